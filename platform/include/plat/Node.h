@@ -1,0 +1,169 @@
+#pragma once
+// The scene-graph node: drawing order, transform, visibility, entering and leaving, clean-up, scheduling and
+// actions, and the game's per-node frame update (dead flag, pause flag, doUpdate and the update traversal).
+
+#include "plat/Ref.h"
+#include "plat/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+class Action;
+class Renderer;
+class ShaderProgram;
+
+class Node : public Ref {
+public:
+    static Node* create();
+    virtual bool init() { return true; }
+    ~Node() override;
+
+    // --- hierarchy (children kept in drawing order: ascending z, then order of insertion) ---
+    virtual void addChild(Node* child);
+    virtual void addChild(Node* child, int zOrder);
+    virtual void addChild(Node* child, int zOrder, int tag);
+    void removeFromParent();
+    void removeFromParentAndCleanup(bool cleanup);
+    virtual void removeChild(Node* child, bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    void removeAllChildren();
+    void removeAllChildrenWithCleanup(bool cleanup);
+    void reorderChild(Node* child, int zOrder);
+    Node* getChildByTag(int tag) const;
+    const std::vector<Node*>& getChildren() const { return children_; }
+    int getChildrenCount() const { return int(children_.size()); }
+    Node* getParent() const { return parent_; }
+
+    int getZOrder() const { return zOrder_; }
+    void setZOrder(int z);
+    int getTag() const { return tag_; }
+    void setTag(int tag) { tag_ = tag; }
+    const std::string& getName() const { return name_; }
+    void setName(const std::string& name) { name_ = name; }
+
+    // --- geometry ---
+    virtual void setPosition(const Vec2& p);
+    void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
+    const Vec2& getPosition() const { return position_; }
+    float getPositionX() const { return position_.x; }
+    float getPositionY() const { return position_.y; }
+    void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
+    void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
+
+    // Normalised anchor (0..1 of the content size) that sits at the position and that rotation and scale turn about.
+    virtual void setAnchorPoint(const Vec2& anchor);
+    const Vec2& getAnchorPoint() const { return anchor_; }
+    virtual void setContentSize(const Size& size);
+    const Size& getContentSize() const { return contentSize_; }
+
+    virtual void setScale(float s);
+    void setScale(float sx, float sy);
+    virtual void setScaleX(float s);
+    virtual void setScaleY(float s);
+    float getScale() const { return scaleX_; }
+    float getScaleX() const { return scaleX_; }
+    float getScaleY() const { return scaleY_; }
+    // Degrees, clockwise.
+    virtual void setRotation(float degrees);
+    float getRotation() const { return rotation_; }
+
+    virtual void setVisible(bool visible) { visible_ = visible; }
+    bool isVisible() const { return visible_; }
+
+    // Local space → parent space, and local space → canvas (world) space.
+    Affine getNodeToParentTransform() const;
+    Affine getNodeToWorldTransform() const;
+    Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
+    Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
+    // The content rectangle in the parent's space (axis-aligned bounds of the transformed content box).
+    virtual Rect getBoundingBox() const;
+
+    // --- colour (kinds that draw use it; the base just stores it) ---
+    virtual void setColor(const Color3B& color) { color_ = color; }
+    virtual const Color3B& getColor() const { return color_; }
+    virtual void setOpacity(uint8_t opacity) { opacity_ = opacity; }
+    virtual uint8_t getOpacity() const { return opacity_; }
+
+    void setShaderProgram(ShaderProgram* program);
+    ShaderProgram* getShaderProgram() const { return shaderProgram_; }
+
+    // --- life in the scene ---
+    virtual void onEnter();
+    virtual void onExit();
+    // Stops the node's actions and timers, and those of its whole subtree.
+    virtual void cleanup();
+    bool isRunning() const { return running_; }
+
+    // --- drawing ---
+    // Visits the subtree in drawing order: children below z 0, this node's draw, the rest.
+    virtual void visit(Renderer& renderer, const Affine& parentToWorld);
+    // Submits this node's own geometry; `toWorld` maps local space to canvas space.
+    virtual void draw(Renderer& renderer, const Affine& toWorld) {}
+
+    // --- scheduler ---
+    // Calls update(dt) every frame.
+    void scheduleUpdate();
+    void unscheduleUpdate();
+    using TimerCallback = std::function<void(float)>;
+    // Fires every `interval` seconds (0: every frame), `repeat` extra times (REPEAT_FOREVER: without end),
+    // first after `delay`. The key names the timer for unschedule.
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
+    void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(const TimerCallback& callback, float interval, const std::string& key);
+    void scheduleOnce(const TimerCallback& callback, float delay, const std::string& key);
+    void unschedule(const std::string& key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(const std::string& key) const;
+
+    // --- actions ---
+    Action* runAction(Action* action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* getActionByTag(int tag) const;
+    int getNumberOfRunningActions() const;
+
+    // --- the game's per-node frame update ---
+    // The update traversal: nothing while paused; children below z 0; doUpdate; the other children;
+    // then, from last to first, every dead child is removed with clean-up.
+    virtual void update(float dt);
+    virtual bool getIsDead() const { return isDead_; }
+    virtual void setIsDead(bool dead) { isDead_ = dead; }
+    virtual bool getIsPauseUpdate() const { return isPauseUpdate_; }
+    virtual void setIsPauseUpdate(bool paused) { isPauseUpdate_ = paused; }
+    virtual void doUpdate(float dt) {}
+
+protected:
+    Node() = default;
+    void sortChildrenIfNeeded();
+    void insertChild(Node* child, int zOrder);
+
+    std::vector<Node*> children_;
+    Node* parent_ = nullptr;
+    int zOrder_ = 0;
+    uint32_t orderOfArrival_ = 0;
+    int tag_ = -1;
+    std::string name_;
+
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    bool visible_ = true;
+    bool running_ = false;
+
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    ShaderProgram* shaderProgram_ = nullptr; // retained
+
+private:
+    bool isDead_ = false;
+    bool isPauseUpdate_ = false;
+};
+
+} // namespace plat

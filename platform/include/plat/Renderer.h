@@ -1,0 +1,105 @@
+#pragma once
+// Nodes never call GL: they submit triangles with their state, and the renderer transforms them to canvas
+// space on the CPU and merges consecutive submissions of equal state into one backend draw.
+
+#include "plat/Types.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace plat {
+
+class Texture2D;
+class ShaderProgram;
+
+// The renderer's own batch vertex, in canvas units.
+struct Vertex {
+    float x = 0, y = 0;
+    Color4B color;
+    float u = 0, v = 0;
+};
+
+struct DrawState {
+    Texture2D* texture = nullptr;   // null: untextured
+    ShaderProgram* program = nullptr; // null: the built-in position-texture-colour program
+    BlendFunc blend;
+    bool operator==(const DrawState&) const = default;
+};
+
+// Caller-owned vertex arrays with byte strides, so every node can submit the layout it keeps.
+// Colours come from colors4B, else colors4F, else constantColor. Vertices form a triangle list.
+struct VertexView {
+    int count = 0;
+    const float* positions = nullptr;
+    int positionStride = 2 * sizeof(float);
+    const float* texCoords = nullptr;
+    int texCoordStride = 2 * sizeof(float);
+    const uint8_t* colors4B = nullptr;
+    int color4BStride = 4;
+    const float* colors4F = nullptr;
+    int color4FStride = 4 * sizeof(float);
+    Color4B constantColor;
+};
+
+struct RenderStats {
+    int draws = 0;    // submissions, as the game asks for them
+    int glDraws = 0;  // backend draws after merging
+    int vertices = 0;
+};
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void beginFrame(int canvasWidth, int canvasHeight) {}
+    // scissor: canvas-space rectangle, or null for none.
+    virtual void drawTriangles(const DrawState& state, const Rect* scissor, const Vertex* vertices, int count) = 0;
+    virtual void endFrame() {}
+    // Texture storage; 0 means "no handle" (fine for backends that do not draw pixels).
+    virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) { return 0; }
+    virtual void updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {}
+    virtual void deleteTexture(uint32_t name) {}
+    // The last drawn canvas as RGBA8, rows top to bottom; false when the backend has no pixels.
+    virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
+};
+
+class Renderer {
+public:
+    static Renderer& getInstance();
+    Renderer();
+    ~Renderer();
+
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    RenderBackend* getBackend() const { return backend_.get(); }
+
+    void beginFrame(int canvasWidth, int canvasHeight);
+    void endFrame();
+    // Sends the pending batch to the backend.
+    void flush();
+
+    // Local-space vertices, mapped to canvas space by toWorld.
+    void submit(const DrawState& state, const Affine& toWorld, const VertexView& view);
+    void submit(const DrawState& state, const Affine& toWorld, const Vertex* vertices, int count);
+    // Counts a submission that carries no vertices (a node that asked to draw an empty frame).
+    void countEmptyDraw() { ++current_.draws; }
+
+    // Scissor rectangles in canvas units; nested rectangles intersect.
+    void pushScissor(const Rect& canvasRect);
+    void popScissor();
+
+    const RenderStats& lastFrameStats() const { return last_; }
+    const RenderStats& currentStats() const { return current_; }
+
+private:
+    Vertex* reserve(const DrawState& state, int count);
+
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<Vertex> batch_;
+    DrawState batchState_;
+    std::vector<Rect> scissors_;
+    bool batchHasScissor_ = false;
+    Rect batchScissor_;
+    RenderStats current_, last_;
+};
+
+} // namespace plat

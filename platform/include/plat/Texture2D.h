@@ -1,0 +1,59 @@
+#pragma once
+// A texture uploaded through the active render backend, and the cache that keeps textures by key.
+
+#include "plat/Ref.h"
+#include "plat/Types.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+class Texture2D : public Ref {
+public:
+    // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied.
+    static Texture2D* createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied = false);
+    ~Texture2D() override;
+
+    int getPixelsWide() const { return width_; }
+    int getPixelsHigh() const { return height_; }
+    Size getContentSize() const { return Size(float(width_), float(height_)); }
+    bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // Backend handle (a GL texture name for the GL backend).
+    uint32_t getName() const { return name_; }
+    // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
+    void upload(int width, int height, const uint8_t* rgba);
+    // Drops the backend handle without deleting it (the context that owned it is gone).
+    void forgetHandle() { name_ = 0; }
+
+private:
+    Texture2D() = default;
+    int width_ = 0, height_ = 0;
+    bool premultiplied_ = false;
+    uint32_t name_ = 0;
+};
+
+// Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8; false and a log line on failure.
+bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
+// Writes RGBA8 pixels (rows top to bottom) as a PNG file.
+bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+
+class TextureCache {
+public:
+    static TextureCache& getInstance();
+    // Loads a picture by content path (the key is the path as given); the cached texture when already loaded.
+    Texture2D* addImage(const std::string& path);
+    Texture2D* addImageData(const std::string& key, const uint8_t* data, size_t size);
+    void addTexture(const std::string& key, Texture2D* texture);
+    Texture2D* getTextureForKey(const std::string& key) const;
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    const std::unordered_map<std::string, RefPtr<Texture2D>>& textures() const { return textures_; }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
+};
+
+} // namespace plat
