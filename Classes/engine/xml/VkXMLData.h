@@ -1,0 +1,31 @@
+#pragma once
+// The base of records that read themselves from an XML element, with the attribute helpers they use.
+
+#include "plat/Ref.h"
+
+namespace tinyxml2 {
+class XMLElement;
+}
+
+class VkXMLData : public plat::Ref {
+public:
+    virtual int getID() const { return id_; }
+    virtual void setID(int id) { id_ = id; }
+    // Fills the record from an element.
+    virtual void readXML(const tinyxml2::XMLElement* element) = 0;
+    // A new, empty, autoreleased record of the same class: the reader uses a record as a prototype.
+    virtual VkXMLData* copy() const = 0;
+
+    static int getIntAttribute(const tinyxml2::XMLElement* element, const char* name, int fallback = 0);
+    static float getFloatAttribute(const tinyxml2::XMLElement* element, const char* name, float fallback = 0);
+    static const char* getStrAttribute(const tinyxml2::XMLElement* element, const char* name,
+                                       const char* fallback = nullptr);
+    // True only for the exact text "true".
+    static bool getBoolAttribute(const tinyxml2::XMLElement* element, const char* name);
+
+protected:
+    VkXMLData() = default;
+
+private:
+    int id_ = 0;
+};
