@@ -14,11 +14,12 @@ class TouchDispatcher;
 class Renderer;
 
 class Director {
-public:
+  public:
     static Director& getInstance();
 
     void runWithScene(Scene* scene);
-    // Takes effect at the start of the next frame: the old scene leaves and is cleaned up, the new one enters.
+    // Takes effect at the start of the next frame: the old scene leaves and is cleaned up, the new one
+    // enters.
     void replaceScene(Scene* scene);
     Scene* getRunningScene() const { return runningScene_.get(); }
 
@@ -53,7 +54,7 @@ public:
     TouchDispatcher& getTouchDispatcher();
     Renderer& getRenderer();
 
-private:
+  private:
     Director() = default;
     void setNextScene();
 

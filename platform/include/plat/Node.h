@@ -17,7 +17,7 @@ class Renderer;
 class ShaderProgram;
 
 class Node : public Ref {
-public:
+  public:
     static Node* create();
     virtual bool init() { return true; }
     ~Node() override;
@@ -34,7 +34,11 @@ public:
     void removeAllChildrenWithCleanup(bool cleanup);
     void reorderChild(Node* child, int zOrder);
     Node* getChildByTag(int tag) const;
-    const std::vector<Node*>& getChildren() const { return children_; }
+    // In drawing order; children added or reordered since the last sort are sorted in first (a stable sort).
+    const std::vector<Node*>& getChildren() const {
+        sortChildrenIfNeeded();
+        return children_;
+    }
     int getChildrenCount() const { return int(children_.size()); }
     Node* getParent() const { return parent_; }
 
@@ -54,7 +58,8 @@ public:
     void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
     void setPositionY(float y) { setPosition(Vec2(position_.x, y)); }
 
-    // Normalised anchor (0..1 of the content size) that sits at the position and that rotation and scale turn about.
+    // Normalised anchor (0..1 of the content size) that sits at the position and that rotation and scale turn
+    // about.
     virtual void setAnchorPoint(const Vec2& anchor);
     const Vec2& getAnchorPoint() const { return anchor_; }
     virtual void setContentSize(const Size& size);
@@ -112,7 +117,8 @@ public:
     // Fires every `interval` seconds (0: every frame), `repeat` extra times (REPEAT_FOREVER: without end),
     // first after `delay`. The key names the timer for unschedule.
     static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
-    void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(const TimerCallback& callback, float interval, const std::string& key);
     void scheduleOnce(const TimerCallback& callback, float delay, const std::string& key);
     void unschedule(const std::string& key);
@@ -137,12 +143,19 @@ public:
     virtual void setIsPauseUpdate(bool paused) { isPauseUpdate_ = paused; }
     virtual void doUpdate(float dt) {}
 
-protected:
+  protected:
     Node() = default;
-    void sortChildrenIfNeeded();
+    // Children are appended and sorted lazily, so that a pass walking them by index sees new ones at the end.
+    void sortChildrenIfNeeded() const;
     void insertChild(Node* child, int zOrder);
+    // Updates one child during the traversal, holding it so that it may remove itself.
+    static void updateChild(Node* child, float dt);
 
-    std::vector<Node*> children_;
+    mutable std::vector<Node*> children_; // retained
+    mutable bool reorderDirty_ = false;
+    // Set during this node's update traversal, which walks its children by index: sorting waits until it
+    // ends.
+    bool inUpdatePass_ = false;
     Node* parent_ = nullptr;
     int zOrder_ = 0;
     uint32_t orderOfArrival_ = 0;
@@ -161,7 +174,7 @@ protected:
     uint8_t opacity_ = 255;
     ShaderProgram* shaderProgram_ = nullptr; // retained
 
-private:
+  private:
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
 };

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace plat {
@@ -13,7 +14,7 @@ namespace plat {
 class Texture2D;
 class ShaderProgram;
 
-// The renderer's own batch vertex, in canvas units.
+// The renderer's own batch vertex, in canvas units (20 bytes, the layout the GL backend streams).
 struct Vertex {
     float x = 0, y = 0;
     Color4B color;
@@ -21,7 +22,7 @@ struct Vertex {
 };
 
 struct DrawState {
-    Texture2D* texture = nullptr;   // null: untextured
+    Texture2D* texture = nullptr;     // null: untextured
     ShaderProgram* program = nullptr; // null: the built-in position-texture-colour program
     BlendFunc blend;
     bool operator==(const DrawState&) const = default;
@@ -29,6 +30,7 @@ struct DrawState {
 
 // Caller-owned vertex arrays with byte strides, so every node can submit the layout it keeps.
 // Colours come from colors4B, else colors4F, else constantColor. Vertices form a triangle list.
+// Only x and y of each position are read, so records with a z after them work with their stride.
 struct VertexView {
     int count = 0;
     const float* positions = nullptr;
@@ -43,17 +45,18 @@ struct VertexView {
 };
 
 struct RenderStats {
-    int draws = 0;    // submissions, as the game asks for them
-    int glDraws = 0;  // backend draws after merging
+    int draws = 0;   // submissions, as the game asks for them
+    int glDraws = 0; // backend draws after merging
     int vertices = 0;
 };
 
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual void beginFrame(int canvasWidth, int canvasHeight) {}
     // scissor: canvas-space rectangle, or null for none.
-    virtual void drawTriangles(const DrawState& state, const Rect* scissor, const Vertex* vertices, int count) = 0;
+    virtual void drawTriangles(const DrawState& state, const Rect* scissor, const Vertex* vertices,
+                               int count) = 0;
     virtual void endFrame() {}
     // Texture storage; 0 means "no handle" (fine for backends that do not draw pixels).
     virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) { return 0; }
@@ -61,16 +64,22 @@ public:
     virtual void deleteTexture(uint32_t name) {}
     // The last drawn canvas as RGBA8, rows top to bottom; false when the backend has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
+    // True when a GL context is current, so shader programs can be compiled for real.
+    virtual bool hasGLContext() const { return false; }
 };
 
 class Renderer {
-public:
+  public:
+    // The process-wide renderer; it lives until the process ends so textures may outlive everything else.
     static Renderer& getInstance();
     Renderer();
     ~Renderer();
 
+    // Installs the backend (dropping the previous one) and registers the built-in program for it.
     void setBackend(std::unique_ptr<RenderBackend> backend);
     RenderBackend* getBackend() const { return backend_.get(); }
+    // Bumped by every setBackend: a texture handle made under another generation belongs to a gone backend.
+    uint32_t getBackendGeneration() const { return generation_; }
 
     void beginFrame(int canvasWidth, int canvasHeight);
     void endFrame();
@@ -86,14 +95,16 @@ public:
     // Scissor rectangles in canvas units; nested rectangles intersect.
     void pushScissor(const Rect& canvasRect);
     void popScissor();
+    const Rect* currentScissor() const { return scissors_.empty() ? nullptr : &scissors_.back(); }
 
     const RenderStats& lastFrameStats() const { return last_; }
     const RenderStats& currentStats() const { return current_; }
 
-private:
+  private:
     Vertex* reserve(const DrawState& state, int count);
 
     std::unique_ptr<RenderBackend> backend_;
+    uint32_t generation_ = 0;
     std::vector<Vertex> batch_;
     DrawState batchState_;
     std::vector<Rect> scissors_;
@@ -101,5 +112,9 @@ private:
     Rect batchScissor_;
     RenderStats current_, last_;
 };
+
+// Reads the last drawn canvas back from the backend and writes it as a PNG; false (and a log line) on
+// failure. With the GL backend call it after Renderer::endFrame and before the window's buffers are swapped.
+bool saveCanvasPng(const std::string& path);
 
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "plat/Ref.h"
 #include "plat/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -12,8 +13,9 @@
 namespace plat {
 
 class Texture2D : public Ref {
-public:
-    // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied.
+  public:
+    // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied. With no backend
+    // installed the texture keeps its size only.
     static Texture2D* createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied = false);
     ~Texture2D() override;
 
@@ -21,30 +23,36 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
-    // Backend handle (a GL texture name for the GL backend).
-    uint32_t getName() const { return name_; }
+    // Backend handle (a GL texture name for the GL backend); 0 when it belongs to a backend that is gone.
+    uint32_t getName() const;
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
     // Drops the backend handle without deleting it (the context that owned it is gone).
     void forgetHandle() { name_ = 0; }
 
-private:
+  private:
     Texture2D() = default;
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
     uint32_t name_ = 0;
+    uint32_t generation_ = 0; // the renderer backend generation name_ was made under
 };
 
-// Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8; false and a log line on failure.
+// Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;
+// false and a log line on failure.
 bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
-// Writes RGBA8 pixels (rows top to bottom) as a PNG file.
+// Writes RGBA8 pixels (rows top to bottom) as a PNG file; false and a log line on failure.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+// Multiplies each pixel's colour by its alpha, in place.
+void premultiplyAlpha(std::vector<uint8_t>& rgba);
 
 class TextureCache {
-public:
+  public:
     static TextureCache& getInstance();
     // Loads a picture by content path (the key is the path as given); the cached texture when already loaded.
+    // Pictures are stored with premultiplied alpha. Null and a log line when the file is missing or broken.
     Texture2D* addImage(const std::string& path);
+    // The same for encoded picture bytes already in memory.
     Texture2D* addImageData(const std::string& key, const uint8_t* data, size_t size);
     void addTexture(const std::string& key, Texture2D* texture);
     Texture2D* getTextureForKey(const std::string& key) const;
@@ -52,7 +60,7 @@ public:
     void removeAllTextures();
     const std::unordered_map<std::string, RefPtr<Texture2D>>& textures() const { return textures_; }
 
-private:
+  private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
 };
 

@@ -1,0 +1,66 @@
+#include "app/GameApp.h"
+
+#include "app/VkScreenChanger.h"
+
+#include "plat/AudioEngine.h"
+#include "plat/DemoScene.h"
+#include "plat/Director.h"
+#include "plat/Log.h"
+#include "plat/LuaEngine.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+constexpr float kCanvasWidth = 480;
+constexpr float kCanvasHeight = 857;
+
+// The 64-bit finaliser of splitmix: spreads every input bit over the whole word.
+uint64_t mixBits(uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+} // namespace
+
+GameApp::~GameApp() { plat::AudioEngine::getInstance().end(); }
+
+long GameApp::makeRandomSeed() {
+    const uint64_t wall = static_cast<uint64_t>(std::time(nullptr));
+    const uint64_t fine =
+        static_cast<uint64_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    const uint64_t pid = static_cast<uint64_t>(getpid());
+    return static_cast<long>(mixBits(wall ^ mixBits(fine ^ (pid << 32))) & 0x7fffffffffffffffULL);
+}
+
+bool GameApp::applicationDidFinishLaunching() {
+    plat::Director& director = plat::Director::getInstance();
+    VkScreenChanger::getInstance()->initView(director.getFrameSize());
+    // Every device gets the same canvas, stretched to fill the screen whatever its aspect.
+    director.setDesignResolutionSize(kCanvasWidth, kCanvasHeight);
+    director.setDisplayStats(false);
+    director.setAnimationInterval(1.0 / 60.0);
+    plat::LuaEngine::getInstance();
+    srand48(makeRandomSeed());
+    // The demonstration scene stands in for the loading scene until the game's own first scene exists.
+    director.runWithScene(plat::createDemoScene());
+    return true;
+}
+
+void GameApp::applicationDidEnterBackground() {
+    plat::log("GameApp::applicationDidEnterBackground");
+    plat::Director::getInstance().stopAnimation();
+    plat::AudioEngine::getInstance().pauseBackgroundMusic();
+}
+
+void GameApp::applicationWillEnterForeground() {
+    plat::log("GameApp::applicationWillEnterForeground");
+    plat::Director::getInstance().startAnimation();
+    // The audio switch does not exist yet, so the music resumes as if it were on.
+    plat::AudioEngine::getInstance().resumeBackgroundMusic();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The game's application object: the host calls it when launching has finished and when the app goes to the
+// background or comes back to the foreground.
+
+#include "plat/Application.h"
+
+class GameApp : public plat::Application {
+public:
+    GameApp() = default;
+    ~GameApp() override;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+
+    // A seed that differs from launch to launch: wall-clock time mixed with the process id and a
+    // high-resolution clock, so two runs started in the same second still draw different sequences.
+    static long makeRandomSeed();
+};

@@ -1,0 +1,25 @@
+#include "app/Global.h"
+
+namespace {
+constexpr int kMapCount = 4;
+}
+
+Global* Global::instance() {
+    static Global global;
+    return &global;
+}
+
+void Global::resetDatas() {
+    setLandMoveSpeed(5.0f);
+    setMapLevel(1);
+    setScore(0);
+    setPlayerMoney(0);
+    setPlayerEnergy(0);
+    setisBuySkill(false);
+    setisBuyDefence(false);
+    setisBuyAttack(false);
+    setisBuyRelive(false);
+    setisBuyMoney(false);
+}
+
+void Global::nextMap() { setMapLevel(getMapLevel() + 1 > kMapCount ? 1 : getMapLevel() + 1); }

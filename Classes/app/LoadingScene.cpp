@@ -1,0 +1,52 @@
+#include "app/LoadingScene.h"
+
+#include "engine/script/GameScriptBindings.h"
+#include "engine/xdf/XDFModule.h"
+#include "plat/Log.h"
+#include "plat/Sprite.h"
+#include "plat/Texture2D.h"
+#include "save/VkEventSaver.h"
+
+namespace {
+constexpr int kKeyGoldTotal = 1;
+constexpr int kKeyBestScore = 2;
+} // namespace
+
+LoadingScene* LoadingScene::create() {
+    static bool bindingsOpen = false;
+    if (!bindingsOpen) {
+        bindingsOpen = true;
+        openScriptBindings();
+        plat::log("LoadingScene create ...");
+    }
+    return plat::makeAutoreleased<LoadingScene>();
+}
+
+bool LoadingScene::init() { return plat::Scene::init(); }
+
+void LoadingScene::openScriptBindings() { GameScriptBindings::open(); }
+
+void LoadingScene::onEnter() {
+    plat::Scene::onEnter();
+    plat::log("LoadingScene::onEnter");
+
+    if (plat::Texture2D* logo = plat::TextureCache::getInstance().addImage("r26/logo.png")) {
+        plat::Sprite* sprite = plat::Sprite::createWithTexture(logo);
+        sprite->setAnchorPoint(plat::Vec2(0, 0));
+        sprite->setPosition(0, 0);
+        addChild(sprite);
+    }
+
+    VkEventSaver* store = VkEventSaver::getInstance();
+    store->load();
+    for (const int key : {kKeyGoldTotal, kKeyBestScore}) {
+        if (store->getEventValue(key) < 0) store->setEventValue(key, 0);
+    }
+    store->save();
+
+    XDFModule::package("r2");
+    XDFModule::runScript("lib.lua");
+    XDFModule::runScript("load_menu.lua");
+    XDFModule::package("r3");
+    XDFModule::runScript("move.lua");
+}

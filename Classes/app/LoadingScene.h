@@ -1,0 +1,16 @@
+#pragma once
+// The first scene: shows the logo, prepares the event store and runs the content's start-up scripts, which
+// load everything and replace this scene with the start scene.
+
+#include "plat/Scene.h"
+
+class LoadingScene : public plat::Scene {
+public:
+    // The first call in the process opens the game's script bindings.
+    static LoadingScene* create();
+    bool init() override;
+    void onEnter() override;
+
+private:
+    static void openScriptBindings();
+};

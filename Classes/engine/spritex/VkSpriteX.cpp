@@ -1,0 +1,165 @@
+#include "engine/spritex/VkSpriteX.h"
+
+#include "engine/spritex/SPXData.h"
+
+#include "plat/Log.h"
+#include "plat/Renderer.h"
+#include "plat/ShaderCache.h"
+#include "plat/ShaderProgram.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+constexpr int kVerticesPerTile = 6;
+
+// Moves a rectangle by the node position cut to whole units toward zero.
+plat::Rect offsetTruncated(plat::Rect rect, const plat::Vec2& position) {
+    rect.origin.x += std::trunc(position.x);
+    rect.origin.y += std::trunc(position.y);
+    return rect;
+}
+} // namespace
+
+VkSpriteX* VkSpriteX::createSpriteX(SPXData* data) {
+    auto* sprite = new VkSpriteX();
+    if (!sprite->init(data)) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->autorelease();
+    return sprite;
+}
+
+bool VkSpriteX::init(SPXData* spx) {
+    setData(spx);
+    setAnchorPoint(plat::Vec2(0, 0));
+    setShaderProgram(plat::ShaderCache::getInstance().getProgram(plat::ShaderCache::BUILTIN_KEY));
+    return true;
+}
+
+void VkSpriteX::setData(SPXData* spx) {
+    data = spx;
+    colorBuffer.assign(data ? static_cast<size_t>(data->getMaxTileCount()) * kVerticesPerTile * 4 : 0, 0.0f);
+    texture = data ? data->getTexture2D() : nullptr;
+}
+
+void VkSpriteX::setAction(int a) {
+    action = a;
+    frame = 0;
+}
+
+void VkSpriteX::setFrameFrequency(float f) {
+    frameFrequency = f;
+    frameInterval = 1.0f / frameFrequency / frequencyScale;
+}
+
+void VkSpriteX::setFrameFrequencyScale(float s) {
+    frequencyScale = s;
+    frameInterval = 1.0f / frameFrequency / frequencyScale;
+}
+
+void VkSpriteX::doUpdate(float dt) {
+    elapsed += dt;
+    // A zero or broken interval would never let the loop end.
+    if (!(frameInterval > 0) || !std::isfinite(frameInterval)) return;
+    while (elapsed >= frameInterval) {
+        nextFrame();
+        elapsed -= frameInterval;
+    }
+}
+
+void VkSpriteX::nextFrame() {
+    const int length = data ? data->getSequenceLength(action) : 0;
+    ++frame;
+    if (frame >= length) frame = finalHold ? length - 1 : 0;
+    if (pointListener) {
+        plat::Vec2 point;
+        if (getReferencePoint(pointIndex, point)) pointListener(pointTarget, this, &point);
+    }
+    if (rectListener) {
+        plat::Rect rect;
+        if (getCollision(rectIndex, rect)) rectListener(rectTarget, this, &rect);
+    }
+}
+
+bool VkSpriteX::isFinalFrame() const { return data && frame + 1 == data->getSequenceLength(action); }
+
+int VkSpriteX::getCurrentFrameIndex() const {
+    if (!data) return -1;
+    const int index = data->getSequenceFrame(action, frame);
+    return index < data->getTotalFrameCount() ? index : -1;
+}
+
+bool VkSpriteX::getFrameBounds(plat::Rect& rect) const { return getFrameBounds(getCurrentFrameIndex(), rect); }
+
+bool VkSpriteX::getFrameBounds(int frameIndex, plat::Rect& rect) const {
+    plat::Rect local;
+    if (!data || !data->getFrameBounds(frameIndex, local)) return false;
+    rect = offsetTruncated(local, getPosition());
+    return true;
+}
+
+bool VkSpriteX::getCollision(int i, plat::Rect& rect) const {
+    plat::Rect local;
+    if (!data || !data->getCollision(getCurrentFrameIndex(), i, local)) return false;
+    rect = offsetTruncated(local, getPosition());
+    return true;
+}
+
+bool VkSpriteX::getReferencePoint(int i, plat::Vec2& point) const {
+    plat::Vec2 local;
+    if (!data || !data->getReferencePoint(getCurrentFrameIndex(), i, local)) return false;
+    point = local + getPosition();
+    return true;
+}
+
+void VkSpriteX::registerPointListener(plat::Ref* target, PointListener callback, int index) {
+    pointTarget = target;
+    pointListener = std::move(callback);
+    pointIndex = index;
+}
+
+void VkSpriteX::registerRectListener(plat::Ref* target, RectListener callback, int index) {
+    rectTarget = target;
+    rectListener = std::move(callback);
+    rectIndex = index;
+}
+
+void VkSpriteX::setColor(float r, float g, float b, float a) {
+    setColor(plat::Color3B{static_cast<uint8_t>(r * 255), static_cast<uint8_t>(g * 255),
+                           static_cast<uint8_t>(b * 255)});
+    setOpacity(static_cast<uint8_t>(a * 255));
+}
+
+void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
+    if (!getShaderProgram()) {
+        char text[160];
+        std::snprintf(text, sizeof text, "%s function:%s line:%d", "jni/../../Classes/engine/spritex/VkSpriteX",
+                      "draw", 90);
+        plat::messageBox(text, "Assert error");
+        return;
+    }
+    const int index = getCurrentFrameIndex();
+    const int tiles = index >= 0 ? data->getTileCount(index) : 0;
+    if (tiles == 0) {
+        renderer.countEmptyDraw();
+        return;
+    }
+    const int count = tiles * kVerticesPerTile;
+    const plat::Color3B& tint = getColor();
+    const float rgba[4] = {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, getOpacity() / 255.0f};
+    for (int v = 0; v < count; ++v)
+        for (int k = 0; k < 4; ++k) colorBuffer[static_cast<size_t>(v * 4 + k)] = rgba[k];
+
+    plat::VertexView view;
+    view.count = count;
+    view.positions = data->getFrameVertices(index, mirror);
+    view.texCoords = data->getFrameTexCoords(index);
+    view.colors4F = colorBuffer.data();
+    plat::DrawState state;
+    state.texture = texture;
+    state.program = getShaderProgram();
+    state.blend = blendFunc;
+    renderer.submit(state, toWorld, view);
+}

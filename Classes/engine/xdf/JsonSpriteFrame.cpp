@@ -1,0 +1,144 @@
+#include "engine/xdf/JsonSpriteFrame.h"
+
+#include "plat/JsonEvents.h"
+#include "plat/Log.h"
+#include "plat/SpriteFrame.h"
+#include "plat/SpriteFrameCache.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace json {
+namespace {
+
+std::string g_prefix;
+
+std::string frameNameFor(std::string_view imageName) {
+    const size_t dot = imageName.rfind('.');
+    const std::string_view stripped = (dot == std::string_view::npos || dot == 0) ? imageName : imageName.substr(0, dot);
+    if (g_prefix.empty()) return std::string(stripped);
+    return g_prefix + "/" + std::string(stripped);
+}
+
+// The reader's state for one file: nesting depth, section, field keys and the frame being built.
+struct AtlasReader {
+    explicit AtlasReader(const std::string& key) : textureKey(key) {}
+
+    const std::string& textureKey;
+    int depth = 0;
+    bool inFrames = false;
+    std::string fieldKey;    // last key at depth 3
+    std::string subFieldKey; // last key at depth 4
+    std::string frameName;
+    plat::RefPtr<plat::SpriteFrame> frame;
+    // Kept from one frame to the next: a frame that omits a field inherits the previous value.
+    plat::Rect rect;
+    plat::Vec2 offset;
+    plat::Size sourceSize;
+
+    void setNumber(float value) {
+        if (fieldKey == "frame") {
+            if (subFieldKey == "x") rect.origin.x = value;
+            else if (subFieldKey == "y") rect.origin.y = value;
+            else if (subFieldKey == "w") rect.size.width = value;
+            else if (subFieldKey == "h") rect.size.height = value;
+        } else if (fieldKey == "spriteSourceSize") {
+            if (subFieldKey == "x") offset.x = value;
+            else if (subFieldKey == "y") offset.y = value;
+        } else if (fieldKey == "sourceSize") {
+            if (subFieldKey == "w") sourceSize.width = value;
+            else if (subFieldKey == "h") sourceSize.height = value;
+        }
+    }
+
+    void finishFrame() {
+        if (!frame) return;
+        auto& cache = plat::SpriteFrameCache::getInstance();
+        if (cache.getSpriteFrameByName(frameName))
+            plat::log("SpriteFrame::parserFrames ~~ sprite frame (%s) reused !", frameName.c_str());
+        frame->setRect(rect);
+        frame->setOffset(offset);
+        frame->setOriginalSize(sourceSize);
+        cache.addSpriteFrame(frame.get(), frameName);
+        frame.reset();
+    }
+
+    bool onEvent(const plat::JsonEvent& event) {
+        using T = plat::JsonEventType;
+        switch (event.type) {
+        case T::ObjectBegin:
+        case T::ArrayBegin:
+            ++depth;
+            if (inFrames && event.type == T::ObjectBegin && depth == 3)
+                frame = plat::RefPtr<plat::SpriteFrame>(plat::SpriteFrame::create(textureKey));
+            return true;
+        case T::ObjectEnd:
+        case T::ArrayEnd:
+            --depth;
+            if (inFrames && event.type == T::ObjectEnd && depth == 2) finishFrame();
+            if (depth <= 1) inFrames = false;
+            return true;
+        case T::Key: {
+            const std::string_view key(event.text, event.length);
+            if (depth == 1) inFrames = key == "frames";
+            else if (!inFrames) return true;
+            else if (depth == 2) frameName = frameNameFor(key);
+            else if (depth == 3) fieldKey = key;
+            else if (depth == 4) subFieldKey = key;
+            return true;
+        }
+        case T::Integer:
+        case T::Float:
+            if (inFrames && depth == 4) setNumber(float(std::trunc(event.number)));
+            return true;
+        case T::String:
+            if (inFrames && depth == 3 && fieldKey == "filename")
+                frameName = frameNameFor(std::string_view(event.text, event.length));
+            return true;
+        case T::True:
+        case T::False:
+            if (inFrames && depth == 3 && fieldKey == "rotated" && frame) frame->setRotated(event.type == T::True);
+            return true;
+        case T::Null: return true;
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void SpriteFrame::setFramePrefix(const std::string& prefix) { g_prefix = prefix; }
+
+const std::string& SpriteFrame::getFramePrefix() { return g_prefix; }
+
+bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, size_t length) {
+    plat::JsonLimits limits;
+    limits.initialBuffer = 4096;
+    limits.maxDepth = 8;
+    limits.maxBytes = 16u << 20;
+    limits.comments = true;
+    limits.hashComments = true;
+
+    AtlasReader reader(textureKey);
+    bool tooLong = false;
+    const plat::JsonResult result = plat::JsonEvents::parse(
+        reinterpret_cast<const char*>(bytes), length, limits, [&](const plat::JsonEvent& event) {
+            const bool isKey = event.type == plat::JsonEventType::Key;
+            if ((isKey && event.length > kMaxKeyLength) ||
+                (event.type == plat::JsonEventType::String && event.length > kMaxTextLength)) {
+                plat::log("SpriteFrame::readFile ~~ %s of %zu bytes is too long (atlas of %s) !",
+                          isKey ? "key" : "text", event.length, textureKey.c_str());
+                tooLong = true;
+                return false;
+            }
+            return reader.onEvent(event);
+        });
+    if (tooLong) return false;
+    if (!result.ok()) {
+        plat::log("SpriteFrame::readFile -- json_parser_string error : %d", result.code);
+        return false;
+    }
+    return true;
+}
+
+} // namespace json

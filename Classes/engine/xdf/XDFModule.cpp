@@ -1,0 +1,184 @@
+#include "engine/xdf/XDFModule.h"
+
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
+#include "engine/stream/DataInputStream.h"
+#include "engine/xdf/JsonSpriteFrame.h"
+#include "module/bone2d/AnimationEntity.h"
+#include "module/bone2d/Bone2dHelp.h"
+#include "module/bone2d/BoneEntity.h"
+#include "plat/FileUtils.h"
+#include "plat/Log.h"
+#include "plat/LuaEngine.h"
+#include "plat/ReloadRegistry.h"
+#include "plat/ShaderCache.h"
+#include "plat/ShaderProgram.h"
+#include "plat/Texture2D.h"
+
+#include <cstring>
+
+namespace {
+
+std::string g_package;
+
+std::string packagePath(const std::string& path) { return g_package + "/" + path; }
+
+// SPX files are read through the current package.
+DataInputStream* openPackageStream(const std::string& path) { return XDFModule::getStream(path); }
+
+const bool g_streamOpenerInstalled = [] {
+    SPXData::setStreamOpener(&openPackageStream);
+    return true;
+}();
+
+} // namespace
+
+void XDFModule::package(const std::string& name) { g_package = name; }
+
+const std::string& XDFModule::getPackage() { return g_package; }
+
+std::string XDFModule::keyBeforeLastDot(const std::string& path) {
+    const size_t dot = path.rfind('.');
+    return (dot == std::string::npos || dot == 0) ? path : path.substr(0, dot);
+}
+
+std::string XDFModule::idBeforeFirstDot(const std::string& path) {
+    const size_t dot = path.find('.');
+    return (dot == std::string::npos || dot == 0) ? path : path.substr(0, dot);
+}
+
+std::unique_ptr<xdf_buffer_wrapper> XDFModule::getWrapper(const std::string& path) {
+    std::vector<uint8_t> bytes;
+    if (!plat::FileUtils::getInstance().readFile(packagePath(path), bytes)) return nullptr;
+    auto wrapper = std::make_unique<xdf_buffer_wrapper>();
+    wrapper->length = uint32_t(bytes.size());
+    wrapper->data = new uint8_t[bytes.size() ? bytes.size() : 1];
+    if (!bytes.empty()) std::memcpy(wrapper->data, bytes.data(), bytes.size());
+    return wrapper;
+}
+
+DataInputStream* XDFModule::getStream(const std::string& path) {
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return nullptr;
+    const uint32_t length = wrapper->length;
+    uint8_t* data = std::exchange(wrapper->data, nullptr);
+    wrapper->length = 0;
+    return DataInputStream::wrapInputStream(data, length);
+}
+
+std::unique_ptr<XDFImage> XDFModule::ccImage(const std::string& path) {
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return nullptr;
+    auto image = std::make_unique<XDFImage>();
+    const bool decoded = plat::decodeImage(wrapper->data, wrapper->length, image->width, image->height, image->rgba);
+    wrapper->drop();
+    if (!decoded) {
+        plat::log("XDFModule::ccImage %s : ~~ unknown image format ..", path.c_str());
+        return nullptr;
+    }
+    return image;
+}
+
+void XDFModule::ccTexture(const std::string& path) {
+    std::unique_ptr<XDFImage> image = ccImage(path);
+    if (!image) return;
+    const std::string key = keyBeforeLastDot(path);
+    // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
+    plat::premultiplyAlpha(image->rgba);
+    plat::Texture2D* texture = plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    if (!texture) return;
+    plat::TextureCache::getInstance().addTexture(key, texture);
+    plat::ReloadRegistry::getInstance().addTexture(texture, packagePath(path));
+    plat::log("XDFModule::ccTexture -- load (%s) as (%s) !", path.c_str(), key.c_str());
+}
+
+plat::ShaderProgram* XDFModule::ccShader(const std::string& name) {
+    std::unique_ptr<xdf_buffer_wrapper> vertex = getWrapper(name + ".vsh");
+    std::unique_ptr<xdf_buffer_wrapper> fragment = getWrapper(name + ".fsh");
+    if (!vertex || !fragment) return nullptr;
+
+    auto& cache = plat::ShaderCache::getInstance();
+    plat::ShaderProgram* program = cache.getProgram(name);
+    const bool reused = program != nullptr;
+    if (reused)
+        program->reset();
+    else
+        program = plat::ShaderProgram::create();
+
+    vertex->addEndSymbol();
+    fragment->addEndSymbol();
+    if (!program->initWithByteArrays(reinterpret_cast<const char*>(vertex->data),
+                                     reinterpret_cast<const char*>(fragment->data))) {
+        plat::log("XDFModule::ccShader -- load shader failed !!");
+        return nullptr;
+    }
+    if (reused) {
+        plat::log("XDFModule::ccShader -- reload (%s) !", name.c_str());
+    } else {
+        cache.addProgram(program, name);
+        plat::log("XDFModule::ccShader -- load (%s) !", name.c_str());
+    }
+    return program;
+}
+
+void XDFModule::spxData(const std::string& path, const std::string& textureKey) {
+    SPXData* data = SPXData::data(path, textureKey);
+    if (!data) return;
+    ResourcesManager::getInstance()->registerSpx(idBeforeFirstDot(path), data);
+}
+
+void XDFModule::ccFrame(const std::string& textureKey, const std::string& prefix, const std::string& path) {
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return;
+    json::SpriteFrame::setFramePrefix(prefix);
+    json::SpriteFrame::readFile(textureKey, wrapper->data, wrapper->length);
+}
+
+void XDFModule::bone2D(const std::string& skeletonName, const std::string& path) {
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return;
+    auto* skeleton = new BoneEntity();
+    Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
+    skeleton->setName(skeletonName);
+    wrapper->drop();
+    skeleton->linkIndex();
+    skeleton->linkTextureAuto();
+    ResourcesManager::getInstance()->loadBone2DBone(skeleton, skeletonName);
+}
+
+void XDFModule::anim2D(const std::string& skeletonName, const std::string& animationName, const std::string& path) {
+    BoneEntity* skeleton = ResourcesManager::getInstance()->getBone2DBone(skeletonName);
+    if (!skeleton) {
+        plat::log("XDFModule::anim2D ~~ given boneKey(%s) doesn't exist !!", skeletonName.c_str());
+        return;
+    }
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return;
+    auto* animation = new AnimationEntity(skeleton);
+    Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
+    animation->setSkeletonName(skeletonName);
+    animation->setAnimationName(animationName);
+    wrapper->drop();
+    ResourcesManager::getInstance()->loadBone2DAnimation(animation, skeletonName, animationName);
+}
+
+void XDFModule::runScript(const std::string& path) {
+    plat::log("XDF::runScript -- script (%s)", path.c_str());
+    runScript(path, *plat::LuaEngine::getInstance());
+}
+
+void XDFModule::runScript(const std::string& path, plat::LuaEngine& engine) {
+    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
+    if (!wrapper) return;
+    std::string error;
+    if (!engine.loadBuffer(reinterpret_cast<const char*>(wrapper->data), wrapper->length, "XDFLUA [" + path + "]",
+                           &error)) {
+        plat::log("lua ~~ can not load file(%s) ..", path.c_str());
+        return;
+    }
+    if (!engine.protectedCall(0, 0, &error)) {
+        // Content authors need to see why a script stopped; the game goes on without the rest of it.
+        plat::log("lua ~~ error in file(%s): %s", path.c_str(), error.c_str());
+        engine.collectGarbage();
+    }
+}

@@ -1,0 +1,127 @@
+#include "Options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <map>
+
+namespace {
+
+constexpr long kMaxWindowSide = 16384;
+
+// A whole decimal number within [low, high]; no sign tricks, spaces or trailing characters.
+bool parseInteger(const std::string& text, long low, long high, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || !(text[0] == '-' || (text[0] >= '0' && text[0] <= '9'))) return false;
+    if (value < low || value > high) return false;
+    out = value;
+    return true;
+}
+
+bool parseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    long w = 0, h = 0;
+    if (!parseInteger(text.substr(0, x), 1, kMaxWindowSide, w)) return false;
+    if (!parseInteger(text.substr(x + 1), 1, kMaxWindowSide, h)) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+using ValueSetter = std::function<bool(Options&, const std::string&)>;
+using FlagSetter = std::function<void(Options&)>;
+
+const std::map<std::string, FlagSetter>& flags() {
+    static const std::map<std::string, FlagSetter> table = {
+        {"--headless", [](Options& o) { o.headless = true; }},
+        {"--fixed-step", [](Options& o) { o.fixedStep = true; }},
+        {"--gallery", [](Options& o) { o.gallery = true; }},
+        {"--stats", [](Options& o) { o.stats = true; }},
+        {"--mute", [](Options& o) { o.mute = true; }},
+        {"--help", [](Options& o) { o.help = true; }},
+    };
+    return table;
+}
+
+bool setPath(std::string& field, const std::string& value) {
+    if (value.empty()) return false;
+    field = value;
+    return true;
+}
+
+const std::map<std::string, ValueSetter>& valueOptions() {
+    static const std::map<std::string, ValueSetter> table = {
+        {"--frames",
+         [](Options& o, const std::string& v) {
+             long n = 0;
+             if (!parseInteger(v, 1, 1000000000L, n)) return false;
+             o.frames = int(n);
+             return true;
+         }},
+        {"--seed",
+         [](Options& o, const std::string& v) {
+             if (!parseInteger(v, LONG_MIN, LONG_MAX, o.seed)) return false;
+             o.hasSeed = true;
+             return true;
+         }},
+        {"--save-dir", [](Options& o, const std::string& v) { return setPath(o.saveDir, v); }},
+        {"--content", [](Options& o, const std::string& v) { return setPath(o.contentDir, v); }},
+        {"--screenshot", [](Options& o, const std::string& v) { return setPath(o.screenshot, v); }},
+        {"--touch-script", [](Options& o, const std::string& v) { return setPath(o.touchScript, v); }},
+        {"--window",
+         [](Options& o, const std::string& v) { return parseWindowSize(v, o.windowWidth, o.windowHeight); }},
+    };
+    return table;
+}
+
+} // namespace
+
+OptionsResult parseOptions(const std::vector<std::string>& args) {
+    OptionsResult result;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (const auto flag = flags().find(arg); flag != flags().end()) {
+            flag->second(result.options);
+            continue;
+        }
+        const auto option = valueOptions().find(arg);
+        if (option == valueOptions().end()) {
+            result.error = "unknown option '" + arg + "'";
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = "option " + arg + " needs a value";
+            return result;
+        }
+        const std::string& value = args[++i];
+        if (!option->second(result.options, value)) {
+            result.error = "bad value '" + value + "' for " + arg;
+            return result;
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+std::string usageText() {
+    return "usage: broomstorm [options]\n"
+           "  --headless           no window: offscreen video with real GL, dummy audio\n"
+           "  --frames N           quit after N frames\n"
+           "  --fixed-step         every frame advances exactly 1/60 s, as fast as the machine allows\n"
+           "  --seed N             seed the random generator with N instead of the clock\n"
+           "  --save-dir DIR       the writable directory (default $XDG_DATA_HOME/broomstorm/)\n"
+           "  --content DIR        the content root (default: the built or installed content)\n"
+           "  --screenshot FILE    after the last frame, write the 480 x 857 canvas as a PNG\n"
+           "  --touch-script FILE  replay touches: lines 'FRAME ID PHASE X Y', PHASE one of\n"
+           "                       down, move, up, cancel; X and Y in canvas units\n"
+           "  --gallery            the content viewer instead of the game\n"
+           "  --stats              at exit print one line 'stats: key=value ...'\n"
+           "  --window WxH         window size in pixels (default 480x857)\n"
+           "  --mute               music off\n"
+           "  --help               this text\n";
+}

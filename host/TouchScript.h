@@ -1,0 +1,35 @@
+#pragma once
+// A replay of touches read from text: each line "FRAME ID PHASE X Y", PHASE one of down, move, up, cancel,
+// X and Y in canvas units (origin bottom left, y up). Frames count from 0; events of frame N are delivered
+// just before frame N runs. Blank lines and lines starting with '#' are ignored; a bad line is logged and
+// skipped.
+
+#include <string>
+#include <vector>
+
+enum class TouchPhase { Down, Move, Up, Cancel };
+
+struct ScriptedTouch {
+    int frame = 0;
+    int id = 0;
+    TouchPhase phase = TouchPhase::Down;
+    float x = 0, y = 0;
+    bool operator==(const ScriptedTouch&) const = default;
+};
+
+class TouchScript {
+  public:
+    // Parses the text; `sourceName` names it in log lines. Events are kept in frame order (stable).
+    static TouchScript parse(const std::string& text, const std::string& sourceName);
+    // Reads and parses a file; false (and a log line) when it cannot be read.
+    static bool load(const std::string& path, TouchScript& out);
+
+    const std::vector<ScriptedTouch>& events() const { return events_; }
+    // The events of one frame, in file order.
+    std::vector<ScriptedTouch> eventsForFrame(int frame) const;
+    int badLineCount() const { return badLines_; }
+
+  private:
+    std::vector<ScriptedTouch> events_;
+    int badLines_ = 0;
+};

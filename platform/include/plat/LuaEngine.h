@@ -1,0 +1,60 @@
+#pragma once
+// The Lua 5.1 script engine: one Lua state with the standard libraries, tolua++ and the platform's own
+// bindings (Director, Scene, Node). Chunks run in protected mode under a message handler that appends a
+// stack traceback; failures are logged as one "[LUA ERROR]" line (or handed to the caller) and never thrown.
+
+#include <cstddef>
+#include <string>
+
+struct lua_State;
+
+namespace plat {
+
+class LuaEngine {
+  public:
+    LuaEngine();
+    ~LuaEngine();
+    LuaEngine(const LuaEngine&) = delete;
+    LuaEngine& operator=(const LuaEngine&) = delete;
+
+    // The game's engine, created on first use; destroyInstance closes its state (tests start afresh with it).
+    static LuaEngine* getInstance();
+    static void destroyInstance();
+
+    // The state the game's tolua++ bindings register into.
+    lua_State* getLuaState() const { return state_; }
+
+    // Loads and runs a chunk; false when it fails to load or raises an error. The chunk name is used as
+    // given: "@file.lua" reads as a file name in messages, any other text as a string chunk.
+    bool executeString(const std::string& code, const std::string& chunkName = "=executeString");
+    bool executeBuffer(const char* data, size_t size, const std::string& chunkName);
+    // Reads a script through FileUtils (relative to the content root) and runs it as chunk "@path".
+    bool executeScriptFile(const std::string& path);
+
+    // The two steps of executeBuffer for callers with their own error wording. With `error` given, the
+    // failure text goes there and nothing is logged; without it the failure is logged.
+    // loadBuffer pushes the compiled chunk on success and nothing on failure.
+    bool loadBuffer(const char* data, size_t size, const std::string& chunkName,
+                    std::string* error = nullptr);
+    // Calls the function lying below its `nargs` arguments under the traceback handler; on success the
+    // `nresults` results stay on the stack, on failure nothing of the call does.
+    bool protectedCall(int nargs, int nresults, std::string* error = nullptr);
+
+    // The message handler: the error text followed by debug.traceback from the erring function upward
+    // (the message unchanged when debug.traceback is missing).
+    static int traceback(lua_State* L);
+
+    // A full garbage collection cycle.
+    void collectGarbage();
+
+    // The text of the most recent failure (with its traceback), empty after a success.
+    const std::string& getLastError() const { return lastError_; }
+
+  private:
+    void fail(const std::string& text, std::string* error);
+
+    lua_State* state_ = nullptr;
+    std::string lastError_;
+};
+
+} // namespace plat

@@ -1,0 +1,89 @@
+#pragma once
+// The scheduler: per-frame updates of nodes and timers keyed by (target, key).
+//
+// Timing: a timer keeps the exact remainder of every firing, so over fixed 1/60 s steps a 0.5 s timer fires
+// every 30th frame with no drift. A frame longer than the interval fires it once for every interval that
+// passed (each call receives the interval as its dt). A firing is due when the accumulated time is within
+// 0.0001 s of it. Updates and timers added during a pass start with the next pass; removals during a pass
+// take effect at once.
+
+#include "plat/Ref.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace plat {
+
+class Node;
+
+class Scheduler {
+  public:
+    using Callback = std::function<void(float)>;
+    // Repeat count of a timer that never stops by itself.
+    static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
+    // Slack allowed when comparing accumulated time against an interval or delay.
+    static constexpr double TIME_EPSILON = 1e-4;
+
+    Scheduler() = default;
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // Calls target->update(dt) every frame, in the order the targets were scheduled; a second call is
+    // ignored.
+    void scheduleUpdate(Node* target);
+    void unscheduleUpdate(const Node* target);
+    bool isUpdateScheduled(const Node* target) const;
+
+    // Fires every `interval` seconds (0: every frame) `repeat` extra times (REPEAT_FOREVER: without end), the
+    // first time after `delay` (0: after one interval). Scheduling an existing (target, key) again replaces
+    // that timer.
+    void schedule(const Callback& callback, Ref* target, float interval, unsigned repeat, float delay,
+                  const std::string& key);
+    void unschedule(const std::string& key, const Ref* target);
+    // Drops the target's timers and its per-frame update.
+    void unscheduleAllForTarget(const Ref* target);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key, const Ref* target) const;
+
+    // One pass: every per-frame update, then every timer.
+    void update(float dt);
+
+  private:
+    struct UpdateEntry {
+        Node* target = nullptr;
+        bool removed = false;
+    };
+    struct Timer {
+        Callback callback;
+        Ref* target = nullptr;
+        std::string key;
+        double interval = 0;
+        double delay = 0;
+        unsigned repeat = 0;
+        unsigned timesFired = 0;
+        double elapsed = 0;
+        bool removed = false;
+    };
+
+    void runTimer(Timer& timer, float dt);
+    void fire(Timer& timer, float dt);
+    void markRemoved(Timer& timer);
+    void markRemoved(UpdateEntry& entry);
+    void mergePending();
+    void compact();
+    void countLive(const void* target, int delta);
+
+    std::vector<UpdateEntry> updates_;
+    std::vector<UpdateEntry> pendingUpdates_;
+    std::vector<std::unique_ptr<Timer>> timers_;
+    std::vector<std::unique_ptr<Timer>> pendingTimers_;
+    // Live entries per target, so that clean-up of a node that scheduled nothing costs one lookup.
+    std::unordered_map<const void*, int> liveCount_;
+    bool updating_ = false;
+};
+
+} // namespace plat

@@ -1,0 +1,383 @@
+#include "plat/Node.h"
+
+#include "plat/ActionManager.h"
+#include "plat/Director.h"
+#include "plat/Log.h"
+#include "plat/Scheduler.h"
+#include "plat/ShaderProgram.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace plat {
+
+namespace {
+
+// Insertion counter shared by all nodes: ties of z are drawn in the order children were added or reordered.
+uint32_t nextOrderOfArrival = 1;
+
+Scheduler& scheduler() {
+    return Director::getInstance().getScheduler();
+}
+ActionManager& actions() {
+    return Director::getInstance().getActionManager();
+}
+
+} // namespace
+
+Node* Node::create() {
+    Node* node = new Node();
+    if (!node->init()) {
+        delete node;
+        return nullptr;
+    }
+    node->autorelease();
+    return node;
+}
+
+Node::~Node() {
+    for (Node* child : children_) {
+        child->parent_ = nullptr;
+        child->release();
+    }
+    children_.clear();
+    // Nothing outlives the node that it scheduled or ran.
+    scheduler().unscheduleAllForTarget(this);
+    actions().removeAllActionsFromTarget(this);
+    if (shaderProgram_) shaderProgram_->release();
+}
+
+// --- hierarchy ---
+
+void Node::addChild(Node* child) {
+    if (child)
+        addChild(child, child->zOrder_, child->tag_);
+    else
+        log("Node::addChild ~~ no child");
+}
+
+void Node::addChild(Node* child, int zOrder) {
+    if (child)
+        addChild(child, zOrder, child->tag_);
+    else
+        log("Node::addChild ~~ no child");
+}
+
+void Node::addChild(Node* child, int zOrder, int tag) {
+    if (!child) {
+        log("Node::addChild ~~ no child");
+        return;
+    }
+    if (child->parent_) {
+        log("Node::addChild ~~ the child already has a parent");
+        return;
+    }
+    if (child == this) {
+        log("Node::addChild ~~ a node cannot be its own child");
+        return;
+    }
+    insertChild(child, zOrder);
+    child->tag_ = tag;
+    child->parent_ = this;
+    if (running_) child->onEnter();
+}
+
+void Node::insertChild(Node* child, int zOrder) {
+    child->retain();
+    child->zOrder_ = zOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    if (!children_.empty() && children_.back()->zOrder_ > zOrder) reorderDirty_ = true;
+    children_.push_back(child);
+}
+
+void Node::sortChildrenIfNeeded() const {
+    if (!reorderDirty_ || inUpdatePass_) return;
+    std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+        return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->orderOfArrival_ < b->orderOfArrival_;
+    });
+    reorderDirty_ = false;
+}
+
+void Node::reorderChild(Node* child, int zOrder) {
+    if (!child || child->parent_ != this) {
+        log("Node::reorderChild ~~ not a child of this node");
+        return;
+    }
+    child->zOrder_ = zOrder;
+    child->orderOfArrival_ = nextOrderOfArrival++;
+    reorderDirty_ = true;
+}
+
+void Node::setZOrder(int z) {
+    if (parent_)
+        parent_->reorderChild(this, z);
+    else
+        zOrder_ = z;
+}
+
+void Node::removeFromParent() {
+    removeFromParentAndCleanup(true);
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+    if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child) return;
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    // Held until the end: onExit or cleanup may drop other references to it.
+    child->retain();
+    if (child->running_) child->onExit();
+    if (cleanup) child->cleanup();
+    it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) {
+        children_.erase(it);
+        child->parent_ = nullptr;
+        child->release();
+    }
+    child->release();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = getChildByTag(tag)) removeChild(child, cleanup);
+}
+
+void Node::removeAllChildren() {
+    removeAllChildrenWithCleanup(true);
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+    std::vector<Node*> leaving;
+    leaving.swap(children_);
+    reorderDirty_ = false;
+    for (Node* child : leaving) {
+        if (child->running_) child->onExit();
+        if (cleanup) child->cleanup();
+        child->parent_ = nullptr;
+        child->release();
+    }
+}
+
+Node* Node::getChildByTag(int tag) const {
+    for (Node* child : getChildren())
+        if (child->tag_ == tag) return child;
+    return nullptr;
+}
+
+// --- geometry ---
+
+void Node::setPosition(const Vec2& p) {
+    position_ = p;
+}
+void Node::setAnchorPoint(const Vec2& anchor) {
+    anchor_ = anchor;
+}
+void Node::setContentSize(const Size& size) {
+    contentSize_ = size;
+}
+void Node::setScale(float s) {
+    setScale(s, s);
+}
+
+void Node::setScale(float sx, float sy) {
+    setScaleX(sx);
+    setScaleY(sy);
+}
+
+void Node::setScaleX(float s) {
+    scaleX_ = s;
+}
+void Node::setScaleY(float s) {
+    scaleY_ = s;
+}
+void Node::setRotation(float degrees) {
+    rotation_ = degrees;
+}
+
+Affine Node::getNodeToParentTransform() const {
+    // Scale, then turn clockwise about the anchor, then place the anchor at the position.
+    float cosR = 1, sinR = 0;
+    if (rotation_ != 0) {
+        const float radians = rotation_ * float(std::numbers::pi) / 180.0f;
+        cosR = std::cos(radians);
+        sinR = std::sin(radians);
+    }
+    Affine t;
+    t.a = cosR * scaleX_;
+    t.b = -sinR * scaleX_;
+    t.c = sinR * scaleY_;
+    t.d = cosR * scaleY_;
+    const float ax = anchor_.x * contentSize_.width;
+    const float ay = anchor_.y * contentSize_.height;
+    t.tx = position_.x - (t.a * ax + t.c * ay);
+    t.ty = position_.y - (t.b * ax + t.d * ay);
+    return t;
+}
+
+Affine Node::getNodeToWorldTransform() const {
+    Affine t = getNodeToParentTransform();
+    for (const Node* p = parent_; p; p = p->parent_)
+        t = p->getNodeToParentTransform() * t;
+    return t;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getNodeToWorldTransform().inverted().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Rect Node::getBoundingBox() const {
+    const Affine t = getNodeToParentTransform();
+    const Vec2 corners[] = {t.apply({0, 0}), t.apply({contentSize_.width, 0}),
+                            t.apply({0, contentSize_.height}),
+                            t.apply({contentSize_.width, contentSize_.height})};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+void Node::setShaderProgram(ShaderProgram* program) {
+    if (program == shaderProgram_) return;
+    if (program) program->retain();
+    if (shaderProgram_) shaderProgram_->release();
+    shaderProgram_ = program;
+}
+
+// --- life in the scene ---
+
+void Node::onEnter() {
+    running_ = true;
+    // By index and guarded: a child's onEnter may add siblings, which addChild has already entered.
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (!child->running_) child->onEnter();
+    }
+}
+
+void Node::onExit() {
+    running_ = false;
+    for (size_t i = 0; i < children_.size(); ++i) {
+        Node* child = children_[i];
+        if (child->running_) child->onExit();
+    }
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    for (size_t i = 0; i < children_.size(); ++i)
+        children_[i]->cleanup();
+}
+
+// --- drawing ---
+
+void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
+    if (!visible_) return;
+    sortChildrenIfNeeded();
+    const Affine toWorld = parentToWorld * getNodeToParentTransform();
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+        children_[i]->visit(renderer, toWorld);
+    draw(renderer, toWorld);
+    for (; i < children_.size(); ++i)
+        children_[i]->visit(renderer, toWorld);
+}
+
+// --- scheduler ---
+
+void Node::scheduleUpdate() {
+    scheduler().scheduleUpdate(this);
+}
+void Node::unscheduleUpdate() {
+    scheduler().unscheduleUpdate(this);
+}
+
+void Node::schedule(const TimerCallback& callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+    scheduler().schedule(callback, this, interval, repeat, delay, key);
+}
+
+void Node::schedule(const TimerCallback& callback, float interval, const std::string& key) {
+    schedule(callback, interval, REPEAT_FOREVER, 0, key);
+}
+
+void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::string& key) {
+    schedule(callback, 0, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) {
+    scheduler().unschedule(key, this);
+}
+void Node::unscheduleAllCallbacks() {
+    scheduler().unscheduleAllForTarget(this);
+}
+bool Node::isScheduled(const std::string& key) const {
+    return scheduler().isScheduled(key, this);
+}
+
+// --- actions ---
+
+Action* Node::runAction(Action* action) {
+    if (!action) {
+        log("Node::runAction ~~ no action");
+        return nullptr;
+    }
+    actions().addAction(action, this);
+    return action;
+}
+
+void Node::stopAllActions() {
+    actions().removeAllActionsFromTarget(this);
+}
+void Node::stopAction(Action* action) {
+    actions().removeAction(action);
+}
+void Node::stopActionByTag(int tag) {
+    actions().removeActionByTag(tag, this);
+}
+Action* Node::getActionByTag(int tag) const {
+    return actions().getActionByTag(tag, this);
+}
+int Node::getNumberOfRunningActions() const {
+    return actions().getNumberOfRunningActionsInTarget(this);
+}
+
+// --- the game's per-node frame update ---
+
+void Node::updateChild(Node* child, float dt) {
+    child->retain();
+    child->update(dt);
+    child->release();
+}
+
+void Node::update(float dt) {
+    if (getIsPauseUpdate()) return;
+    sortChildrenIfNeeded();
+    inUpdatePass_ = true;
+    // The size is read again at every step, so children appended during the pass are updated in it.
+    size_t i = 0;
+    for (; i < children_.size() && children_[i]->getZOrder() < 0; ++i)
+        updateChild(children_[i], dt);
+    doUpdate(dt);
+    for (; i < children_.size(); ++i)
+        updateChild(children_[i], dt);
+    inUpdatePass_ = false;
+    for (size_t j = children_.size(); j-- > 0;) {
+        if (j >= children_.size()) continue;
+        Node* child = children_[j];
+        if (child->getIsDead()) removeChild(child, true);
+    }
+}
+
+} // namespace plat

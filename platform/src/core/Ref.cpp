@@ -1,0 +1,44 @@
+#include "plat/Ref.h"
+
+#include "plat/Log.h"
+
+namespace plat {
+
+Ref::~Ref() = default;
+
+void Ref::retain() {
+    ++refCount_;
+}
+
+void Ref::release() {
+    if (refCount_ <= 0) {
+        log("Ref::release ~~ released an object whose count is already %d", refCount_);
+        return;
+    }
+    if (--refCount_ == 0) delete this;
+}
+
+Ref* Ref::autorelease() {
+    AutoreleasePool::getInstance().addObject(this);
+    return this;
+}
+
+AutoreleasePool& AutoreleasePool::getInstance() {
+    // Never destroyed: objects released at exit may still reach the pool from their destructors.
+    static AutoreleasePool* pool = new AutoreleasePool();
+    return *pool;
+}
+
+void AutoreleasePool::addObject(Ref* object) {
+    if (object) objects_.push_back(object);
+}
+
+void AutoreleasePool::drain() {
+    // Swap first so that destructors which autorelease new objects add them for the next drain.
+    std::vector<Ref*> draining;
+    draining.swap(objects_);
+    for (Ref* object : draining)
+        object->release();
+}
+
+} // namespace plat

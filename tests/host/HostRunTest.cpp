@@ -1,0 +1,179 @@
+// Runs the built game executable headless and checks what a player would see and what a script would read.
+
+#include "plat/Texture2D.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kBinary = BROOM_BINARY_DIR "/broomstorm";
+const std::string kFixtures = BROOM_TEST_DIR;
+// Mean absolute difference per channel allowed against a reference picture (0..255).
+constexpr double kTolerance = 2.0;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+class HostRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("broom_host_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    RunResult run(const std::string& arguments) const {
+        const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
+        const std::string command =
+            "'" + kBinary + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = slurp(out);
+        result.err = slurp(err);
+        return result;
+    }
+    // The usual headless run of 120 frames into `shot`, with its own save directory.
+    std::string headless(const std::string& shot, const std::string& more = "") const {
+        return "--headless --fixed-step --frames 120 --save-dir '" + (dir_ / "save").string() +
+               "' --screenshot '" + (dir_ / shot).string() + "' " + more;
+    }
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    fs::path dir_;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    const uint8_t* at(int x, int y) const { return &rgba[(size_t(y) * width + x) * 4]; }
+};
+
+Picture load(const fs::path& path) {
+    Picture picture;
+    const std::string bytes = [&] {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }();
+    plat::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture.width,
+                      picture.height, picture.rgba);
+    return picture;
+}
+
+// Mean absolute difference of the colour channels.
+double meanDifference(const Picture& a, const Picture& b) {
+    if (a.width != b.width || a.height != b.height || a.rgba.empty()) return 255;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+        if (i % 4 != 3) sum += std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    return sum / (double(a.rgba.size()) * 3 / 4);
+}
+
+// How golden a small square around a canvas point looks: red and green well above blue, summed.
+double goldAround(const Picture& picture, int canvasX, int canvasY) {
+    const int cx = canvasX, cy = picture.height - canvasY; // canvas y up, picture rows down
+    double gold = 0;
+    for (int y = cy - 6; y <= cy + 6; ++y)
+        for (int x = cx - 6; x <= cx + 6; ++x) {
+            const uint8_t* p = picture.at(x, y);
+            gold += std::max(0, (int(p[0]) + int(p[1])) / 2 - int(p[2]));
+        }
+    return gold;
+}
+
+TEST_F(HostRun, HeadlessRunMatchesTheReferencePictureAndPrintsStats) {
+    const RunResult r = run(headless("demo.png", "--stats"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture shot = load(dir_ / "demo.png");
+    ASSERT_EQ(shot.width, 480);
+    ASSERT_EQ(shot.height, 857);
+    EXPECT_LT(meanDifference(shot, load(kFixtures + "/reference_demo.png")), kTolerance);
+
+    const std::regex stats(R"(stats: frames=120 mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
+                           R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, stats)) << r.out;
+    EXPECT_LE(std::stod(m[1]), std::stod(m[2]));
+    // The demonstration draws over a hundred sprites, merged into a handful of GL draws.
+    EXPECT_GT(std::stod(m[3]), 100);
+    EXPECT_GE(std::stod(m[4]), 1);
+    EXPECT_LT(std::stod(m[4]), std::stod(m[3]));
+    EXPECT_GT(std::stol(m[5]), 0);
+}
+
+TEST_F(HostRun, TouchScriptDragsTheFollower) {
+    const RunResult plain = run(headless("plain.png"));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    const RunResult dragged = run(headless("dragged.png", "--touch-script '" + kFixtures + "/follow.touch'"));
+    ASSERT_EQ(dragged.status, 0) << dragged.err;
+    const Picture before = load(dir_ / "plain.png"), after = load(dir_ / "dragged.png");
+    ASSERT_EQ(after.width, 480);
+    // The gold star starts at (240, 160) and the script leaves it at (380, 640).
+    EXPECT_GT(goldAround(before, 240, 160), 4 * goldAround(after, 240, 160) + 100);
+    EXPECT_GT(goldAround(after, 380, 640), 4 * goldAround(before, 380, 640) + 100);
+    EXPECT_LT(meanDifference(after, load(kFixtures + "/reference_follow.png")), kTolerance);
+}
+
+TEST_F(HostRun, BadTouchLinesAreLoggedAndTheRunGoesOn) {
+    const fs::path script = dir_ / "bad.touch";
+    std::ofstream(script) << "5 0 down 380 640\nthis is no touch\n6 0 up 380 640\n";
+    const RunResult r = run(headless("bad.png", "--touch-script '" + script.string() + "'"));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("this is no touch"), std::string::npos) << r.err;
+    EXPECT_GT(goldAround(load(dir_ / "bad.png"), 380, 640), 100);
+}
+
+TEST_F(HostRun, OtherWindowSizesStillGiveTheCanvasPicture) {
+    for (const char* size : {"960x857", "240x428"}) {
+        const RunResult r = run(headless("sized.png", std::string("--window ") + size));
+        ASSERT_EQ(r.status, 0) << size << ": " << r.err;
+        const Picture shot = load(dir_ / "sized.png");
+        ASSERT_EQ(shot.width, 480) << size;
+        ASSERT_EQ(shot.height, 857) << size;
+        // Half the resolution blurs the stars a little; the picture is the same.
+        EXPECT_LT(meanDifference(shot, load(kFixtures + "/reference_demo.png")), 3 * kTolerance) << size;
+    }
+}
+
+TEST_F(HostRun, WrongCommandLinesExitWithStatusTwoAndTheUsage) {
+    for (const char* arguments : {"--bogus", "--frames", "--frames zero", "--window 480", "--gallery"}) {
+        const RunResult r = run(arguments);
+        EXPECT_EQ(r.status, 2) << arguments;
+        if (std::string(arguments) != "--gallery")
+            EXPECT_NE(r.err.find("usage: broomstorm"), std::string::npos) << arguments;
+    }
+    const RunResult help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--touch-script FILE"), std::string::npos);
+}
+
+TEST_F(HostRun, AnUnwritableScreenshotIsAFailure) {
+    const RunResult r = run("--headless --fixed-step --frames 2 --save-dir '" + (dir_ / "save").string() +
+                            "' --screenshot /nonexistent/dir/shot.png");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("/nonexistent/dir/shot.png"), std::string::npos) << r.err;
+}
+
+} // namespace

@@ -1,0 +1,169 @@
+// The game's per-node frame update: pause, order around doUpdate, children added during the pass, and the
+// removal of dead children at the end of the pass.
+
+#include "ProbeNode.h"
+
+#include "plat/ActionManager.h"
+#include "plat/Actions.h"
+#include "plat/Director.h"
+#include "plat/Scheduler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace plat;
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+class FrameUpdateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        parent = ProbeNode::make(journal, "parent");
+        holder = parent;
+    }
+    void TearDown() override {
+        holder.reset();
+        AutoreleasePool::getInstance().drain();
+    }
+    ProbeNode* add(const std::string& name, int z) {
+        auto* child = ProbeNode::make(journal, name);
+        parent->addChild(child, z);
+        return child;
+    }
+    std::vector<std::string> journal;
+    ProbeNode* parent = nullptr;
+    RefPtr<Node> holder;
+};
+
+TEST_F(FrameUpdateTest, NegativeZChildrenRunBeforeDoUpdateAndTheRestAfter) {
+    add("gun", -1);
+    add("shot", 0);
+    add("deep", -5);
+    add("top", 3);
+    parent->update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"deep", "gun", "parent", "shot", "top"}));
+}
+
+TEST_F(FrameUpdateTest, PausedNodeUpdatesNothingAndKeepsDeadChildren) {
+    ProbeNode* child = add("child", 0);
+    child->setIsDead(true);
+    parent->setIsPauseUpdate(true);
+    parent->update(DT);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(parent->getChildrenCount(), 1);
+    parent->setIsPauseUpdate(false);
+    parent->update(DT);
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+}
+
+TEST_F(FrameUpdateTest, PausedChildFreezesOnlyItsSubtree) {
+    ProbeNode* frozen = add("frozen", 0);
+    frozen->addChild(ProbeNode::make(journal, "underFrozen"));
+    add("free", 1);
+    frozen->setIsPauseUpdate(true);
+    parent->update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "free"}));
+}
+
+TEST_F(FrameUpdateTest, ChildAddedDuringDoUpdateIsUpdatedInTheSamePass) {
+    add("old", 0);
+    parent->onStep = [this] {
+        parent->onStep = nullptr;
+        add("fired", 0);
+        add("lowFired", -1);
+    };
+    parent->update(DT);
+    // Both are appended during the pass and reached by the walk after doUpdate, whatever their z.
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "old", "fired", "lowFired"}));
+}
+
+TEST_F(FrameUpdateTest, ChildAppendedByAChildIsUpdatedInTheSamePass) {
+    ProbeNode* gun = add("gun", 0);
+    gun->onStep = [this, gun] {
+        gun->onStep = nullptr;
+        add("bullet", 0);
+    };
+    parent->update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "gun", "bullet"}));
+}
+
+TEST_F(FrameUpdateTest, ReadingTheChildrenMidPassDoesNotReorderTheWalk) {
+    add("a", 5);
+    ProbeNode* b = add("b", 5);
+    add("c", 5);
+    b->onStep = [this, b] {
+        b->onStep = nullptr;
+        add("low", 1);
+        EXPECT_EQ(parent->getChildren().back()->getName(), "low");
+    };
+    parent->update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "a", "b", "c", "low"}));
+    EXPECT_EQ(parent->getChildren().front()->getName(), "low");
+}
+
+TEST_F(FrameUpdateTest, ChildMarkedDeadDuringThePassIsStillUpdatedThenRemoved) {
+    ProbeNode* first = add("first", 0);
+    ProbeNode* second = add("second", 0);
+    first->onStep = [second] { second->setIsDead(true); };
+    AutoreleasePool::getInstance().drain();
+    parent->update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "first", "second", "gone second"}));
+    EXPECT_EQ(parent->getChildrenCount(), 1);
+}
+
+TEST_F(FrameUpdateTest, DeadChildIsRemovedMidActionAndItsActionStops) {
+    parent->onEnter();
+    ProbeNode* explosion = add("explosion", 0);
+    RefPtr<Node> keep(explosion);
+    explosion->runAction(Sequence::create(
+        {MoveBy::create(1, Vec2(100, 0)), CallFunc::create([this] { journal.push_back("finished"); })}));
+    ActionManager& actions = Director::getInstance().getActionManager();
+    for (int frame = 0; frame < 10; ++frame)
+        actions.update(DT);
+    explosion->setIsDead(true);
+    parent->update(DT);
+    EXPECT_EQ(explosion->getParent(), nullptr);
+    EXPECT_EQ(explosion->getNumberOfRunningActions(), 0);
+    const float x = explosion->getPositionX();
+    for (int frame = 0; frame < 120; ++frame)
+        actions.update(DT);
+    EXPECT_EQ(explosion->getPositionX(), x);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "finished"), 0);
+    parent->onExit();
+}
+
+TEST_F(FrameUpdateTest, DeadChildrenAreRemovedWithCleanupAndTheirTimersStop) {
+    ProbeNode* a = add("a", 0);
+    ProbeNode* b = add("b", 1);
+    RefPtr<Node> keepA(a);
+    a->schedule([](float) {}, 0, "tick");
+    a->setIsDead(true);
+    b->setIsDead(true);
+    parent->update(DT);
+    EXPECT_EQ(parent->getChildrenCount(), 0);
+    EXPECT_FALSE(a->isScheduled("tick"));
+}
+
+TEST_F(FrameUpdateTest, ANodeThatRemovesItselfDuringItsStepSurvivesTheCall) {
+    ProbeNode* leaving = add("leaving", 0);
+    add("after", 1);
+    leaving->onStep = [leaving] { leaving->removeFromParent(); };
+    AutoreleasePool::getInstance().drain();
+    parent->update(DT);
+    // The leaving node is released after its own step; the walk then goes on with the shifted list.
+    EXPECT_EQ(parent->getChildrenCount(), 1);
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "gone leaving"), journal.end());
+}
+
+TEST_F(FrameUpdateTest, SchedulerDrivesTheTraversalOfScheduledNodes) {
+    add("child", 0);
+    parent->scheduleUpdate();
+    Director::getInstance().getScheduler().update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"parent", "child"}));
+    parent->unscheduleUpdate();
+}
+
+} // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// A node for tests that writes what happens to it (its frame step, its drawing, entering and leaving) into a
+// shared journal, and runs an optional hook from its frame step.
+
+#include "plat/Node.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class ProbeNode : public plat::Node {
+  public:
+    static ProbeNode* make(std::vector<std::string>& journal, const std::string& name) {
+        auto* node = new ProbeNode();
+        node->journal_ = &journal;
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void doUpdate(float dt) override {
+        journal_->push_back(getName());
+        if (onStep) onStep();
+    }
+    void draw(plat::Renderer&, const plat::Affine&) override { journal_->push_back("draw " + getName()); }
+    void onEnter() override {
+        Node::onEnter();
+        journal_->push_back("enter " + getName());
+    }
+    void onExit() override {
+        journal_->push_back("exit " + getName());
+        Node::onExit();
+    }
+    ~ProbeNode() override { journal_->push_back("gone " + getName()); }
+
+    std::function<void()> onStep;
+
+  private:
+    std::vector<std::string>* journal_ = nullptr;
+};

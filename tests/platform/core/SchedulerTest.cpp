@@ -1,0 +1,190 @@
+#include "plat/Scheduler.h"
+#include "plat/Node.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace plat;
+
+namespace {
+
+constexpr float DT = 1.0f / 60;
+
+class SchedulerTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        scheduler.unscheduleAll();
+        target.reset();
+        AutoreleasePool::getInstance().drain();
+    }
+    // Runs `frames` passes and returns the frames (from 1) in which the timer fired.
+    std::vector<int> run(int frames, float dt = DT) {
+        for (frame = 1; frame <= frames; ++frame)
+            scheduler.update(dt);
+        return fired;
+    }
+    Scheduler::Callback recorder() {
+        return [this](float dt) {
+            fired.push_back(frame);
+            dts.push_back(dt);
+        };
+    }
+    Scheduler scheduler;
+    RefPtr<Node> target{Node::create()};
+    int frame = 0;
+    std::vector<int> fired;
+    std::vector<float> dts;
+};
+
+struct TimerCase {
+    const char* what;
+    float interval;
+    unsigned repeat;
+    float delay;
+    int frames;
+    std::vector<int> expected;
+};
+
+class TimerTiming : public SchedulerTest, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerTiming, FiresInTheExpectedFramesOverFixedSteps) {
+    const TimerCase& c = GetParam();
+    scheduler.schedule(recorder(), target.get(), c.interval, c.repeat, c.delay, "t");
+    EXPECT_EQ(run(c.frames), c.expected) << c.what;
+}
+
+std::vector<int> every(int step, int last, int first = 0) {
+    std::vector<int> out;
+    for (int f = first ? first : step; f <= last; f += step)
+        out.push_back(f);
+    return out;
+}
+
+constexpr unsigned FOREVER = Scheduler::REPEAT_FOREVER;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TimerTiming,
+    ::testing::Values(TimerCase{"every frame", 0, FOREVER, 0, 5, {1, 2, 3, 4, 5}},
+                      TimerCase{"half a second", 0.5f, FOREVER, 0, 120, {30, 60, 90, 120}},
+                      TimerCase{"one frame interval", DT, FOREVER, 0, 60, every(1, 60)},
+                      TimerCase{"two frame interval without drift", 1.0f / 30, FOREVER, 0, 600,
+                                every(2, 600)},
+                      TimerCase{"0.1 s, two repeats", 0.1f, 2, 0, 60, {6, 12, 18}},
+                      TimerCase{"first delay then interval", 0.25f, 1, 1.0f, 120, {60, 75}},
+                      TimerCase{"every frame after a delay", 0, 2, 0.1f, 20, {6, 7, 8}},
+                      TimerCase{"one-shot", 0, 0, 0.5f, 90, {30}},
+                      TimerCase{"one-shot without delay", 0, 0, 0, 5, {1}}));
+
+TEST_F(SchedulerTest, LongFrameFiresOncePerIntervalPassedAndKeepsTheRemainder) {
+    scheduler.schedule(recorder(), target.get(), 0.1f, FOREVER, 0, "t");
+    frame = 1;
+    scheduler.update(0.35f);
+    EXPECT_EQ(fired, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(dts, (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    frame = 2;
+    scheduler.update(0.05f);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
+    int other = 0;
+    scheduler.schedule(
+        [&](float) {
+            fired.push_back(frame);
+            scheduler.unschedule("self", target.get());
+            scheduler.unschedule("other", target.get());
+        },
+        target.get(), 0, FOREVER, 0, "self");
+    scheduler.schedule([&](float) { ++other; }, target.get(), 0, FOREVER, 0, "other");
+    run(3);
+    EXPECT_EQ(fired, (std::vector<int>{1}));
+    EXPECT_EQ(other, 0);
+    EXPECT_FALSE(scheduler.isScheduled("self", target.get()));
+}
+
+TEST_F(SchedulerTest, TimerScheduledFromACallbackStartsWithTheNextPass) {
+    scheduler.scheduleUpdate(target.get());
+    scheduler.schedule(
+        [&](float) {
+            scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "late");
+            scheduler.unschedule("starter", target.get());
+        },
+        target.get(), 0, FOREVER, 0, "starter");
+    run(3);
+    EXPECT_EQ(fired, (std::vector<int>{2, 3}));
+}
+
+TEST_F(SchedulerTest, OneShotMayScheduleItsOwnKeyAgain) {
+    std::function<void(float)> again = [&](float) {
+        fired.push_back(frame);
+        if (fired.size() < 3) scheduler.schedule(again, target.get(), 0, 0, 0.1f, "once");
+    };
+    scheduler.schedule(again, target.get(), 0, 0, 0.1f, "once");
+    EXPECT_EQ(run(60), (std::vector<int>{6, 12, 18}));
+}
+
+TEST_F(SchedulerTest, SchedulingAnExistingKeyReplacesTheTimer) {
+    int oldCalls = 0;
+    scheduler.schedule([&](float) { ++oldCalls; }, target.get(), 0, FOREVER, 0, "t");
+    scheduler.schedule(recorder(), target.get(), 0.5f, FOREVER, 0, "t");
+    run(30);
+    EXPECT_EQ(oldCalls, 0);
+    EXPECT_EQ(fired, (std::vector<int>{30}));
+}
+
+TEST_F(SchedulerTest, KeysAreSeparatePerTarget) {
+    RefPtr<Node> other(Node::create());
+    scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "t");
+    scheduler.schedule(recorder(), other.get(), 0, FOREVER, 0, "t");
+    scheduler.unscheduleAllForTarget(other.get());
+    EXPECT_TRUE(scheduler.isScheduled("t", target.get()));
+    EXPECT_EQ(run(2).size(), 2u);
+}
+
+struct UpdateProbe : Node {
+    static UpdateProbe* make(std::vector<std::string>& journal, const std::string& name) {
+        auto* node = new UpdateProbe();
+        node->journal = &journal;
+        node->setName(name);
+        node->autorelease();
+        return node;
+    }
+    void doUpdate(float) override { journal->push_back(getName()); }
+    std::vector<std::string>* journal = nullptr;
+};
+
+TEST_F(SchedulerTest, PerFrameUpdatesRunInScheduleOrderBeforeTimers) {
+    std::vector<std::string> journal;
+    RefPtr<Node> b(UpdateProbe::make(journal, "b"));
+    RefPtr<Node> a(UpdateProbe::make(journal, "a"));
+    scheduler.schedule([&](float) { journal.push_back("timer"); }, target.get(), 0, FOREVER, 0, "t");
+    scheduler.scheduleUpdate(b.get());
+    scheduler.scheduleUpdate(a.get());
+    scheduler.scheduleUpdate(b.get());
+    scheduler.update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b", "a", "timer"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerTest, PausedGameUpdateDoesNotStopTimers) {
+    std::vector<std::string> journal;
+    RefPtr<Node> hud(UpdateProbe::make(journal, "hud"));
+    hud->setIsPauseUpdate(true);
+    scheduler.scheduleUpdate(hud.get());
+    scheduler.schedule([&](float) { journal.push_back("timer"); }, hud.get(), 0, FOREVER, 0, "t");
+    run(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"timer", "timer"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerTest, MissingTargetOrCallbackIsSkipped) {
+    scheduler.schedule(recorder(), nullptr, 0, FOREVER, 0, "t");
+    scheduler.schedule(Scheduler::Callback(), target.get(), 0, FOREVER, 0, "t");
+    scheduler.scheduleUpdate(nullptr);
+    EXPECT_FALSE(scheduler.isScheduled("t", target.get()));
+    EXPECT_TRUE(run(2).empty());
+}
+
+} // namespace

@@ -1,0 +1,163 @@
+#include "LogCapture.h"
+#include "SoundFiles.h"
+
+#include "plat/AudioEngine.h"
+#include "plat/FileUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+using plat::AudioEngine;
+
+class AudioEngineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        root_ = std::filesystem::temp_directory_path() / ("broom_audio_" + std::to_string(getpid()));
+        std::filesystem::create_directories(root_ / "music");
+        ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/menu.mp3").string(), 2.0f));
+        ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/laser.mp3").string(), 0.5f));
+        ASSERT_TRUE(soundfiles::writeWav((root_ / "music/click.wav").string(), 0.3f));
+        FILE* junk = std::fopen((root_ / "music/broken.mp3").c_str(), "wb");
+        std::fputs("this is not a sound file at all", junk);
+        std::fclose(junk);
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
+    void SetUp() override { plat::FileUtils::getInstance().setContentRoot(root_.string()); }
+    void TearDown() override { AudioEngine::getInstance().end(); }
+
+    static std::filesystem::path root_;
+};
+
+std::filesystem::path AudioEngineTest::root_;
+
+TEST_F(AudioEngineTest, MusicFollowsPlayPauseResumeRewindAndStop) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("music/menu.mp3", true);
+    ASSERT_TRUE(audio.isOpen());
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "music/menu.mp3");
+
+    audio.pauseBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.resumeBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    // Rewinding a paused tune plays it again from the start.
+    SDL_Delay(400);
+    const double played = audio.getBackgroundMusicPosition();
+    EXPECT_GT(played, 0.1);
+    audio.pauseBackgroundMusic();
+    audio.rewindBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_LT(audio.getBackgroundMusicPosition(), played);
+
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.rewindBackgroundMusic();
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, NewTuneStartedWhilePausedPlays) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.playBackgroundMusic("music/menu.mp3", true);
+    audio.pauseBackgroundMusic();
+    audio.playBackgroundMusic("music/laser.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "music/laser.mp3");
+}
+
+TEST_F(AudioEngineTest, RewindWithoutTuneDoesNothing) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.rewindBackgroundMusic();
+    audio.resumeBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(AudioEngineTest, EffectsPlayWithDistinctIdsAndStop) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.preloadEffect("music/laser.mp3");
+    const unsigned a = audio.playEffect("music/laser.mp3", true);
+    const unsigned b = audio.playEffect("music/click.wav", true);
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(b, 0u);
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(audio.isEffectPlaying(a));
+    audio.stopEffect(a);
+    EXPECT_FALSE(audio.isEffectPlaying(a));
+    EXPECT_TRUE(audio.isEffectPlaying(b));
+
+    // Unloading an effect that is still playing stops it first, and it can be played again afterwards.
+    audio.unloadEffect("music/click.wav");
+    EXPECT_FALSE(audio.isEffectPlaying(b));
+    EXPECT_NE(audio.playEffect("music/click.wav"), 0u);
+    audio.stopAllEffects();
+    EXPECT_FALSE(audio.isEffectPlaying(b));
+}
+
+TEST_F(AudioEngineTest, VolumesAreClampedFractions) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.setEffectsVolume(0.5f);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 0.5f);
+    audio.setEffectsVolume(3.0f);
+    EXPECT_FLOAT_EQ(audio.getEffectsVolume(), 1.0f);
+    audio.setBackgroundMusicVolume(-1.0f);
+    EXPECT_FLOAT_EQ(audio.getBackgroundMusicVolume(), 0.0f);
+    audio.setBackgroundMusicVolume(1.0f);
+}
+
+TEST_F(AudioEngineTest, UnreadableFilesAreReportedOncePerPath) {
+    struct Case {
+        const char* path;
+        bool music;
+    };
+    const Case cases[] = {{"music/missing.mp3", true}, {"music/broken.mp3", true}, {"music/missing2.mp3", false},
+                          {"music/broken.mp3", false}};
+    AudioEngine& audio = AudioEngine::getInstance();
+    for (const Case& c : cases) {
+        LogCapture capture;
+        for (int i = 0; i < 3; ++i) {
+            if (c.music) {
+                audio.playBackgroundMusic(c.path, true);
+                EXPECT_FALSE(audio.isBackgroundMusicPlaying()) << c.path;
+            } else {
+                EXPECT_EQ(audio.playEffect(c.path), 0u) << c.path;
+                audio.preloadEffect(c.path);
+            }
+        }
+        // The broken file was already reported as music; as an effect it stays quiet.
+        const int expected = (!c.music && std::string(c.path) == "music/broken.mp3") ? 0 : 1;
+        EXPECT_EQ(capture.countContaining(c.path), expected) << c.path;
+    }
+}
+
+TEST_F(AudioEngineTest, NoDeviceMakesEveryCallANoOpLoggedOnce) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    audio.end();
+    const char* previous = SDL_getenv("SDL_AUDIODRIVER");
+    const std::string saved = previous ? previous : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        LogCapture capture;
+        audio.playBackgroundMusic("music/menu.mp3", true);
+        audio.rewindBackgroundMusic();
+        EXPECT_EQ(audio.playEffect("music/laser.mp3"), 0u);
+        audio.preloadEffect("music/laser.mp3");
+        EXPECT_FALSE(audio.isOpen());
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(capture.lines().size(), 1u);
+    }
+    audio.end();
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    audio.playBackgroundMusic("music/menu.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+} // namespace

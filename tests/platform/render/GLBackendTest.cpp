@@ -1,0 +1,242 @@
+// Real drawing with the GL backend on SDL's offscreen driver, checked by reading the canvas back.
+#include "plat/GLBackend.h"
+#include "plat/Log.h"
+#include "plat/Renderer.h"
+#include "plat/ShaderCache.h"
+#include "plat/ShaderProgram.h"
+#include "plat/Texture2D.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace plat {
+namespace {
+
+constexpr int W = 480, H = 857;
+
+std::vector<std::string> g_lines;
+void captureLine(const char* line, void*) {
+    g_lines.emplace_back(line);
+}
+
+Vertex at(float x, float y, Color4B color, float u = 0, float v = 0) {
+    Vertex vertex;
+    vertex.x = x;
+    vertex.y = y;
+    vertex.color = color;
+    vertex.u = u;
+    vertex.v = v;
+    return vertex;
+}
+
+// Two triangles covering the canvas rectangle, texture v = 0 at the top.
+void quad(Renderer& renderer, const DrawState& state, const Rect& r, Color4B color) {
+    const Vertex v[6] = {
+        at(r.getMinX(), r.getMinY(), color, 0, 1), at(r.getMaxX(), r.getMinY(), color, 1, 1),
+        at(r.getMinX(), r.getMaxY(), color, 0, 0), at(r.getMinX(), r.getMaxY(), color, 0, 0),
+        at(r.getMaxX(), r.getMinY(), color, 1, 1), at(r.getMaxX(), r.getMaxY(), color, 1, 0)};
+    renderer.submit(state, Affine::identity(), v, 6);
+}
+
+class GLBackendTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("render test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+    }
+    static void TearDownTestSuite() {
+        Renderer::getInstance().setBackend(nullptr);
+        if (context) SDL_GL_DeleteContext(context);
+        if (window) SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    void SetUp() override {
+        ASSERT_NE(context, nullptr);
+        auto made = GLBackend::create();
+        ASSERT_NE(made, nullptr);
+        backend = made.get();
+        renderer.setBackend(std::move(made));
+        g_lines.clear();
+        setLogSink(captureLine, nullptr);
+    }
+    void TearDown() override { setLogSink(nullptr, nullptr); }
+
+    // The colour at canvas point (x, y), y up, after the frame was drawn.
+    Color4B pixel(int x, int y) {
+        if (pixels.empty()) {
+            int w = 0, h = 0;
+            EXPECT_TRUE(backend->readPixels(w, h, pixels));
+            EXPECT_EQ(w, W);
+            EXPECT_EQ(h, H);
+        }
+        const size_t i = (size_t(H - 1 - y) * W + size_t(x)) * 4;
+        return Color4B{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+    }
+
+    static inline SDL_Window* window = nullptr;
+    static inline SDL_GLContext context = nullptr;
+    Renderer& renderer = Renderer::getInstance();
+    GLBackend* backend = nullptr;
+    std::vector<uint8_t> pixels;
+};
+
+// Linear filtering may leave a channel a step or two off.
+::testing::AssertionResult near(Color4B actual, Color4B expected) {
+    auto close = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+    if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b) &&
+        close(actual.a, expected.a)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "got " << int(actual.r) << "," << int(actual.g) << "," << int(actual.b) << "," << int(actual.a);
+}
+
+const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
+    kBlack{0, 0, 0, 255};
+
+TEST_F(GLBackendTest, DrawsAColouredQuadWhereTheCanvasSaysAndClearsTheRest) {
+    renderer.beginFrame(W, H);
+    quad(renderer, DrawState(), Rect(0, 0, 240, 857), kRed);
+    renderer.endFrame();
+    EXPECT_EQ(pixel(10, 10), kRed);
+    EXPECT_EQ(pixel(239, 856), kRed);
+    EXPECT_EQ(pixel(241, 10), kBlack);
+    EXPECT_EQ(renderer.lastFrameStats().glDraws, 1);
+}
+
+TEST_F(GLBackendTest, SamplesTexturesTopRowFirst) {
+    const uint8_t rgba[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};
+    RefPtr<Texture2D> texture = Texture2D::createWithRGBA(2, 2, rgba);
+    ASSERT_NE(texture->getName(), 0u);
+    DrawState state;
+    state.texture = texture.get();
+    renderer.beginFrame(W, H);
+    quad(renderer, state, Rect(0, 0, 200, 200), kWhite);
+    renderer.endFrame();
+    EXPECT_TRUE(near(pixel(50, 150), kRed));    // top left
+    EXPECT_TRUE(near(pixel(150, 150), kGreen)); // top right
+    EXPECT_TRUE(near(pixel(50, 50), kBlue));    // bottom left
+    EXPECT_TRUE(near(pixel(150, 50), kWhite));  // bottom right
+}
+
+TEST_F(GLBackendTest, BlendsWithTheBatchBlendFunction) {
+    renderer.beginFrame(W, H);
+    quad(renderer, DrawState(), Rect(0, 0, 480, 857), kRed);
+    DrawState alpha;
+    alpha.blend = BlendFunc{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+    quad(renderer, alpha, Rect(0, 0, 240, 857), Color4B{0, 0, 255, 128});
+    DrawState additive;
+    additive.blend = BlendFunc{blend::ONE, blend::ONE};
+    quad(renderer, additive, Rect(240, 0, 240, 857), Color4B{0, 255, 0, 255});
+    renderer.endFrame();
+    const Color4B mixed = pixel(100, 100);
+    EXPECT_NEAR(mixed.r, 127, 2);
+    EXPECT_NEAR(mixed.b, 128, 2);
+    EXPECT_EQ(pixel(300, 100), (Color4B{255, 255, 0, 255}));
+    EXPECT_EQ(renderer.lastFrameStats().glDraws, 3);
+}
+
+TEST_F(GLBackendTest, ScissorLimitsDrawingInCanvasUnitsOnAScaledViewport) {
+    // The canvas stretched onto half the framebuffer: canvas units are half a pixel.
+    backend->setViewport(0, 0, W / 2, (H + 1) / 2);
+    renderer.beginFrame(W, H);
+    renderer.pushScissor(Rect(0, 0, 200, 400));
+    quad(renderer, DrawState(), Rect(0, 0, 480, 857), kGreen);
+    renderer.popScissor();
+    renderer.endFrame();
+    int w = 0, h = 0;
+    ASSERT_TRUE(backend->readPixels(w, h, pixels));
+    backend->setViewport(0, 0, W, H);
+    renderer.beginFrame(W, H);
+    renderer.endFrame();
+    backend->setViewport(0, 0, 0, 0);
+    ASSERT_EQ(w, W / 2);
+    auto green = [&](int x, int y) {
+        return pixels[(size_t(h - 1 - y) * size_t(w) + size_t(x)) * 4 + 1] == 255;
+    };
+    EXPECT_TRUE(green(99, 5));
+    EXPECT_FALSE(green(101, 5));
+    EXPECT_TRUE(green(5, 199));
+    EXPECT_FALSE(green(5, 201));
+}
+
+TEST_F(GLBackendTest, CustomProgramsGetTheCanvasProjection) {
+    RefPtr<ShaderProgram> program = ShaderProgram::create();
+    const char* vs = "attribute vec4 a_position; uniform mat4 u_MVPMatrix;"
+                     "void main() { gl_Position = u_MVPMatrix * a_position; }";
+    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
+    ASSERT_TRUE(program->initWithByteArrays(vs, fs));
+    program->bindStandardAttributes();
+    ASSERT_TRUE(program->link()) << program->getLog();
+    program->updateUniforms();
+    DrawState state;
+    state.program = program.get();
+    renderer.beginFrame(W, H);
+    quad(renderer, state, Rect(100, 100, 50, 50), kRed);
+    renderer.endFrame();
+    EXPECT_EQ(pixel(120, 120), kBlue);
+    EXPECT_EQ(pixel(160, 120), kBlack);
+}
+
+TEST_F(GLBackendTest, ShaderErrorsReturnFalseWithTheDriverLog) {
+    RefPtr<ShaderProgram> program = ShaderProgram::create();
+    const char* good = "void main() { gl_Position = vec4(0.0); }";
+    EXPECT_FALSE(program->initWithByteArrays("void main() { this is not glsl }", "void main() {}"));
+    EXPECT_FALSE(program->getLog().empty());
+    ASSERT_EQ(g_lines.size(), 1u);
+    EXPECT_NE(g_lines[0].find(program->getLog()), std::string::npos);
+    EXPECT_EQ(program->getProgram(), 0u);
+    // Link errors: a varying the vertex stage never declares.
+    const char* needsVarying =
+        "precision mediump float; varying vec4 v_missing; void main() { gl_FragColor = v_missing; }";
+    ASSERT_TRUE(program->initWithByteArrays(good, needsVarying)) << program->getLog();
+    g_lines.clear();
+    EXPECT_FALSE(program->link());
+    EXPECT_FALSE(program->isLinked());
+    EXPECT_EQ(g_lines.size(), 1u);
+}
+
+TEST_F(GLBackendTest, BuiltinProgramIsRegisteredAndReusedAcrossBackends) {
+    ShaderProgram* builtin = ShaderCache::getInstance().getProgram("ShaderPositionTextureColor");
+    ASSERT_NE(builtin, nullptr);
+    EXPECT_TRUE(builtin->isLinked());
+    EXPECT_NE(builtin->getProgram(), 0u);
+    EXPECT_GE(builtin->getMvpLocation(), 0);
+    renderer.setBackend(GLBackend::create());
+    EXPECT_EQ(ShaderCache::getInstance().getProgram("ShaderPositionTextureColor"), builtin);
+    EXPECT_TRUE(builtin->isLinked());
+}
+
+TEST_F(GLBackendTest, SavesTheCanvasAsAPng) {
+    renderer.beginFrame(W, H);
+    quad(renderer, DrawState(), Rect(0, 800, 480, 57), kBlue);
+    renderer.endFrame();
+    const auto path =
+        std::filesystem::temp_directory_path() / ("render_canvas_" + std::to_string(getpid()) + ".png");
+    ASSERT_TRUE(saveCanvasPng(path.string()));
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    std::filesystem::remove(path);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+    EXPECT_EQ(w, W);
+    EXPECT_EQ(h, H);
+    EXPECT_EQ(rgba[2], 255); // the first row written is the top of the canvas
+    EXPECT_EQ(rgba[(size_t(H) - 1) * W * 4 + 2], 0);
+}
+
+} // namespace
+} // namespace plat

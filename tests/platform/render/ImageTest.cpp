@@ -1,0 +1,217 @@
+// Picture decoding from memory, PNG writing, the texture cache's premultiplied pictures and the reload
+// registry.
+#include "plat/FileUtils.h"
+#include "plat/Log.h"
+#include "plat/RecordingBackend.h"
+#include "plat/ReloadRegistry.h"
+#include "plat/Renderer.h"
+#include "plat/Texture2D.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace plat {
+namespace {
+
+std::vector<std::string> g_lines;
+void captureLine(const char* line, void*) {
+    g_lines.emplace_back(line);
+}
+
+std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// A 2 x 2 picture: red, green / blue, half-transparent white.
+const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
+
+// A minimal little-endian uncompressed RGB TIFF of 2 x 1 pixels: red, blue.
+std::vector<uint8_t> tinyTiff() {
+    std::vector<uint8_t> out = {'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto u16 = [&](uint16_t v) { out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8)}); };
+    auto u32 = [&](uint32_t v) {
+        out.insert(out.end(), {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)});
+    };
+    const uint16_t entries = 9;
+    const uint32_t bitsOffset = 8 + 2 + entries * 12 + 4, dataOffset = bitsOffset + 6;
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t count, uint32_t value) {
+        u16(tag);
+        u16(type);
+        u32(count);
+        if (type == 3 && count == 1) {
+            u16(uint16_t(value));
+            u16(0);
+        } else {
+            u32(value);
+        }
+    };
+    u16(entries);
+    entry(256, 3, 1, 2);          // width
+    entry(257, 3, 1, 1);          // height
+    entry(258, 3, 3, bitsOffset); // 8 bits per sample
+    entry(259, 3, 1, 1);          // no compression
+    entry(262, 3, 1, 2);          // RGB
+    entry(273, 4, 1, dataOffset); // strip offset
+    entry(277, 3, 1, 3);          // samples per pixel
+    entry(278, 3, 1, 1);          // rows per strip
+    entry(279, 4, 1, 6);          // strip bytes
+    u32(0);
+    u16(8);
+    u16(8);
+    u16(8);
+    out.insert(out.end(), {255, 0, 0, 0, 0, 255});
+    return out;
+}
+
+class ImageTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        g_lines.clear();
+        setLogSink(captureLine, nullptr);
+        dir = std::filesystem::temp_directory_path() / ("render_image_test_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        setLogSink(nullptr, nullptr);
+        std::filesystem::remove_all(dir);
+    }
+    std::filesystem::path dir;
+};
+
+TEST_F(ImageTest, PngRoundTripsThroughMemory) {
+    const auto path = dir / "four.png";
+    ASSERT_TRUE(writePng(path.string(), 2, 2, kPixels.data()));
+    const std::vector<uint8_t> bytes = readBytes(path);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(rgba, kPixels);
+}
+
+TEST_F(ImageTest, JpegIsRecognisedFromItsData) {
+    std::vector<uint8_t> grey(16 * 16 * 4, 0);
+    for (size_t i = 0; i < grey.size(); i += 4)
+        grey[i] = grey[i + 1] = grey[i + 2] = 200, grey[i + 3] = 255;
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(grey.data(), 16, 16, 32, 64, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(surface, nullptr);
+    const auto path = dir / "grey.bin"; // no extension: the format must come from the bytes
+    const int saved = IMG_SaveJPG(surface, path.string().c_str(), 90);
+    SDL_FreeSurface(surface);
+    ASSERT_EQ(saved, 0) << IMG_GetError();
+    const std::vector<uint8_t> bytes = readBytes(path);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+    EXPECT_EQ(w, 16);
+    EXPECT_NEAR(rgba[0], 200, 3);
+    EXPECT_EQ(rgba[3], 255);
+}
+
+TEST_F(ImageTest, TiffIsRecognisedFromItsData) {
+    if (!(IMG_Init(IMG_INIT_TIF) & IMG_INIT_TIF)) GTEST_SKIP() << "SDL_image was built without TIFF";
+    const std::vector<uint8_t> bytes = tinyTiff();
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+}
+
+TEST_F(ImageTest, BrokenDataIsLoggedAndGivesNothing) {
+    const auto png = dir / "ok.png";
+    ASSERT_TRUE(writePng(png.string(), 2, 2, kPixels.data()));
+    std::vector<uint8_t> truncated = readBytes(png);
+    truncated.resize(truncated.size() / 2);
+    const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
+    for (const auto& bytes : {truncated, garbage, std::vector<uint8_t>()}) {
+        g_lines.clear();
+        int w = 7, h = 7;
+        std::vector<uint8_t> rgba = {1};
+        EXPECT_FALSE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+        EXPECT_EQ(w, 0);
+        EXPECT_TRUE(rgba.empty());
+        EXPECT_EQ(g_lines.size(), 1u);
+    }
+    g_lines.clear();
+    EXPECT_EQ(TextureCache::getInstance().addImageData("broken", garbage.data(), garbage.size()), nullptr);
+    EXPECT_EQ(TextureCache::getInstance().getTextureForKey("broken"), nullptr);
+    EXPECT_FALSE(g_lines.empty());
+}
+
+TEST_F(ImageTest, WritingToAnUnwritablePlaceFailsWithALogLine) {
+    EXPECT_FALSE(writePng((dir / "missing" / "x.png").string(), 2, 2, kPixels.data()));
+    EXPECT_FALSE(g_lines.empty());
+}
+
+TEST_F(ImageTest, CachedPicturesArePremultipliedAndKeptByPath) {
+    FileUtils::getInstance().setContentRoot(dir.string());
+    ASSERT_TRUE(writePng((dir / "four.png").string(), 2, 2, kPixels.data()));
+    Texture2D* texture = TextureCache::getInstance().addImage("four.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->hasPremultipliedAlpha());
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_EQ(TextureCache::getInstance().addImage("four.png"), texture);
+    EXPECT_EQ(TextureCache::getInstance().addImage("absent.png"), nullptr);
+    EXPECT_FALSE(g_lines.empty());
+    TextureCache::getInstance().removeAllTextures();
+
+    std::vector<uint8_t> rgba = {255, 255, 255, 128, 200, 100, 50, 0};
+    premultiplyAlpha(rgba);
+    EXPECT_EQ(rgba, (std::vector<uint8_t>{128, 128, 128, 128, 0, 0, 0, 0}));
+}
+
+// Keeps what the backend was asked to upload.
+class UploadRecorder : public RecordingBackend {
+  public:
+    uint32_t createTexture(int width, int height, const uint8_t* rgba) override {
+        uploads.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4);
+        return uint32_t(uploads.size());
+    }
+    std::vector<std::vector<uint8_t>> uploads;
+};
+
+TEST_F(ImageTest, ReloadRegistryUploadsRecordedPicturesToANewBackend) {
+    FileUtils::getInstance().setContentRoot(dir.string());
+    ASSERT_TRUE(writePng((dir / "four.png").string(), 2, 2, kPixels.data()));
+    ASSERT_TRUE(writePng((dir / "gone.png").string(), 2, 2, kPixels.data()));
+    Renderer::getInstance().setBackend(std::make_unique<UploadRecorder>());
+    ReloadRegistry& registry = ReloadRegistry::getInstance();
+    {
+        RefPtr<Texture2D> texture = TextureCache::getInstance().addImage("four.png");
+        RefPtr<Texture2D> orphan = TextureCache::getInstance().addImage("gone.png");
+        registry.addTexture(texture.get(), "four.png");
+        registry.addTexture(orphan.get(), "gone.png");
+        ASSERT_NE(registry.getSourcePath(texture.get()), nullptr);
+        std::filesystem::remove(dir / "gone.png");
+
+        auto fresh = std::make_unique<UploadRecorder>();
+        UploadRecorder* recorder = fresh.get();
+        Renderer::getInstance().setBackend(std::move(fresh));
+        EXPECT_EQ(texture->getName(), 0u);
+        g_lines.clear();
+        EXPECT_EQ(registry.reloadAll(), 1);
+        EXPECT_EQ(g_lines.size(), 1u); // the missing file
+        ASSERT_EQ(recorder->uploads.size(), 1u);
+        EXPECT_EQ(recorder->uploads[0][12], 128); // premultiplied again
+        EXPECT_NE(texture->getName(), 0u);
+        TextureCache::getInstance().removeAllTextures();
+    }
+    // Destroyed textures take themselves out.
+    AutoreleasePool::getInstance().drain();
+    EXPECT_EQ(registry.size(), 0u);
+    Renderer::getInstance().setBackend(nullptr);
+}
+
+} // namespace
+} // namespace plat

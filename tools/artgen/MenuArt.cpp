@@ -1,0 +1,355 @@
+// Menu backgrounds, buttons and panels, all in one warm panel style with clear English labels. A button's
+// collision rectangle 0 is its touch area.
+
+#include "Art.h"
+#include "Palette.h"
+#include "Studio.h"
+
+#include <cmath>
+
+namespace {
+
+void panelBox(Paint& p, double w, double h, const std::string& title) {
+    p.roundRect(4, 8, w - 8, h - 12, 22, rgb(0x000000, 0.35));
+    p.roundRect(4, 4, w - 8, h - 12, 22, palette::panel, palette::panelDark, 5);
+    p.roundRect(16, 16, w - 32, h - 36, 14, palette::panelLight, withAlpha(palette::panelDark, 0.5), 2);
+    if (!title.empty()) {
+        p.roundRect(w / 2 - 110, -2 + 10, 220, 44, 16, palette::violet, palette::violetDark, 4);
+        p.text(w / 2, 30, 26, title, palette::text, palette::violetDark, 3);
+    }
+}
+
+void pillButton(Paint& p, double w, double h, const std::string& label, const Rgba& colour) {
+    p.roundRect(3, 6, w - 6, h - 8, h / 2, rgb(0x000000, 0.35));
+    p.roundRect(3, 3, w - 6, h - 8, (h - 8) / 2, colour, palette::panelDark, 4);
+    p.roundRect(12, 8, w - 24, (h - 8) * 0.38, (h - 8) * 0.19, withAlpha(palette::white, 0.3));
+    p.text(w / 2, h / 2 - 2, h * 0.42, label, palette::text, palette::panelDark, 3);
+}
+
+void roundButton(Paint& p, double size, const Rgba& colour) {
+    const double c = size / 2;
+    p.circle(c, c + 2, c - 3, rgb(0x000000, 0.35));
+    p.circle(c, c, c - 3, colour, palette::panelDark, 4);
+    p.ellipse(c, c - c * 0.4, c * 0.6, c * 0.25, withAlpha(palette::white, 0.3));
+}
+
+void mainBackground(Studio& studio) {
+    SpxSprite s("1000001");
+    const int t = s.tile("night", 480, 857, [](Paint& p) {
+        p.verticalGradient(0, 0, 480, 857, rgb(0x141238), rgb(0x4a2a5a));
+        for (int i = 0; i < 90; ++i) {
+            const double x = std::fmod(i * 97.3, 480.0), y = std::fmod(i * 53.7, 520.0);
+            p.circle(x, y, 0.8 + (i % 3) * 0.5, withAlpha(rgb(0xdde4ff), 0.5 + 0.1 * (i % 4)));
+        }
+        p.glow(360, 150, 120, withAlpha(rgb(0xfff2c0), 0.35));
+        p.circle(360, 150, 55, rgb(0xfff4d0));
+        p.circle(340, 135, 9, rgb(0xeee0b0));
+        p.circle(378, 170, 6, rgb(0xeee0b0));
+        // Hills and the castle on the horizon.
+        p.ellipse(100, 860, 260, 170, rgb(0x2a1838));
+        p.ellipse(420, 880, 240, 150, rgb(0x24142f));
+        const Rgba castle = rgb(0x1a0f24);
+        p.roundRect(300, 610, 110, 130, 0, castle);
+        p.roundRect(285, 560, 30, 180, 0, castle);
+        p.roundRect(395, 580, 30, 160, 0, castle);
+        p.polygon({{280, 562}, {300, 515}, {320, 562}}, castle);
+        p.polygon({{390, 582}, {410, 540}, {430, 582}}, castle);
+        for (int k = 0; k < 3; ++k) p.roundRect(322 + 26 * k, 640, 10, 16, 4, rgb(0xffc86a, 0.9));
+        p.ellipse(240, 900, 360, 150, rgb(0x1c1028));
+    });
+    s.still(s.centred(t));
+    studio.emit(s);
+}
+
+void twinkle(Studio& studio) {
+    SpxSprite s("1000003");
+    std::vector<int> frames;
+    for (int i = 0; i < 4; ++i) {
+        const int t = s.tile("tw" + std::to_string(i), 40, 40, [&](Paint& p) {
+            p.star(20, 20, 8 + 8 * std::sin((i + 1) * M_PI / 5), 3, 4, 0, palette::goldLight);
+        });
+        frames.push_back(s.centred(t));
+    }
+    s.action(frames);
+    studio.emit(s);
+}
+
+// The witch's companions on the title screen; their pictures sit far below their nodes, next to her.
+void companions(Studio& studio) {
+    SpxSprite cat("1000004");
+    const int catTile = cat.tile("cat", 80, 60, [](Paint& p) {
+        p.line(6, 44, 74, 38, rgb(0x8a5a2b), 5);
+        p.polygon({{70, 30}, {80, 48}, {68, 46}}, rgb(0xd9a441), palette::panelDark, 2);
+        p.ellipse(36, 34, 18, 13, rgb(0x1c1424), palette::violetLight, 2);
+        p.circle(22, 22, 11, rgb(0x1c1424), palette::violetLight, 2);
+        p.polygon({{13, 15}, {15, 3}, {22, 12}}, rgb(0x1c1424), palette::violetLight, 2);
+        p.polygon({{22, 12}, {29, 3}, {31, 15}}, rgb(0x1c1424), palette::violetLight, 2);
+        p.circle(18, 21, 2.5, rgb(0xc8ff5a));
+        p.circle(26, 21, 2.5, rgb(0xc8ff5a));
+        p.line(54, 30, 64, 12, rgb(0x1c1424), 4);
+    });
+    cat.still(cat.frame({{catTile, -40, 1420, 0}}));
+    studio.emit(cat);
+
+    SpxSprite owl("1000005");
+    const int owlTile = owl.tile("owl", 60, 70, [](Paint& p) {
+        p.ellipse(30, 40, 22, 26, rgb(0x8a6a4a), palette::panelDark, 2.5);
+        p.ellipse(30, 46, 13, 16, rgb(0xe6d2b0));
+        p.circle(21, 28, 8, palette::white, palette::panelDark, 2);
+        p.circle(39, 28, 8, palette::white, palette::panelDark, 2);
+        p.circle(21, 28, 3.5, palette::ink);
+        p.circle(39, 28, 3.5, palette::ink);
+        p.polygon({{27, 34}, {33, 34}, {30, 40}}, palette::gold);
+        p.polygon({{10, 18}, {14, 6}, {20, 16}}, rgb(0x8a6a4a), palette::panelDark, 2);
+        p.polygon({{40, 16}, {46, 6}, {50, 18}}, rgb(0x8a6a4a), palette::panelDark, 2);
+    });
+    owl.still(owl.frame({{owlTile, -30, 2540, 0}}));
+    studio.emit(owl);
+}
+
+// 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off.
+void menuButtons(Studio& studio) {
+    SpxSprite s("1000008");
+    const int play = s.tile("play", 210, 84, [](Paint& p) { pillButton(p, 210, 84, "PLAY", rgb(0x4fbf5a)); });
+    auto labelled = [&](const char* name, const char* label, const Rgba& c) {
+        return s.tile(name, 64, 64, [=](Paint& p) {
+            roundButton(p, 64, c);
+            if (*label) p.text(32, 32, 32, label, palette::text, palette::panelDark, 3);
+        });
+    };
+    const int help = labelled("help", "?", palette::toyBlue);
+    const int about = labelled("about", "i", palette::violet);
+    const int base = labelled("base", "", palette::panel);
+    const int close = labelled("close", "X", palette::toyRed);
+    const int menu = s.tile("menu", 40, 40, [](Paint& p) {
+        for (int k = 0; k < 3; ++k) p.roundRect(8, 9 + 9 * k, 24, 5, 2.5, palette::text, palette::panelDark, 1.5);
+    });
+    const int fold = s.tile("fold", 40, 40, [](Paint& p) {
+        p.polygon({{8, 14}, {32, 14}, {20, 28}}, palette::text, palette::panelDark, 2.5);
+    });
+    auto note = [](Paint& p, bool on) {
+        p.circle(15, 28, 6, palette::text, palette::panelDark, 2);
+        p.line(20, 28, 20, 8, palette::panelDark, 5);
+        p.line(20, 28, 20, 8, palette::text, 2.5);
+        p.line(20, 9, 29, 13, palette::text, 3);
+        if (!on) p.line(6, 34, 34, 6, palette::toyRed, 4);
+    };
+    const int soundOn = s.tile("soundOn", 40, 40, [&](Paint& p) { note(p, true); });
+    const int soundOff = s.tile("soundOff", 40, 40, [&](Paint& p) { note(p, false); });
+    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff}) s.still(s.centred(t));
+    studio.emit(s);
+}
+
+// 2500002: 0 the results board, 1 its title ribbon above it.
+void resultsBoard(Studio& studio) {
+    SpxSprite s("2500002");
+    const int board = s.tile("board", 420, 250, [](Paint& p) {
+        panelBox(p, 420, 250, "");
+        for (int k = 0; k < 3; ++k) p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panel, 0.5));
+    });
+    const int title = s.tile("title", 260, 56, [](Paint& p) {
+        p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
+        p.text(130, 28, 28, "RESULTS", palette::text, palette::violetDark, 3);
+    });
+    s.still(s.centred(board));
+    s.still(s.frame({{title, -130, -160, 0}}));
+    studio.emit(s);
+}
+
+// 2500004: 0 explanation frame, 8 the screen's banner, 9 "COST", 10 a coin, 12 the empty mark,
+// 13 the chosen tick; the other numbers repeat the frame so that each has a picture.
+void prepareParts(Studio& studio) {
+    SpxSprite s("2500004");
+    const int frameTile = s.tile("explain", 440, 96, [](Paint& p) {
+        p.roundRect(3, 3, 434, 90, 18, rgb(0x3a1d08, 0.7), palette::gold, 3);
+    });
+    const int banner = s.tile("banner", 380, 64, [](Paint& p) {
+        p.roundRect(4, 4, 372, 56, 22, palette::violet, palette::violetDark, 4);
+        p.text(190, 32, 28, "GET READY", palette::text, palette::violetDark, 3);
+    });
+    const int cost = s.tile("cost", 100, 40, [](Paint& p) { p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3); });
+    const int coinTile = s.tile("coin", 40, 40, [](Paint& p) {
+        p.circle(20, 20, 16, palette::gold, palette::goldDark, 3);
+        p.circle(20, 20, 9, palette::clear, palette::goldLight, 2);
+    });
+    const int markOff = s.tile("markOff", 24, 24, [](Paint& p) { p.circle(12, 12, 9, palette::clear, palette::panelDark, 2); });
+    const int tick = s.tile("tick", 40, 40, [](Paint& p) {
+        p.circle(20, 20, 17, rgb(0x4fbf5a), palette::panelDark, 3);
+        p.polygon({{9, 20}, {13, 16}, {18, 22}, {29, 10}, {33, 14}, {18, 30}}, palette::white, palette::panelDark, 1.5);
+    });
+    const int fFrame = s.centred(frameTile);
+    const int fBanner = s.centred(banner), fCost = s.centred(cost), fCoin = s.centred(coinTile);
+    // The marks sit on the top-right corner of the extra card whose sprite carries them.
+    const int fOff = s.frame({{markOff, 28, -52, 0}}), fOn = s.frame({{tick, 28, -58, 0}});
+    for (int a = 0; a < 14; ++a) {
+        const int f = a == 8 ? fBanner : a == 9 ? fCost : a == 10 ? fCoin : a == 12 ? fOff : a == 13 ? fOn : fFrame;
+        s.still(f);
+    }
+    studio.emit(s);
+}
+
+void extraIcon(Paint& p, int index) {
+    switch (index) {
+    case 0: // skill: a spell book
+        p.roundRect(44, 26, 42, 34, 4, palette::violet, palette::violetDark, 3);
+        p.line(65, 27, 65, 59, palette::violetDark, 3);
+        p.star(65, 43, 9, 4, 5, 0, palette::gold);
+        break;
+    case 1: // defence: the shield fairy
+        p.polygon({{65, 20}, {84, 30}, {81, 52}, {65, 64}, {49, 52}, {46, 30}}, palette::violet, palette::violetDark, 3);
+        p.star(65, 42, 9, 4, 5, 0, palette::gold);
+        break;
+    case 2: // attack: the star fairy
+        p.orb(65, 46, 15, palette::goldLight, palette::gold, palette::goldDark);
+        p.star(65, 24, 9, 4, 5, 0, palette::gold, palette::goldDark, 2);
+        break;
+    case 3: // relive: a heart with wings
+        p.ellipse(45, 40, 12, 7, palette::white, palette::panelDark, 2);
+        p.ellipse(85, 40, 12, 7, palette::white, palette::panelDark, 2);
+        p.circle(58, 38, 9, rgb(0xff4f88), palette::panelDark, 2);
+        p.circle(72, 38, 9, rgb(0xff4f88), palette::panelDark, 2);
+        p.polygon({{50, 42}, {80, 42}, {65, 60}}, rgb(0xff4f88));
+        break;
+    case 4: // money: a stack of coins
+        for (int k = 0; k < 3; ++k) p.ellipse(65, 56 - 9 * k, 18, 7, palette::gold, palette::goldDark, 2.5);
+        p.text(65, 36, 14, "x2", palette::panelDark, palette::gold, 0);
+        break;
+    default: // gift
+        p.roundRect(46, 32, 38, 30, 4, palette::toyRed, palette::panelDark, 3);
+        p.roundRect(61, 32, 8, 30, 0, palette::gold);
+        p.ellipse(58, 28, 8, 5, palette::gold, palette::goldDark, 2);
+        p.ellipse(72, 28, 8, 5, palette::gold, palette::goldDark, 2);
+        break;
+    }
+}
+
+// 4000002: 0 back, 1 to 6 the six extras, 7 the start button, 8 the gold plaque.
+void prepareButtons(Studio& studio) {
+    SpxSprite s("4000002");
+    const int back = s.tile("back", 64, 64, [](Paint& p) {
+        roundButton(p, 64, palette::toyBlue);
+        p.polygon({{18, 32}, {34, 18}, {34, 26}, {46, 26}, {46, 38}, {34, 38}, {34, 46}}, palette::text, palette::panelDark, 2.5);
+    });
+    const char* names[6] = {"MAGIC", "GUARD", "FAIRY", "REVIVE", "GOLD", "GIFT"};
+    int cards[6];
+    for (int i = 0; i < 6; ++i) {
+        cards[i] = s.tile(names[i], 130, 112, [=](Paint& p) {
+            p.roundRect(3, 3, 124, 106, 16, palette::panel, palette::panelDark, 4);
+            p.roundRect(12, 12, 106, 62, 10, palette::panelLight);
+            extraIcon(p, i);
+            p.text(65, 91, 20, names[i], palette::text, palette::panelDark, 2.5);
+        });
+    }
+    const int start = s.tile("start", 220, 84, [](Paint& p) { pillButton(p, 220, 84, "START", rgb(0x4fbf5a)); });
+    const int plaque = s.tile("gold", 240, 56, [](Paint& p) {
+        p.roundRect(3, 3, 234, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
+        p.circle(30, 28, 17, palette::gold, palette::goldDark, 3);
+        p.circle(30, 28, 9, palette::clear, palette::goldLight, 2);
+    });
+    s.still(s.centred(back));
+    for (int i = 0; i < 6; ++i) s.still(s.centred(cards[i]));
+    s.still(s.centred(start));
+    s.still(s.centred(plaque));
+    studio.emit(s);
+}
+
+void infoPanel(Studio& studio) {
+    SpxSprite s("4000004");
+    const int t = s.tile("panel", 440, 520, [](Paint& p) { panelBox(p, 440, 520, ""); });
+    // The panel stands a little above the screen's origin so that the text and close button sit inside.
+    s.still(s.frame({{t, -220, -300, 0}}));
+    studio.emit(s);
+}
+
+void pausePanel(Studio& studio) {
+    SpxSprite s("4000005");
+    const int panelTile = s.tile("panel", 420, 320, [](Paint& p) {
+        panelBox(p, 420, 320, "");
+        p.text(170, 46, 34, "PAUSED", palette::violet, palette::panelLight, 3);
+    });
+    const int resume = s.tile("resume", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "RESUME", rgb(0x4fbf5a)); });
+    const int quit = s.tile("quit", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "QUIT", palette::toyRed); });
+    s.still(s.centred(panelTile));
+    s.still(s.centred(resume));
+    s.still(s.centred(quit));
+    studio.emit(s);
+}
+
+// 4000006: 4 the new-record badge, 5 "AGAIN" and 6 "MENU" (drawn above their nodes, which sit near the
+// bottom edge); 0 to 3 repeat the badge.
+void resultsButtons(Studio& studio) {
+    SpxSprite s("4000006");
+    const int badge = s.tile("record", 250, 90, [](Paint& p) {
+        p.star(125, 45, 44, 30, 12, 0, palette::gold, palette::goldDark, 3);
+        p.roundRect(10, 24, 230, 44, 20, palette::toyRed, palette::panelDark, 4);
+        p.text(125, 46, 26, "NEW RECORD!", palette::text, palette::panelDark, 3);
+    });
+    const int again = s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
+    const int menu = s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
+    const int fBadge = s.centred(badge);
+    const int fAgain = s.frame({{again, -70, -85, 0}}, {{-70, -85, 140, 70}});
+    const int fMenu = s.frame({{menu, -70, -85, 0}}, {{-70, -85, 140, 70}});
+    for (int a = 0; a < 4; ++a) s.still(fBadge);
+    s.still(fBadge);
+    s.still(fAgain);
+    s.still(fMenu);
+    studio.emit(s);
+}
+
+void rays(Studio& studio) {
+    SpxSprite s("4000007");
+    const int t = s.tile("rays", 280, 280, [](Paint& p) {
+        for (int k = 0; k < 12; ++k) {
+            const double a = k * M_PI / 6;
+            p.polygon({{140, 140}, {140 + 140 * std::cos(a - 0.12), 140 + 140 * std::sin(a - 0.12)},
+                       {140 + 140 * std::cos(a + 0.12), 140 + 140 * std::sin(a + 0.12)}},
+                      withAlpha(palette::goldLight, 0.55));
+        }
+        p.glow(140, 140, 90, withAlpha(palette::goldLight, 0.6));
+    });
+    s.still(s.centred(t));
+    studio.emit(s);
+}
+
+void countdown(Studio& studio) {
+    SpxSprite s("4000008");
+    const char* labels[4] = {"3", "2", "1", "GO!"};
+    for (int i = 0; i < 4; ++i) {
+        const int t = s.tile(labels[i], 150, 110, [=](Paint& p) {
+            p.text(75, 55, i == 3 ? 64 : 96, labels[i], i == 3 ? rgb(0x8fff8a) : palette::goldLight, palette::panelDark, 5);
+        });
+        s.still(s.centred(t));
+    }
+    studio.emit(s);
+}
+
+void hint(Studio& studio) {
+    SpxSprite s("4000009");
+    const int panelTile = s.tile("panel", 340, 200, [](Paint& p) {
+        panelBox(p, 340, 200, "");
+        p.text(170, 54, 28, "Not enough gold!", palette::toyRed, palette::panelLight, 2);
+        p.text(170, 92, 18, "Collect more coins in battle.", palette::ink, palette::panelLight, 0);
+    });
+    const int ok = s.tile("ok", 120, 56, [](Paint& p) { pillButton(p, 120, 56, "OK", rgb(0x4fbf5a)); });
+    s.still(s.centred(panelTile));
+    s.still(s.frame({{ok, -60, 28, 0}}));
+    studio.emit(s);
+}
+
+} // namespace
+
+void makeMenuArt(Studio& studio) {
+    mainBackground(studio);
+    twinkle(studio);
+    companions(studio);
+    menuButtons(studio);
+    resultsBoard(studio);
+    prepareParts(studio);
+    prepareButtons(studio);
+    infoPanel(studio);
+    pausePanel(studio);
+    resultsButtons(studio);
+    rays(studio);
+    countdown(studio);
+    hint(studio);
+}

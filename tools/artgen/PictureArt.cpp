@@ -1,0 +1,137 @@
+// Loose pictures, each drawn for the role the code gives it (the HUD's bomb button is tb_chongsheng,
+// its shield button tb_bisha), and the texture of the full-health particles.
+
+#include "Art.h"
+#include "Palette.h"
+#include "Studio.h"
+
+#include <cmath>
+
+namespace {
+
+void title(Paint& p, double cx, double cy, double size) {
+    p.text(cx, cy + 4, size, "BROOMSTORM", rgb(0x1a0f24), rgb(0x1a0f24), size * 0.12);
+    p.text(cx, cy, size, "BROOMSTORM", palette::goldLight, palette::violetDark, size * 0.09);
+}
+
+void witchFigure(Paint& p) {
+    // Broom across, cape and dress, face, the big hat.
+    p.line(20, 250, 210, 200, rgb(0x8a5a2b), 9);
+    p.polygon({{190, 190}, {225, 175}, {230, 215}, {205, 225}}, rgb(0xd9a441), palette::panelDark, 3);
+    p.polygon({{70, 120}, {150, 120}, {175, 250}, {40, 250}}, palette::violetDark, rgb(0x1a0f24), 3);
+    p.polygon({{80, 118}, {140, 118}, {150, 230}, {70, 230}}, palette::violet, rgb(0x1a0f24), 3);
+    p.roundRect(70, 170, 80, 12, 4, palette::gold, palette::goldDark, 2);
+    p.line(140, 140, 185, 205, palette::violet, 12);
+    p.circle(187, 207, 8, rgb(0xffe0c4), palette::panelDark, 2);
+    p.circle(110, 95, 30, rgb(0xffe0c4), palette::panelDark, 3);
+    p.circle(100, 92, 3.5, palette::ink);
+    p.circle(120, 92, 3.5, palette::ink);
+    p.line(102, 108, 118, 108, rgb(0xc0506a), 3);
+    p.polygon({{78, 85}, {68, 120}, {86, 110}}, rgb(0xff8a3d), palette::panelDark, 2);
+    p.polygon({{142, 85}, {152, 120}, {134, 110}}, rgb(0xff8a3d), palette::panelDark, 2);
+    p.ellipse(110, 72, 62, 13, palette::violetDark, rgb(0x1a0f24), 3);
+    p.polygon({{76, 68}, {144, 68}, {130, 20}, {150, 2}, {104, 22}}, palette::violet, rgb(0x1a0f24), 3);
+    p.roundRect(78, 56, 64, 11, 3, palette::gold, palette::goldDark, 2);
+    p.star(142, 10, 7, 3, 5, 0, palette::goldLight);
+}
+
+void hudButton(Paint& p, const std::string& label, bool bomb) {
+    p.roundRect(3, 3, 94, 62, 18, palette::panel, palette::panelDark, 4);
+    if (bomb) {
+        p.orb(30, 30, 16, palette::goldLight, palette::gold, palette::goldDark);
+        p.star(30, 30, 10, 4, 5, 0, palette::white);
+    } else {
+        p.polygon({{30, 12}, {45, 19}, {43, 36}, {30, 47}, {17, 36}, {15, 19}}, palette::violet, palette::violetDark, 3);
+    }
+    p.text(70, 33, 15, label, palette::text, palette::panelDark, 2.5);
+}
+
+void rewardBoard(Paint& p) {
+    p.roundRect(4, 4, 452, 432, 26, palette::panel, palette::panelDark, 5);
+    p.roundRect(18, 60, 424, 360, 16, palette::panelLight);
+    p.text(230, 34, 28, "DAILY REWARD", palette::text, palette::panelDark, 3);
+    // Slot centres relative to the board centre (230, 220), y up in the game, so y down here.
+    const double slots[7][2] = {{-200, 60}, {-55, 60}, {53, 60}, {162, 60}, {-110, -110}, {0, -110}, {110, -110}};
+    const char* rewards[7] = {"500", "1000 +1", "1500", "+1 +1", "2000", "3000 +2", "+4 +2"};
+    for (int i = 0; i < 7; ++i) {
+        const double x = 230 + slots[i][0] * (i == 0 ? 0.95 : 1.0), y = 220 - slots[i][1];
+        p.roundRect(x - 48, y - 58, 96, 116, 12, palette::panel, palette::panelDark, 3);
+        p.text(x, y - 40, 16, "DAY " + std::to_string(i + 1), palette::text, palette::panelDark, 2);
+        p.circle(x, y + 2, 18, palette::gold, palette::goldDark, 3);
+        p.text(x, y + 38, 15, rewards[i], palette::ink, palette::panelLight, 0);
+    }
+}
+
+} // namespace
+
+void makePictureArt(Studio& studio) {
+    studio.picture("r26/logo.png", 480, 857, [](Paint& p) {
+        p.verticalGradient(0, 0, 480, 857, rgb(0x141238), rgb(0x4a2a5a));
+        p.glow(240, 330, 200, withAlpha(palette::violetLight, 0.35));
+        title(p, 240, 330, 54);
+        p.text(240, 620, 24, "Loading...", palette::text, palette::violetDark, 2);
+    });
+    studio.picture("fengmian/LOGO.png", 440, 150, [](Paint& p) {
+        p.glow(220, 75, 150, withAlpha(palette::violetLight, 0.4));
+        title(p, 220, 70, 58);
+        p.text(220, 124, 20, "a witch's flight", palette::text, palette::violetDark, 2);
+    });
+    studio.picture("fengmian/renwu.png", 240, 270, witchFigure);
+    studio.picture("r1/1000002.png", 320, 320, [](Paint& p) { p.glow(160, 160, 158, withAlpha(palette::violetLight, 0.8)); });
+    studio.picture("r11/energy.png", 20, 20, [](Paint& p) {
+        p.glow(10, 10, 10, withAlpha(rgb(0x6dffb0), 0.9));
+        p.circle(10, 10, 4, palette::white);
+    });
+    studio.picture("r11/addHp.png", 32, 32, [](Paint& p) { p.glow(16, 16, 16, palette::white); });
+    studio.picture("r25/tb_chongsheng.png", 100, 68, [](Paint& p) { hudButton(p, "BOMB", true); });
+    studio.picture("r25/tb_bisha.png", 100, 68, [](Paint& p) { hudButton(p, "SHIELD", false); });
+    studio.picture("r25/tb_zhuan.png", 120, 120, [](Paint& p) {
+        p.circle(60, 60, 54, palette::clear, withAlpha(palette::goldLight, 0.95), 6);
+        p.circle(60, 60, 46, palette::clear, withAlpha(palette::gold, 0.6), 3);
+    });
+    studio.picture("r25/r251/tb_bisha.png", 26, 26, [](Paint& p) { p.star(13, 14, 12, 5, 5, 0, palette::white, palette::goldDark, 2); });
+    studio.picture("r25/r251/tb_baohuzhao.png", 26, 26, [](Paint& p) {
+        p.circle(13, 13, 10, palette::clear, palette::white, 3);
+    });
+    studio.picture("r26/more_game.png", 120, 30, [](Paint& p) { p.text(60, 15, 18, "MORE GAMES", palette::text, palette::panelDark, 2.5); });
+    studio.picture("r26/npc.png", 150, 190, [](Paint& p) {
+        // The wise owl who teaches the young witch.
+        p.ellipse(75, 110, 60, 72, rgb(0x8a6a4a), palette::panelDark, 4);
+        p.ellipse(75, 128, 36, 46, rgb(0xe6d2b0));
+        p.circle(52, 80, 20, palette::white, palette::panelDark, 3);
+        p.circle(98, 80, 20, palette::white, palette::panelDark, 3);
+        p.circle(52, 82, 8, palette::ink);
+        p.circle(98, 82, 8, palette::ink);
+        p.circle(52, 80, 22, palette::clear, palette::gold, 3);
+        p.circle(98, 80, 22, palette::clear, palette::gold, 3);
+        p.line(74, 80, 76, 80, palette::gold, 3);
+        p.polygon({{68, 96}, {82, 96}, {75, 110}}, palette::gold, palette::goldDark, 2);
+        p.polygon({{30, 20}, {75, 44}, {120, 20}, {100, 50}, {50, 50}}, palette::violet, palette::violetDark, 3);
+    });
+    studio.picture("r26/kuang.png", 460, 130, [](Paint& p) {
+        p.roundRect(3, 3, 454, 124, 20, rgb(0x2a1638, 0.88), palette::gold, 4);
+    });
+    studio.picture("r26/next.png", 32, 26, [](Paint& p) { p.polygon({{4, 4}, {28, 4}, {16, 22}}, palette::gold, palette::panelDark, 2.5); });
+    studio.picture("r26/mianfei.png", 120, 50, [](Paint& p) {
+        p.roundRect(3, 3, 114, 44, 18, palette::toyRed, palette::panelDark, 3);
+        p.text(60, 25, 26, "FREE!", palette::text, palette::panelDark, 2.5);
+    });
+    studio.picture("r4/DengLuBg.png", 460, 440, rewardBoard);
+    for (int d = 1; d <= 7; ++d) {
+        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116, [](Paint& p) {
+            p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.6));
+        });
+    }
+    studio.picture("r4/Zhang.png", 90, 90, [](Paint& p) {
+        p.circle(45, 45, 38, withAlpha(palette::toyRed, 0.2), palette::toyRed, 5);
+        p.text(45, 46, 18, "GOT IT", palette::toyRed, palette::white, 1);
+    });
+    studio.picture("r4/an_lqjl_a.png", 200, 64, [](Paint& p) {
+        p.roundRect(3, 3, 194, 56, 28, rgb(0x4fbf5a), palette::panelDark, 4);
+        p.text(100, 31, 28, "CLAIM", palette::text, palette::panelDark, 3);
+    });
+    studio.picture("r4/an_lqjl_b.png", 200, 64, [](Paint& p) {
+        p.roundRect(3, 7, 194, 54, 27, rgb(0x3a9a44), palette::panelDark, 4);
+        p.text(100, 35, 28, "CLAIM", palette::panelLight, palette::panelDark, 3);
+    });
+}

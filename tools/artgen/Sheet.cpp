@@ -1,0 +1,70 @@
+#include "Sheet.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <numeric>
+
+Sheet::~Sheet() {
+    for (auto& e : entries_) cairo_surface_destroy(e.surface);
+}
+
+int Sheet::add(const std::string& name, int w, int h, const std::function<void(Paint&)>& draw) {
+    Entry e;
+    e.name = name;
+    e.w = std::max(1, w);
+    e.h = std::max(1, h);
+    e.surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, e.w, e.h);
+    cairo_t* cr = cairo_create(e.surface);
+    Paint paint(cr);
+    draw(paint);
+    cairo_destroy(cr);
+    cairo_surface_flush(e.surface);
+    entries_.push_back(e);
+    return int(entries_.size()) - 1;
+}
+
+void Sheet::pack() {
+    // Two pixels of empty space around every picture keep neighbours from bleeding in when filtered.
+    const int pad = 2;
+    int widest = 0;
+    long area = 0;
+    for (const auto& e : entries_) {
+        widest = std::max(widest, e.w + pad);
+        area += long(e.w + pad) * (e.h + pad);
+    }
+    int limit = 256;
+    while (limit < widest || long(limit) * limit < area) limit *= 2;
+    std::vector<size_t> order(entries_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries_[a].h > entries_[b].h; });
+    int x = pad, y = pad, rowHeight = 0;
+    width_ = 0;
+    for (size_t i : order) {
+        Entry& e = entries_[i];
+        if (x + e.w + pad > limit) {
+            x = pad;
+            y += rowHeight + pad;
+            rowHeight = 0;
+        }
+        e.x = x;
+        e.y = y;
+        x += e.w + pad;
+        rowHeight = std::max(rowHeight, e.h);
+        width_ = std::max(width_, x);
+    }
+    height_ = y + rowHeight + pad;
+}
+
+bool Sheet::save(const std::string& path) const {
+    cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
+    cairo_t* cr = cairo_create(out);
+    for (const auto& e : entries_) {
+        cairo_set_source_surface(cr, e.surface, e.x, e.y);
+        cairo_paint(cr);
+    }
+    cairo_destroy(cr);
+    const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(out);
+    if (!ok) std::fprintf(stderr, "artgen: cannot write %s\n", path.c_str());
+    return ok;
+}
