@@ -1,12 +1,10 @@
 #include "HostRunner.h"
 
-#include "CanvasShot.h"
 #include "FramePacer.h"
 #include "HostPaths.h"
 #include "HostWindow.h"
 
-#include "app/GameApp.h"
-
+#include "plat/Application.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"
@@ -19,9 +17,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
-HostRunner::HostRunner(const Options& options, const std::string& executablePath)
-    : options_(options), executablePath_(executablePath),
+HostRunner::HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp)
+    : options_(options), executablePath_(executablePath), makeApp_(std::move(makeApp)),
       router_([this](const TouchInput& touch) { deliver(touch); },
               [](float x, float y) { return plat::Director::getInstance().convertToCanvas(x, y); }),
       lifecycle_(
@@ -90,8 +89,8 @@ bool HostRunner::setUp() {
     updateViewport();
     registerBridge();
 
-    app_ = std::make_unique<GameApp>();
-    if (!app_->applicationDidFinishLaunching()) {
+    app_ = makeApp_ ? makeApp_() : nullptr;
+    if (!app_ || !app_->applicationDidFinishLaunching()) {
         plat::log("HostRunner ~~ the game failed to launch");
         return false;
     }
@@ -185,7 +184,7 @@ int HostRunner::run() {
         stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
         const bool last = quit_ || (options_.frames != 0 && frame + 1 == options_.frames);
         // The back buffer is only defined until the swap.
-        if (last && !options_.screenshot.empty()) screenshotWritten = CanvasShot::save(options_.screenshot);
+        if (last && !options_.screenshot.empty()) screenshotWritten = plat::saveCanvasPng(options_.screenshot);
         window_->swap();
         pacer.endFrame();
     }

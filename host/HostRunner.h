@@ -8,6 +8,7 @@
 #include "TouchRouter.h"
 #include "TouchScript.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,7 +20,9 @@ class GLBackend;
 
 class HostRunner {
   public:
-    HostRunner(const Options& options, const std::string& executablePath);
+    using AppFactory = std::function<std::unique_ptr<plat::Application>()>;
+    // `makeApp` builds the application object once the window, GL context and renderer exist.
+    HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp);
     ~HostRunner();
 
     // Runs until the frame count is reached, the window closes or the game exits; the process exit status.
@@ -37,6 +40,7 @@ class HostRunner {
 
     Options options_;
     std::string executablePath_;
+    AppFactory makeApp_;
     std::unique_ptr<HostWindow> window_;
     plat::GLBackend* backend_ = nullptr; // owned by the renderer
     std::unique_ptr<plat::Application> app_;

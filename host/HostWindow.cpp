@@ -29,7 +29,8 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        // No destination alpha: the canvas is opaque, and read-backs then come out opaque too.
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 0);
         if (!host->window_) {
             host->window_ = SDL_CreateWindow("Broomstorm", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                              width, height, flags);

@@ -3,7 +3,10 @@
 #include "HostRunner.h"
 #include "Options.h"
 
+#include "app/GameApp.h"
+
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "broomstorm: the content viewer (--gallery) arrives with a later version\n");
         return 2;
     }
-    HostRunner runner(parsed.options, argv[0]);
+    HostRunner runner(parsed.options, argv[0], [] { return std::make_unique<GameApp>(); });
     return runner.run();
 }

@@ -1,9 +1,10 @@
 #include "app/GameApp.h"
 
+#include "app/AudioManager.h"
+#include "app/LoadingScene.h"
 #include "app/VkScreenChanger.h"
 
 #include "plat/AudioEngine.h"
-#include "plat/DemoScene.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
 #include "plat/LuaEngine.h"
@@ -28,7 +29,9 @@ uint64_t mixBits(uint64_t x) {
 }
 } // namespace
 
-GameApp::~GameApp() { plat::AudioEngine::getInstance().end(); }
+GameApp::~GameApp() {
+    plat::AudioEngine::getInstance().end();
+}
 
 long GameApp::makeRandomSeed() {
     const uint64_t wall = static_cast<uint64_t>(std::time(nullptr));
@@ -47,8 +50,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     plat::LuaEngine::getInstance();
     srand48(makeRandomSeed());
-    // The demonstration scene stands in for the loading scene until the game's own first scene exists.
-    director.runWithScene(plat::createDemoScene());
+    director.runWithScene(LoadingScene::create());
     return true;
 }
 
@@ -61,6 +63,6 @@ void GameApp::applicationDidEnterBackground() {
 void GameApp::applicationWillEnterForeground() {
     plat::log("GameApp::applicationWillEnterForeground");
     plat::Director::getInstance().startAnimation();
-    // The audio switch does not exist yet, so the music resumes as if it were on.
-    plat::AudioEngine::getInstance().resumeBackgroundMusic();
+    if (AudioManager::getInstance()->getIsAudioOpen())
+        plat::AudioEngine::getInstance().resumeBackgroundMusic();
 }

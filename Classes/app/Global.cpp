@@ -22,4 +22,6 @@ void Global::resetDatas() {
     setisBuyMoney(false);
 }
 
-void Global::nextMap() { setMapLevel(getMapLevel() + 1 > kMapCount ? 1 : getMapLevel() + 1); }
+void Global::nextMap() {
+    setMapLevel(getMapLevel() + 1 > kMapCount ? 1 : getMapLevel() + 1);
+}

@@ -1,5 +1,6 @@
 #pragma once
-// The state of the current run shared by scenes and game objects; it lives for the whole process and is never saved.
+// The state of the current run shared by scenes and game objects; it lives for the whole process and is never
+// saved.
 
 class Global {
 public:

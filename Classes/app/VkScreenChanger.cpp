@@ -33,15 +33,32 @@ void VkScreenChanger::analyseView(const plat::Size& frameSize) {
         setMobileMode(ScreenMode_3X2);
 
     switch (static_cast<int>(longSide)) {
-    case 320: setMobileSizeType(ScreenSize_320); break;
-    case 400: setMobileSizeType(ScreenSize_400); break;
-    case 480: setMobileSizeType(ScreenSize_480); break;
-    case 800: setMobileSizeType(ScreenSize_800); break;
-    case 854: setMobileSizeType(ScreenSize_854); break;
-    case 960: setMobileSizeType(shortSide == 540 ? ScreenSize_960x540 : ScreenSize_960); break;
-    case 1280: setMobileSizeType(ScreenSize_1280); break;
-    case 1920: setMobileSizeType(ScreenSize_1920); break;
-    default: break;
+    case 320:
+        setMobileSizeType(ScreenSize_320);
+        break;
+    case 400:
+        setMobileSizeType(ScreenSize_400);
+        break;
+    case 480:
+        setMobileSizeType(ScreenSize_480);
+        break;
+    case 800:
+        setMobileSizeType(ScreenSize_800);
+        break;
+    case 854:
+        setMobileSizeType(ScreenSize_854);
+        break;
+    case 960:
+        setMobileSizeType(shortSide == 540 ? ScreenSize_960x540 : ScreenSize_960);
+        break;
+    case 1280:
+        setMobileSizeType(ScreenSize_1280);
+        break;
+    case 1920:
+        setMobileSizeType(ScreenSize_1920);
+        break;
+    default:
+        break;
     }
 }
 
@@ -61,7 +78,8 @@ void VkScreenChanger::adapterView(const plat::Size& frameSize) {
         plat::log("ScreenMode_16X9 ..");
         longSide = 854;
         break;
-    default: break;
+    default:
+        break;
     }
     if (frameSize.width > frameSize.height)
         director.setDesignResolutionSize(longSide, 480);

@@ -71,11 +71,17 @@ bool DataUtil::execute(const std::string& sql, int (*callback)(void*, int, char*
     return false;
 }
 
-bool DataUtil::insertData(const std::string& sql) { return execute(sql, nullptr, nullptr, kRecordFailure); }
+bool DataUtil::insertData(const std::string& sql) {
+    return execute(sql, nullptr, nullptr, kRecordFailure);
+}
 
-bool DataUtil::updateData(const std::string& sql) { return execute(sql, nullptr, nullptr, kRecordFailure); }
+bool DataUtil::updateData(const std::string& sql) {
+    return execute(sql, nullptr, nullptr, kRecordFailure);
+}
 
-bool DataUtil::deleteData(const std::string& sql) { return execute(sql, nullptr, nullptr, kRecordFailure); }
+bool DataUtil::deleteData(const std::string& sql) {
+    return execute(sql, nullptr, nullptr, kRecordFailure);
+}
 
 bool DataUtil::getDataInfo(const std::string& sql, SqlUser* user) {
     return execute(sql, &receiveRow, user, kRecordFailure);
@@ -108,11 +114,16 @@ bool DataUtil::createTable(const std::string& sql, const std::string& table) {
     return execute(sql, nullptr, nullptr, kTableFailure);
 }
 
-bool DataUtil::beginTransaction() { return execute("begin immediate", nullptr, nullptr, kRecordFailure); }
+bool DataUtil::beginTransaction() {
+    return execute("begin immediate", nullptr, nullptr, kRecordFailure);
+}
 
-bool DataUtil::commitTransaction() { return execute("commit", nullptr, nullptr, kRecordFailure); }
+bool DataUtil::commitTransaction() {
+    return execute("commit", nullptr, nullptr, kRecordFailure);
+}
 
 void DataUtil::rollbackTransaction() {
     // A failed statement may already have ended the transaction; then there is nothing to undo.
-    if (connection && !sqlite3_get_autocommit(connection)) execute("rollback", nullptr, nullptr, kRecordFailure);
+    if (connection && !sqlite3_get_autocommit(connection))
+        execute("rollback", nullptr, nullptr, kRecordFailure);
 }

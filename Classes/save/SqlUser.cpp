@@ -18,7 +18,9 @@ bool SqlUser::open() {
     return DataUtil::createTable(createTableStatement(), tableName);
 }
 
-void SqlUser::close() { DataUtil::closeDB(); }
+void SqlUser::close() {
+    DataUtil::closeDB();
+}
 
 void SqlUser::load() {
     rows.clear();
@@ -33,8 +35,9 @@ int SqlUser::save() {
     if (rows.empty()) return 0;
     if (!readable) {
         // Writing now would replace stored values the last load could not read with whatever is in memory.
-        plat::log("SqlUser::save ~~ %s%s could not be read, so it is not written over; the values stay in memory",
-                  plat::FileUtils::getInstance().getWritablePath().c_str(), dbName.c_str());
+        plat::log(
+            "SqlUser::save ~~ %s%s could not be read, so it is not written over; the values stay in memory",
+            plat::FileUtils::getInstance().getWritablePath().c_str(), dbName.c_str());
         return -1;
     }
     if (!open() || !DataUtil::beginTransaction()) {
@@ -92,17 +95,24 @@ std::string SqlUser::literal(size_t column, const std::string& value) const {
     // An empty cell of a number column came from a stored NULL and goes back as one.
     if (column >= columns.size() || !columns[column]->isText()) return value.empty() ? "NULL" : value;
     std::string quoted = "'";
-    for (char c : value) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    return quoted + "'";
+    for (char c : value) {
+        if (c == '\'') quoted += '\'';
+        quoted += c;
+    }
+    quoted += '\'';
+    return quoted;
 }
 
 std::string SqlUser::createTableStatement() const {
     std::string sql = "create table " + tableName + " (id integer primary key";
-    for (const auto& column : columns) sql += "," + column->getName() + " " + column->getType();
+    for (const auto& column : columns)
+        sql += "," + column->getName() + " " + column->getType();
     return sql + ")";
 }
 
-std::string SqlUser::selectAllStatement() const { return "select * from " + tableName; }
+std::string SqlUser::selectAllStatement() const {
+    return "select * from " + tableName;
+}
 
 std::string SqlUser::updateStatement(int id, const SqlRow& row) const {
     std::string sql = "update " + tableName + " set";
@@ -113,8 +123,13 @@ std::string SqlUser::updateStatement(int id, const SqlRow& row) const {
 
 std::string SqlUser::insertStatement(int id, const SqlRow& row) const {
     std::string sql = "insert into " + tableName + " values(" + std::to_string(id);
-    for (size_t j = 0; j < row.size(); ++j) sql += "," + literal(j, row[j]->getValue());
+    for (size_t j = 0; j < row.size(); ++j) {
+        sql += ',';
+        sql += literal(j, row[j]->getValue());
+    }
     return sql + ")";
 }
 
-std::string SqlUser::dropTableStatement() const { return "drop table " + tableName; }
+std::string SqlUser::dropTableStatement() const {
+    return "drop table " + tableName;
+}

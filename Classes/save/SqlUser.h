@@ -1,6 +1,6 @@
 #pragma once
-// The SQLite record table: the rows live in memory; load replaces them from the table, save writes them all back
-// in one transaction.
+// The SQLite record table: the rows live in memory; load replaces them from the table, save writes them all
+// back in one transaction.
 
 #include "save/SaveUser.h"
 

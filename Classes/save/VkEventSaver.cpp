@@ -13,9 +13,13 @@ VkEventSaver* VkEventSaver::getInstance() {
     return &saver;
 }
 
-void VkEventSaver::load() { table->load(); }
+void VkEventSaver::load() {
+    table->load();
+}
 
-int VkEventSaver::save() { return table->save(); }
+int VkEventSaver::save() {
+    return table->save();
+}
 
 int VkEventSaver::getEventValue(int key) {
     scratch.clear();

@@ -1,6 +1,7 @@
 #pragma once
-// The event store: integer values under integer event keys, kept between runs in the "event" table of the save
-// database "VkSave". Reads and writes touch only the in-memory image; load and save move it to and from the file.
+// The event store: integer values under integer event keys, kept between runs in the "event" table of the
+// save database "VkSave". Reads and writes touch only the in-memory image; load and save move it to and from
+// the file.
 
 #include "save/SqlUser.h"
 

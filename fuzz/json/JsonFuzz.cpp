@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (e.type == plat::JsonEventType::ObjectEnd || e.type == plat::JsonEventType::ArrayEnd) --depth;
         if (depth != e.depth || depth < 0 || depth > limits.maxDepth) abort();
         volatile char sink = 0;
-        for (size_t i = 0; i < e.length; ++i) sink = sink ^ e.text[i];
+        for (size_t i = 0; i < e.length; ++i)
+            sink = sink ^ e.text[i];
         return true;
     });
     return 0;

@@ -1,4 +1,3 @@
-#include "CanvasShot.h"
 #include "FramePacer.h"
 #include "FrameStats.h"
 #include "HostPaths.h"
@@ -39,14 +38,6 @@ TEST(FramePacer, FixedStepIsExactlyOneSixtieth) {
     }
 }
 
-TEST(CanvasShot, ResampleCopiesSameSizeAndBlendsWhenShrinking) {
-    const std::vector<uint8_t> two = {0, 0, 0, 255, 200, 100, 50, 255, 100, 0, 0, 255, 0, 100, 250, 255};
-    EXPECT_EQ(CanvasShot::resample(two, 2, 2, 2, 2), two);
-    EXPECT_EQ(CanvasShot::resample(two, 2, 2, 1, 1), (std::vector<uint8_t>{75, 50, 75, 255}));
-    // Broken input gives a blank picture of the asked size rather than reading past the end.
-    EXPECT_EQ(CanvasShot::resample({1, 2, 3}, 2, 2, 1, 1), (std::vector<uint8_t>{0, 0, 0, 0}));
-}
-
 TEST(HostPaths, SaveDirFollowsXdgThenHome) {
     EXPECT_EQ(HostPaths::defaultSaveDir("/data", "/home/a"), "/data/broomstorm/");
     EXPECT_EQ(HostPaths::defaultSaveDir(nullptr, "/home/a"), "/home/a/.local/share/broomstorm/");
@@ -62,7 +53,8 @@ TEST(HostPaths, ContentNextToTheExecutableWins) {
     fs::create_directories(root / "bin");
     std::ofstream(root / "bin" / "broomstorm") << "";
     // Nothing installed: the build's own content folder.
-    EXPECT_EQ(HostPaths::defaultContentDir((root / "bin" / "broomstorm").string()), BROOM_BINARY_DIR "/content");
+    EXPECT_EQ(HostPaths::defaultContentDir((root / "bin" / "broomstorm").string()),
+              BROOM_BINARY_DIR "/content");
     fs::create_directories(root / "share" / "broomstorm" / "content");
     EXPECT_EQ(HostPaths::defaultContentDir((root / "bin" / "broomstorm").string()),
               fs::canonical(root / "share" / "broomstorm" / "content").string());

@@ -1,4 +1,5 @@
-// Runs the built game executable headless and checks what a player would see and what a script would read.
+// Runs the built executables headless and checks what a player would see and what a script would read: the
+// game for its command line, the platform demonstration for pictures that do not change with the game.
 
 #include "plat/Texture2D.h"
 
@@ -19,10 +20,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kBinary = BROOM_BINARY_DIR "/broomstorm";
+const std::string kGame = BROOM_BINARY_DIR "/broomstorm";
+const std::string kDemo = BROOM_BINARY_DIR "/broomdemo";
 const std::string kFixtures = BROOM_TEST_DIR;
-// Mean absolute difference per channel allowed against a reference picture (0..255).
-constexpr double kTolerance = 2.0;
+// Mean absolute difference per channel allowed against a reference picture (0..255): a run one frame
+// early already differs by about 0.6.
+constexpr double kTolerance = 0.35;
+// A window of another size is drawn at another resolution and scaled back: softer stars, same picture.
+constexpr double kScaledTolerance = 1.5;
 
 struct RunResult {
     int status = -1;
@@ -30,7 +35,7 @@ struct RunResult {
 };
 
 class HostRun : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("broom_host_" + std::to_string(::getpid()) + "_" +
                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -38,10 +43,10 @@ class HostRun : public ::testing::Test {
     }
     void TearDown() override { fs::remove_all(dir_); }
 
-    RunResult run(const std::string& arguments) const {
+    RunResult run(const std::string& arguments, const std::string& binary = kDemo) const {
         const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
         const std::string command =
-            "'" + kBinary + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
+            "'" + binary + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -103,7 +108,23 @@ double goldAround(const Picture& picture, int canvasX, int canvasY) {
     return gold;
 }
 
-TEST_F(HostRun, HeadlessRunMatchesTheReferencePictureAndPrintsStats) {
+const std::regex kStatsLine(R"(stats: frames=(\d+) mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
+                            R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)\n)");
+
+TEST_F(HostRun, GameRunsHeadlessForItsFramesAndWritesTheCanvas) {
+    const RunResult r = run(headless("game.png", "--stats --seed 7 --mute"), kGame);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture shot = load(dir_ / "game.png");
+    EXPECT_EQ(shot.width, 480);
+    EXPECT_EQ(shot.height, 857);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, kStatsLine)) << r.out;
+    EXPECT_EQ(m[1], "120");
+    EXPECT_LE(std::stod(m[2]), std::stod(m[3]));
+    EXPECT_GT(std::stol(m[6]), 0);
+}
+
+TEST_F(HostRun, DemoMatchesTheReferencePictureAndBatchesItsDraws) {
     const RunResult r = run(headless("demo.png", "--stats"));
     ASSERT_EQ(r.status, 0) << r.err;
     const Picture shot = load(dir_ / "demo.png");
@@ -111,16 +132,12 @@ TEST_F(HostRun, HeadlessRunMatchesTheReferencePictureAndPrintsStats) {
     ASSERT_EQ(shot.height, 857);
     EXPECT_LT(meanDifference(shot, load(kFixtures + "/reference_demo.png")), kTolerance);
 
-    const std::regex stats(R"(stats: frames=120 mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
-                           R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)\n)");
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(r.out, m, stats)) << r.out;
-    EXPECT_LE(std::stod(m[1]), std::stod(m[2]));
-    // The demonstration draws over a hundred sprites, merged into a handful of GL draws.
-    EXPECT_GT(std::stod(m[3]), 100);
-    EXPECT_GE(std::stod(m[4]), 1);
-    EXPECT_LT(std::stod(m[4]), std::stod(m[3]));
-    EXPECT_GT(std::stol(m[5]), 0);
+    ASSERT_TRUE(std::regex_search(r.out, m, kStatsLine)) << r.out;
+    // Over a hundred sprites, merged into a handful of GL draws.
+    EXPECT_GT(std::stod(m[4]), 100);
+    EXPECT_GE(std::stod(m[5]), 1);
+    EXPECT_LT(std::stod(m[5]), 20);
 }
 
 TEST_F(HostRun, TouchScriptDragsTheFollower) {
@@ -134,6 +151,43 @@ TEST_F(HostRun, TouchScriptDragsTheFollower) {
     EXPECT_GT(goldAround(before, 240, 160), 4 * goldAround(after, 240, 160) + 100);
     EXPECT_GT(goldAround(after, 380, 640), 4 * goldAround(before, 380, 640) + 100);
     EXPECT_LT(meanDifference(after, load(kFixtures + "/reference_follow.png")), kTolerance);
+}
+
+// Total brightness of a square around a canvas point.
+double lightAround(const Picture& picture, int canvasX, int canvasY, int half) {
+    double light = 0;
+    for (int y = picture.height - canvasY - half; y <= picture.height - canvasY + half; ++y)
+        for (int x = canvasX - half; x <= canvasX + half; ++x)
+            light += picture.at(x, y)[0] + picture.at(x, y)[1];
+    return light;
+}
+
+TEST_F(HostRun, TappingTheGemChimesAndBurstsOnlyWhenReleasedInside) {
+    struct Case {
+        std::string script;
+        bool tapped;
+    };
+    const std::vector<Case> cases = {
+        {"100 0 down 404 110\n104 0 up 404 110\n", true},
+        {"100 0 down 404 110\n102 0 move 200 400\n104 0 up 200 400\n", false}, // dragged off the gem
+        {"100 0 down 300 110\n104 0 up 300 110\n", false},                     // beside it
+    };
+    const Picture plain = [&] {
+        EXPECT_EQ(run(headless("plain.png", "--frames 125")).status, 0);
+        return load(dir_ / "plain.png");
+    }();
+    for (const Case& c : cases) {
+        const fs::path script = dir_ / "tap.touch";
+        std::ofstream(script) << c.script;
+        const RunResult r = run(headless("tap.png", "--frames 125 --touch-script '" + script.string() + "'"));
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err.find("demo: the gem was tapped") != std::string::npos, c.tapped) << c.script << r.err;
+        // The sparks light up the gem's surroundings for a while after the tap.
+        const double ratio =
+            lightAround(load(dir_ / "tap.png"), 404, 110, 70) / lightAround(plain, 404, 110, 70);
+        EXPECT_EQ(ratio > 1.15, c.tapped) << c.script << " ratio " << ratio;
+    }
+    EXPECT_TRUE(fs::is_regular_file(dir_ / "save" / "demo_chime.wav"));
 }
 
 TEST_F(HostRun, BadTouchLinesAreLoggedAndTheRunGoesOn) {
@@ -152,19 +206,18 @@ TEST_F(HostRun, OtherWindowSizesStillGiveTheCanvasPicture) {
         const Picture shot = load(dir_ / "sized.png");
         ASSERT_EQ(shot.width, 480) << size;
         ASSERT_EQ(shot.height, 857) << size;
-        // Half the resolution blurs the stars a little; the picture is the same.
-        EXPECT_LT(meanDifference(shot, load(kFixtures + "/reference_demo.png")), 3 * kTolerance) << size;
+        EXPECT_LT(meanDifference(shot, load(kFixtures + "/reference_demo.png")), kScaledTolerance) << size;
     }
 }
 
 TEST_F(HostRun, WrongCommandLinesExitWithStatusTwoAndTheUsage) {
     for (const char* arguments : {"--bogus", "--frames", "--frames zero", "--window 480", "--gallery"}) {
-        const RunResult r = run(arguments);
+        const RunResult r = run(arguments, kGame);
         EXPECT_EQ(r.status, 2) << arguments;
         if (std::string(arguments) != "--gallery")
             EXPECT_NE(r.err.find("usage: broomstorm"), std::string::npos) << arguments;
     }
-    const RunResult help = run("--help");
+    const RunResult help = run("--help", kGame);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--touch-script FILE"), std::string::npos);
 }

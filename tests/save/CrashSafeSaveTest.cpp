@@ -31,7 +31,8 @@ int installHook(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 void setAll(int value) {
-    for (int key = 1; key <= kKeys; ++key) VkEventSaver::getInstance()->setEventValue(key, value);
+    for (int key = 1; key <= kKeys; ++key)
+        VkEventSaver::getInstance()->setEventValue(key, value);
 }
 
 // Every key holds the same value; returns it, or -1000 for a mix (or a missing key).

@@ -26,12 +26,14 @@ void SaveDirTest::SetUp() {
     std::filesystem::remove(savePath());
 }
 
-void SaveDirTest::TearDown() { std::filesystem::remove_all(dir); }
+void SaveDirTest::TearDown() {
+    std::filesystem::remove_all(dir);
+}
 
 std::map<int, int> readEventTable(const std::string& path) {
     std::map<int, int> rows;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
         sqlite3_stmt* statement = nullptr;
         if (sqlite3_prepare_v2(db, "select id, event from event", -1, &statement, nullptr) == SQLITE_OK) {
             while (sqlite3_step(statement) == SQLITE_ROW)
@@ -49,7 +51,9 @@ std::vector<uint8_t> fileBytes(const std::string& path) {
 }
 
 namespace {
-void collect(const char* line, void* user) { static_cast<LogCapture*>(user)->lines.emplace_back(line); }
+void collect(const char* line, void* user) {
+    static_cast<LogCapture*>(user)->lines.emplace_back(line);
+}
 } // namespace
 
 LogCapture::LogCapture() {

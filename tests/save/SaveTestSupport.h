@@ -18,7 +18,8 @@ protected:
     std::string dir;
 };
 
-// The rows of table "event" read straight from the file; empty when it cannot be read.
+// The rows of table "event" read straight from the file (rolling back a save cut short, as any open does);
+// empty when it cannot be read.
 std::map<int, int> readEventTable(const std::string& path);
 std::vector<uint8_t> fileBytes(const std::string& path);
 

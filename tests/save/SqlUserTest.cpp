@@ -5,6 +5,8 @@
 
 #include "plat/FileUtils.h"
 
+#include <sqlite3.h>
+
 #include <filesystem>
 
 using savetest::LogCapture;
@@ -19,7 +21,9 @@ plat::RefPtr<SqlUser> eventTable() {
     return table;
 }
 
-SqlRow rowOf(int value) { return SqlRow{plat::RefPtr<SqlValue>(SqlValue::create(value))}; }
+SqlRow rowOf(int value) {
+    return SqlRow{plat::RefPtr<SqlValue>(SqlValue::create(value))};
+}
 
 TEST(SqlUserStatements, AreTheEventStoreTexts) {
     auto table = eventTable();
@@ -40,7 +44,8 @@ TEST(SqlUserStatements, QuoteTextColumns) {
     table->addValueAndNames(ValueAndName::create("age", "integer"));
     const SqlRow row{plat::RefPtr<SqlValue>(SqlValue::create("text", "it's")),
                      plat::RefPtr<SqlValue>(SqlValue::create(7))};
-    EXPECT_EQ(table->createTableStatement(), "create table names (id integer primary key,name text,age integer)");
+    EXPECT_EQ(table->createTableStatement(),
+              "create table names (id integer primary key,name text,age integer)");
     EXPECT_EQ(table->updateStatement(2, row), "update names set name='it''s', age=7 where id=2");
     EXPECT_EQ(table->insertStatement(2, row), "insert into names values(2,'it''s',7)");
 }

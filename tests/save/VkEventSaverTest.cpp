@@ -67,7 +67,8 @@ TEST_F(VkEventSaverTest, AnUnreadableSaveFileIsKeptAndTheStoreRunsFromMemory) {
         {"cut short", [](const std::string& path) {
              sqlite3* db = nullptr;
              sqlite3_open(path.c_str(), &db);
-             sqlite3_exec(db, "create table event (id integer primary key,event integer)", nullptr, nullptr, nullptr);
+             sqlite3_exec(db, "create table event (id integer primary key,event integer)", nullptr, nullptr,
+                          nullptr);
              for (int i = 0; i < 400; ++i)
                  sqlite3_exec(db, ("insert into event values(" + std::to_string(i) + ", 7)").c_str(), nullptr,
                               nullptr, nullptr);
@@ -84,14 +85,17 @@ TEST_F(VkEventSaverTest, AnUnreadableSaveFileIsKeptAndTheStoreRunsFromMemory) {
         EXPECT_FALSE(store.getTable()->isReadable()) << c.what;
         EXPECT_FALSE(log.lines.empty()) << c.what;
         for (const std::string& line : log.lines)
-            EXPECT_TRUE(line.rfind("打开数据库失败，错误码:", 0) == 0 || line.rfind("插入记录失败，错误码:", 0) == 0 ||
+            EXPECT_TRUE(line.rfind("打开数据库失败，错误码:", 0) == 0 ||
+                        line.rfind("插入记录失败，错误码:", 0) == 0 ||
                         line.rfind("创建表失败，错误码:", 0) == 0)
                 << c.what << ": " << line;
         store.setEventValue(1, 0);
         store.setEventValue(2, 0);
         EXPECT_NE(store.save(), 0) << c.what << ": the save is not reported as done";
         EXPECT_EQ(store.getEventValue(1), 0) << c.what;
-        if (isFile) EXPECT_EQ(savetest::fileBytes(savePath()), before) << c.what << ": the file is left as it was";
+        if (isFile) {
+            EXPECT_EQ(savetest::fileBytes(savePath()), before) << c.what << ": the file is left as it was";
+        }
         EXPECT_TRUE(std::filesystem::exists(savePath())) << c.what;
     }
     // Once the file can be read again the store uses it.

@@ -332,7 +332,7 @@ void hint(Studio& studio) {
     });
     const int ok = s.tile("ok", 120, 56, [](Paint& p) { pillButton(p, 120, 56, "OK", rgb(0x4fbf5a)); });
     s.still(s.centred(panelTile));
-    s.still(s.frame({{ok, -60, 28, 0}}));
+    s.still(s.frame({{ok, -60, 28, 0}}, {{-60, 28, 120, 56}}));
     studio.emit(s);
 }
 

@@ -143,13 +143,30 @@ std::string Skeleton::animationJson(const Animation& a) {
         o << " }" << (++n < a.bones.size() ? ",\n" : "\n");
     }
     o << "},\n\"slots\": {\n";
+    std::map<std::string, int> slotNames;
+    for (const auto& [slot, list] : a.slots) slotNames[slot] = 1;
+    for (const auto& [slot, list] : a.colors) slotNames[slot] = 1;
     n = 0;
-    for (const auto& [slot, list] : a.slots) {
-        o << "  \"" << slot << "\": { \"attachment\": [";
-        for (size_t i = 0; i < list.size(); ++i)
-            o << (i ? ", " : " ") << "{ \"time\": " << num(list[i].time) << ", \"name\": \"" << list[i].name
-              << "\" }";
-        o << " ] }" << (++n < a.slots.size() ? ",\n" : "\n");
+    for (const auto& [slot, unused] : slotNames) {
+        o << "  \"" << slot << "\": {";
+        const auto names = a.slots.find(slot);
+        if (names != a.slots.end()) {
+            o << " \"attachment\": [";
+            for (size_t i = 0; i < names->second.size(); ++i)
+                o << (i ? ", " : " ") << "{ \"time\": " << num(names->second[i].time) << ", \"name\": \""
+                  << names->second[i].name << "\" }";
+            o << " ]";
+        }
+        const auto colours = a.colors.find(slot);
+        if (colours != a.colors.end()) {
+            if (names != a.slots.end()) o << ",";
+            o << " \"color\": [";
+            for (size_t i = 0; i < colours->second.size(); ++i)
+                o << (i ? ", " : " ") << "{ \"time\": " << num(colours->second[i].time) << ", \"color\": \""
+                  << colours->second[i].rgba << "\" }";
+            o << " ]";
+        }
+        o << " }" << (++n < slotNames.size() ? ",\n" : "\n");
     }
     o << "}\n}\n";
     return o.str();

@@ -21,6 +21,11 @@ struct NameKey {
     std::string name;
 };
 
+struct ColorKey {
+    double time = 0;
+    std::string rgba; // eight hexadecimal digits, RRGGBBAA
+};
+
 struct Animation {
     struct BoneTracks {
         std::vector<Key> rotate, translate, scale;
@@ -28,11 +33,13 @@ struct Animation {
     std::string name;
     std::map<std::string, BoneTracks> bones;
     std::map<std::string, std::vector<NameKey>> slots;
+    std::map<std::string, std::vector<ColorKey>> colors;
 
     void rotate(const std::string& bone, std::vector<Key> keys) { bones[bone].rotate = std::move(keys); }
     void translate(const std::string& bone, std::vector<Key> keys) { bones[bone].translate = std::move(keys); }
     void scale(const std::string& bone, std::vector<Key> keys) { bones[bone].scale = std::move(keys); }
     void attach(const std::string& slot, std::vector<NameKey> keys) { slots[slot] = std::move(keys); }
+    void color(const std::string& slot, std::vector<ColorKey> keys) { colors[slot] = std::move(keys); }
 };
 
 class Skeleton {

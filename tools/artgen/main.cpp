@@ -19,6 +19,9 @@ int main(int argc, char** argv) {
     makeHudArt(studio);
     makeMenuArt(studio);
     makePictureArt(studio);
+    makeHeroSkeletons(studio);
+    makeEnemySkeletons(studio);
+    makeBossSkeletons(studio);
     if (!studio.ok()) {
         std::fprintf(stderr, "artgen: some art could not be written\n");
         return 1;

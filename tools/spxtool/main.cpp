@@ -80,15 +80,18 @@ int pack(const std::string& scriptPath, const std::string& outPath) {
 int info(const std::string& path) {
     SPXFile file;
     if (!loadFile(path, file)) return 1;
-    std::printf("tiles %zu frames %zu actions %zu\n", file.tiles.size(), file.frames.size(), file.actions.size());
+    std::printf("tiles %zu frames %zu actions %zu\n", file.tiles.size(), file.frames.size(),
+                file.actions.size());
     for (size_t i = 0; i < file.frames.size(); ++i) {
         const SPXFrameRecord& f = file.frames[i];
-        std::printf("frame %zu: bounds top %d bottom %d left %d right %d, tiles %zu collisions %zu references %zu\n",
-                    i, f.top, f.bottom, f.left, f.right, f.tiles.size(), f.collisions.size(), f.points.size());
+        std::printf(
+            "frame %zu: bounds top %d bottom %d left %d right %d, tiles %zu collisions %zu references %zu\n",
+            i, f.top, f.bottom, f.left, f.right, f.tiles.size(), f.collisions.size(), f.points.size());
     }
     for (size_t i = 0; i < file.actions.size(); ++i) {
         const SPXActionRecord& a = file.actions[i];
-        std::printf("action %zu: length %zu mode %d\n", i, a.entries.size() / (a.hasDelays() ? 2 : 1), a.mode);
+        std::printf("action %zu: length %zu mode %d\n", i, a.entries.size() / (a.hasDelays() ? 2 : 1),
+                    a.mode);
     }
     return 0;
 }

@@ -25,8 +25,8 @@ SPXData::StreamOpener g_opener = &openContentFile;
 
 enum Corner { TopLeft, TopRight, BottomLeft, BottomRight };
 
-// For each transform, the texture corner shown at the drawn rectangle's bottom-left, bottom-right, top-left and
-// top-right corners.
+// For each transform, the texture corner shown at the drawn rectangle's bottom-left, bottom-right, top-left
+// and top-right corners.
 constexpr Corner kCornerMap[SPXFile::kTransformCount][4] = {
     {BottomLeft, BottomRight, TopLeft, TopRight}, // none
     {TopLeft, TopRight, BottomLeft, BottomRight}, // vertical flip
@@ -38,12 +38,15 @@ constexpr Corner kCornerMap[SPXFile::kTransformCount][4] = {
     {BottomLeft, TopLeft, BottomRight, TopRight}, // mirror and rotate 90
 };
 
-// The two triangles of a rectangle: bottom-left, bottom-right, top-left, then top-left, bottom-right, top-right.
+// The two triangles of a rectangle: bottom-left, bottom-right, top-left, then top-left, bottom-right,
+// top-right.
 constexpr int kTriangleCorners[6] = {0, 1, 2, 2, 1, 3};
 
 } // namespace
 
-void SPXData::setStreamOpener(StreamOpener opener) { g_opener = opener ? opener : &openContentFile; }
+void SPXData::setStreamOpener(StreamOpener opener) {
+    g_opener = opener ? opener : &openContentFile;
+}
 
 SPXData* SPXData::create() {
     auto* data = new SPXData();
@@ -91,7 +94,8 @@ bool SPXData::readSpxFile(const std::string& path, plat::Texture2D* texture_) {
         return false;
     }
     if (stream->size() < 5) {
-        plat::log("SPXData::readSpxFile ~~ bad sprite file (%s): the file ends inside the header !!!", path.c_str());
+        plat::log("SPXData::readSpxFile ~~ bad sprite file (%s): the file ends inside the header !!!",
+                  path.c_str());
         return false;
     }
     stream->readInt();
@@ -124,13 +128,17 @@ void SPXData::store(const SPXFile& file) {
         array.reserve(static_cast<size_t>(kFrameHead + 4 * n + 4 * c + 2 * r));
         for (int value : {kFrameHead + 4 * n + 4 * c + 2 * r, n, c, r})
             array.push_back(static_cast<int16_t>(value));
-        for (int16_t value : {f.top, f.bottom, f.left, f.right}) array.push_back(value);
+        for (int16_t value : {f.top, f.bottom, f.left, f.right})
+            array.push_back(value);
         for (const SPXTileRef& t : f.tiles)
-            for (int16_t value : {t.tile, t.x, t.y, t.transform}) array.push_back(value);
+            for (int16_t value : {t.tile, t.x, t.y, t.transform})
+                array.push_back(value);
         for (const SPXRect& rect : f.collisions)
-            for (int16_t value : {rect.x, rect.y, rect.w, rect.h}) array.push_back(value);
+            for (int16_t value : {rect.x, rect.y, rect.w, rect.h})
+                array.push_back(value);
         for (const SPXPoint& p : f.points)
-            for (int16_t value : {p.x, p.y}) array.push_back(value);
+            for (int16_t value : {p.x, p.y})
+                array.push_back(value);
         frames.push_back(std::move(array));
         maxTileCount = std::max(maxTileCount, n);
     }
@@ -235,14 +243,16 @@ bool SPXData::getFrameBounds(int frame, plat::Rect& rect) const {
 
 bool SPXData::getCollision(int frame, int i, plat::Rect& rect) const {
     if (!validFrame(frame) || i < 0 || i >= getCollisionCount(frame)) return false;
-    const int16_t* c = &frames[static_cast<size_t>(frame)][static_cast<size_t>(kFrameHead + 4 * getTileCount(frame) + 4 * i)];
+    const int16_t* c = &frames[static_cast<size_t>(frame)]
+                              [static_cast<size_t>(kFrameHead + 4 * getTileCount(frame) + 4 * i)];
     rect = plat::Rect(c[0], -(c[1] + c[3]), c[2], c[3]);
     return true;
 }
 
 bool SPXData::getReferencePoint(int frame, int i, plat::Vec2& point) const {
     if (!validFrame(frame) || i < 0 || i >= getReferencePointCount(frame)) return false;
-    const size_t at = static_cast<size_t>(kFrameHead + 4 * getTileCount(frame) + 4 * getCollisionCount(frame) + 2 * i);
+    const size_t at =
+        static_cast<size_t>(kFrameHead + 4 * getTileCount(frame) + 4 * getCollisionCount(frame) + 2 * i);
     const int16_t* p = &frames[static_cast<size_t>(frame)][at];
     point = plat::Vec2(p[0], -p[1]);
     return true;

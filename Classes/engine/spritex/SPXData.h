@@ -1,7 +1,7 @@
 #pragma once
-// One SPX sprite file bound to its texture: the tile table, the frames and actions as 16-bit arrays, and per frame
-// the ready-to-draw triangle lists (positions, mirrored positions, texture coordinates). Immutable once loaded
-// and shared by every sprite node made from it.
+// One SPX sprite file bound to its texture: the tile table, the frames and actions as 16-bit arrays, and per
+// frame the ready-to-draw triangle lists (positions, mirrored positions, texture coordinates). Immutable once
+// loaded and shared by every sprite node made from it.
 
 #include "plat/Ref.h"
 #include "plat/Texture2D.h"
@@ -17,13 +17,14 @@ class DataInputStream;
 
 class SPXData : public plat::Ref {
 public:
-    // Opens a package file as a stream; the content loader installs its own, the default reads the content root.
+    // Opens a package file as a stream; the content loader installs its own, the default reads the content
+    // root.
     using StreamOpener = DataInputStream* (*)(const std::string& path);
     static void setStreamOpener(StreamOpener opener);
 
     static SPXData* create();
-    // The texture from the texture cache by key, the file through the stream opener; null (and a log line) when
-    // either is missing or the file is malformed.
+    // The texture from the texture cache by key, the file through the stream opener; null (and a log line)
+    // when either is missing or the file is malformed.
     static SPXData* data(const std::string& path, const std::string& textureKey);
     // Reads a whole file (header included) from the stream and binds the texture; null on failure.
     static SPXData* data(DataInputStream& stream, plat::Texture2D* texture, const std::string& name);
@@ -68,7 +69,8 @@ private:
 
     plat::RefPtr<plat::Texture2D> texture;
     std::vector<SPXTile> tiles;
-    // Per frame: length, N, C, R, top, bottom, left, right, then tile references, collisions, reference points.
+    // Per frame: length, N, C, R, top, bottom, left, right, then tile references, collisions, reference
+    // points.
     std::vector<std::vector<int16_t>> frames;
     // Per action: length, L, mode, value, then the entries.
     std::vector<std::vector<int16_t>> actions;

@@ -2,21 +2,24 @@
 
 #include "engine/stream/DataInputStream.h"
 
-
 namespace {
 
 constexpr int64_t kFrameHeadBytes = 3 * 4 + 4 * 2;
 constexpr int64_t kActionHeadBytes = 4 + 1 + 4;
 
-std::string at(int32_t offset, const std::string& what) { return what + " at offset " + std::to_string(offset); }
+std::string at(int32_t offset, const std::string& what) {
+    return what + " at offset " + std::to_string(offset);
+}
 
-std::string at(const DataInputStream& stream, const std::string& what) { return at(stream.getPosition(), what); }
+std::string at(const DataInputStream& stream, const std::string& what) {
+    return at(stream.getPosition(), what);
+}
 
 // The stream holds `count` records of `bytes` each; otherwise the error names what did not fit.
 bool fits(const DataInputStream& stream, int64_t count, int64_t bytes, const char* what, std::string& error) {
     if (count * bytes <= stream.size()) return true;
-    error = at(stream, std::string(what) + " needs " + std::to_string(count * bytes) + " bytes, the file has " +
-                           std::to_string(stream.size()) + " left");
+    error = at(stream, std::string(what) + " needs " + std::to_string(count * bytes) +
+                           " bytes, the file has " + std::to_string(stream.size()) + " left");
     return false;
 }
 
@@ -27,7 +30,8 @@ void putShort(std::vector<uint8_t>& out, int16_t value) {
 }
 
 void putInt(std::vector<uint8_t>& out, uint32_t value) {
-    for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<uint8_t>((value >> shift) & 0xff));
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>((value >> shift) & 0xff));
 }
 
 std::string frameError(size_t frame, const std::string& what) {
@@ -74,8 +78,10 @@ bool SPXFile::readBody(DataInputStream& stream, std::string& error) {
         frame.bottom = stream.readShort();
         frame.left = stream.readShort();
         frame.right = stream.readShort();
-        const int64_t n = frame.tileWord & 0xffff, c = frame.collisionWord & 0xffff, r = frame.referenceWord & 0xffff;
-        if (!fits(stream, 1, n * 8 + c * 8 + r * 4, ("frame " + std::to_string(f)).c_str(), error)) return false;
+        const int64_t n = frame.tileWord & 0xffff, c = frame.collisionWord & 0xffff,
+                      r = frame.referenceWord & 0xffff;
+        if (!fits(stream, 1, n * 8 + c * 8 + r * 4, ("frame " + std::to_string(f)).c_str(), error))
+            return false;
         frame.tiles.assign(static_cast<size_t>(n), SPXTileRef{});
         for (SPXTileRef& ref : frame.tiles) {
             const int32_t refAt = stream.getPosition();
@@ -85,11 +91,12 @@ bool SPXFile::readBody(DataInputStream& stream, std::string& error) {
             ref.transform = stream.readShort();
             if (ref.tile < 0 || static_cast<uint32_t>(ref.tile) >= tileCount) {
                 error = at(refAt, frameError(f, "tile index " + std::to_string(ref.tile) + " outside the " +
-                                                     std::to_string(tileCount) + " tiles"));
+                                                    std::to_string(tileCount) + " tiles"));
                 return false;
             }
             if (ref.transform < 0 || ref.transform >= kTransformCount) {
-                error = at(refAt, frameError(f, "transform code " + std::to_string(ref.transform) + " above 7"));
+                error =
+                    at(refAt, frameError(f, "transform code " + std::to_string(ref.transform) + " above 7"));
                 return false;
             }
         }
@@ -128,7 +135,7 @@ bool SPXFile::readBody(DataInputStream& stream, std::string& error) {
             const bool isFrameIndex = i % stride == 0;
             if (isFrameIndex && (entry < 0 || static_cast<uint32_t>(entry) >= frameCount)) {
                 error = at(entryAt, "action " + std::to_string(a) + ": frame index " + std::to_string(entry) +
-                                       " outside the " + std::to_string(frameCount) + " frames");
+                                        " outside the " + std::to_string(frameCount) + " frames");
                 return false;
             }
         }
@@ -224,7 +231,8 @@ std::vector<uint8_t> SPXFile::write() const {
         putInt(out, action.lengthWord);
         out.push_back(action.mode);
         putInt(out, action.valueWord);
-        for (int16_t entry : action.entries) putShort(out, entry);
+        for (int16_t entry : action.entries)
+            putShort(out, entry);
     }
     out.insert(out.end(), trailer.begin(), trailer.end());
     return out;

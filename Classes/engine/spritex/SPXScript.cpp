@@ -26,7 +26,8 @@ std::string format(const char* pattern, ...) {
 
 std::string joinEntries(const std::vector<int16_t>& entries) {
     std::string text = "{";
-    for (size_t i = 0; i < entries.size(); ++i) text += (i ? ", " : " ") + std::to_string(entries[i]);
+    for (size_t i = 0; i < entries.size(); ++i)
+        text += (i ? ", " : " ") + std::to_string(entries[i]);
     return text + (entries.empty() ? "}" : " }");
 }
 
@@ -70,7 +71,8 @@ public:
 
 private:
     void skip() {
-        while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos]))) ++pos;
+        while (pos < s.size() && std::isspace(static_cast<unsigned char>(s[pos])))
+            ++pos;
     }
     bool expect(char c, std::string& error) {
         skip();
@@ -85,7 +87,8 @@ private:
         skip();
         const size_t start = pos;
         if (pos < s.size() && (s[pos] == '-' || s[pos] == '+')) ++pos;
-        while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos]))) ++pos;
+        while (pos < s.size() && std::isdigit(static_cast<unsigned char>(s[pos])))
+            ++pos;
         const std::string digits = s.substr(start, pos - start);
         if (digits.empty() || digits == "-" || digits == "+" || digits.size() > 12) {
             error = "expected a number at column " + std::to_string(start + 1);
@@ -112,7 +115,8 @@ private:
         skip();
         while (pos < s.size() && s[pos] != '}') {
             const size_t start = pos;
-            while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '_')) ++pos;
+            while (pos < s.size() && (std::isalnum(static_cast<unsigned char>(s[pos])) || s[pos] == '_'))
+                ++pos;
             const std::string key = s.substr(start, pos - start);
             if (key.empty()) {
                 error = "expected a field name at column " + std::to_string(start + 1);
@@ -226,7 +230,8 @@ private:
     bool noOtherFields(const Table& t, std::initializer_list<const char*> keys, std::string& error) {
         for (const auto& [key, value] : t.fields) {
             bool known = false;
-            for (const char* k : keys) known = known || key == k;
+            for (const char* k : keys)
+                known = known || key == k;
             if (!known) {
                 error = "unknown field '" + key + "'";
                 return false;
@@ -256,8 +261,9 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
         return false;
     }
     const bool inFrame = where == Where::Frame;
-    const bool frameCall = name == "bounds" || name == "counts" || name == "fxTile" || name == "fxTileIndex" ||
-                           name == "fxCollision" || name == "fxReference" || name == "endFrame";
+    const bool frameCall = name == "bounds" || name == "counts" || name == "fxTile" ||
+                           name == "fxTileIndex" || name == "fxCollision" || name == "fxReference" ||
+                           name == "endFrame";
     if (frameCall != inFrame) {
         error = name + (inFrame ? " inside a frame" : " outside beginFrame ... endFrame");
         return false;
@@ -267,8 +273,8 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
         const Table* t = table(args, 0, "header", error);
         int64_t word = 0, byte = 0, flags = 0;
         if (!t || !noOtherFields(*t, {"word", "byte", "flags"}, error) ||
-            !field(*t, "word", INT32_MIN, INT32_MAX, word, error, 0) || !field(*t, "byte", 0, 255, byte, error, 0) ||
-            !field(*t, "flags", 0, 255, flags, error, 0))
+            !field(*t, "word", INT32_MIN, INT32_MAX, word, error, 0) ||
+            !field(*t, "byte", 0, 255, byte, error, 0) || !field(*t, "flags", 0, 255, flags, error, 0))
             return false;
         if (flags & SPXFile::kNoTileTableFlag) {
             error = "flags " + std::to_string(flags) + " would mark a file without a tile table";
@@ -286,9 +292,10 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
     if (name == "tile") {
         const Table* t = table(args, 1, "tile", error);
         SPXTile tile;
-        if (!index(args, file.tiles.size(), "tile", error) || !t || !noOtherFields(*t, {"x", "y", "w", "h"}, error) ||
-            !shortField(*t, "x", tile.x, error) || !shortField(*t, "y", tile.y, error) ||
-            !shortField(*t, "w", tile.w, error) || !shortField(*t, "h", tile.h, error))
+        if (!index(args, file.tiles.size(), "tile", error) || !t ||
+            !noOtherFields(*t, {"x", "y", "w", "h"}, error) || !shortField(*t, "x", tile.x, error) ||
+            !shortField(*t, "y", tile.y, error) || !shortField(*t, "w", tile.w, error) ||
+            !shortField(*t, "h", tile.h, error))
             return false;
         if (!file.frames.empty()) {
             error = "tiles must come before the frames";
@@ -335,8 +342,8 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
         SPXTileRef ref;
         int64_t transform = 0, tile = -1;
         if (!index(args, frame->tiles.size(), "fxTile", error) || !t ||
-            !noOtherFields(*t, {"x", "y", "transform", "tile"}, error) || !shortField(*t, "x", ref.x, error) ||
-            !shortField(*t, "y", ref.y, error) ||
+            !noOtherFields(*t, {"x", "y", "transform", "tile"}, error) ||
+            !shortField(*t, "x", ref.x, error) || !shortField(*t, "y", ref.y, error) ||
             !field(*t, "transform", 0, SPXFile::kTransformCount - 1, transform, error) ||
             !field(*t, "tile", 0, static_cast<int64_t>(file.tiles.size()) - 1, tile, error, -1))
             return false;
@@ -391,7 +398,8 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
                 return false;
             }
         }
-        if (frame->tiles.size() > 0xffff || frame->collisions.size() > 0xffff || frame->points.size() > 0xffff) {
+        if (frame->tiles.size() > 0xffff || frame->collisions.size() > 0xffff ||
+            frame->points.size() > 0xffff) {
             error = "a frame holds at most 65535 elements of each kind";
             return false;
         }
@@ -443,7 +451,8 @@ bool Packer::call(const std::string& name, const std::vector<Value>& args, std::
         const uint32_t count = static_cast<uint32_t>(entries.size() / stride);
         action.lengthWord = length < 0 ? count : static_cast<uint32_t>(length);
         if ((action.lengthWord & 0xff) != count) {
-            error = "length " + std::to_string(length) + " does not keep " + std::to_string(count) + " entries";
+            error =
+                "length " + std::to_string(length) + " does not keep " + std::to_string(count) + " entries";
             return false;
         }
         file.actions.push_back(std::move(action));
@@ -487,8 +496,8 @@ bool Packer::finish(std::string& error) {
 
 std::string SPXScript::dump(const SPXFile& file) {
     std::string text = format("%s", kBeginLine);
-    text += format("  SpxModule:header({ word = %d, byte = %d, flags = %d })", file.headerWord, file.headerByte,
-                   file.flags);
+    text += format("  SpxModule:header({ word = %d, byte = %d, flags = %d })", file.headerWord,
+                   file.headerByte, file.flags);
     for (size_t i = 0; i < file.tiles.size(); ++i) {
         const SPXTile& t = file.tiles[i];
         text += format(kTileLine, int(i), t.x, t.y, t.w, t.h);
@@ -496,12 +505,12 @@ std::string SPXScript::dump(const SPXFile& file) {
     for (size_t i = 0; i < file.frames.size(); ++i) {
         const SPXFrameRecord& f = file.frames[i];
         text += format(kBeginFrameLine, int(i));
-        text += format("    SpxModule:bounds({ top = %d, bottom = %d, left = %d, right = %d })", f.top, f.bottom,
-                       f.left, f.right);
+        text += format("    SpxModule:bounds({ top = %d, bottom = %d, left = %d, right = %d })", f.top,
+                       f.bottom, f.left, f.right);
         if (f.tileWord != f.tiles.size() || f.collisionWord != f.collisions.size() ||
             f.referenceWord != f.points.size())
-            text += format("    SpxModule:counts({ tiles = %u, collisions = %u, references = %u })", f.tileWord,
-                           f.collisionWord, f.referenceWord);
+            text += format("    SpxModule:counts({ tiles = %u, collisions = %u, references = %u })",
+                           f.tileWord, f.collisionWord, f.referenceWord);
         for (size_t j = 0; j < f.tiles.size(); ++j) {
             const SPXTileRef& r = f.tiles[j];
             text += format(kFxTileLine, int(j), r.x, r.y, r.transform);
@@ -511,7 +520,8 @@ std::string SPXScript::dump(const SPXFile& file) {
             const SPXRect& c = f.collisions[j];
             text += format(kFxCollisionLine, int(j), c.x, c.y, c.w, c.h);
         }
-        for (size_t j = 0; j < f.points.size(); ++j) text += format(kFxReferenceLine, int(j), f.points[j].x, f.points[j].y);
+        for (size_t j = 0; j < f.points.size(); ++j)
+            text += format(kFxReferenceLine, int(j), f.points[j].x, f.points[j].y);
         text += format(kEndFrameLine, int(i));
     }
     for (size_t i = 0; i < file.actions.size(); ++i) {

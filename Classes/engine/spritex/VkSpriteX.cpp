@@ -83,7 +83,9 @@ void VkSpriteX::nextFrame() {
     }
 }
 
-bool VkSpriteX::isFinalFrame() const { return data && frame + 1 == data->getSequenceLength(action); }
+bool VkSpriteX::isFinalFrame() const {
+    return data && frame + 1 == data->getSequenceLength(action);
+}
 
 int VkSpriteX::getCurrentFrameIndex() const {
     if (!data) return -1;
@@ -91,7 +93,9 @@ int VkSpriteX::getCurrentFrameIndex() const {
     return index < data->getTotalFrameCount() ? index : -1;
 }
 
-bool VkSpriteX::getFrameBounds(plat::Rect& rect) const { return getFrameBounds(getCurrentFrameIndex(), rect); }
+bool VkSpriteX::getFrameBounds(plat::Rect& rect) const {
+    return getFrameBounds(getCurrentFrameIndex(), rect);
+}
 
 bool VkSpriteX::getFrameBounds(int frameIndex, plat::Rect& rect) const {
     plat::Rect local;
@@ -135,8 +139,8 @@ void VkSpriteX::setColor(float r, float g, float b, float a) {
 void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
     if (!getShaderProgram()) {
         char text[160];
-        std::snprintf(text, sizeof text, "%s function:%s line:%d", "jni/../../Classes/engine/spritex/VkSpriteX",
-                      "draw", 90);
+        std::snprintf(text, sizeof text, "%s function:%s line:%d",
+                      "jni/../../Classes/engine/spritex/VkSpriteX", "draw", 90);
         plat::messageBox(text, "Assert error");
         return;
     }
@@ -150,7 +154,8 @@ void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
     const plat::Color3B& tint = getColor();
     const float rgba[4] = {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, getOpacity() / 255.0f};
     for (int v = 0; v < count; ++v)
-        for (int k = 0; k < 4; ++k) colorBuffer[static_cast<size_t>(v * 4 + k)] = rgba[k];
+        for (int k = 0; k < 4; ++k)
+            colorBuffer[static_cast<size_t>(v * 4 + k)] = rgba[k];
 
     plat::VertexView view;
     view.count = count;

@@ -1,7 +1,7 @@
 #pragma once
-// The scene node that plays one action of an SPX sprite: it steps through the action's frames at a fixed rate,
-// draws the current frame with one submission, and answers bounds, collision and reference-point queries of the
-// current frame in its parent's coordinates.
+// The scene node that plays one action of an SPX sprite: it steps through the action's frames at a fixed
+// rate, draws the current frame with one submission, and answers bounds, collision and reference-point
+// queries of the current frame in its parent's coordinates.
 
 #include "plat/Node.h"
 #include "plat/Texture2D.h"

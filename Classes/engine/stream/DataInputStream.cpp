@@ -11,7 +11,9 @@ DataInputStream::DataInputStream(unsigned char* buffer, uint32_t length_) : data
     if (!data) length = 0;
 }
 
-DataInputStream::~DataInputStream() { delete[] data; }
+DataInputStream::~DataInputStream() {
+    delete[] data;
+}
 
 unsigned char* DataInputStream::getFileData(const std::string& path, const char* mode, uint32_t* size) {
     std::vector<uint8_t> bytes;
@@ -49,11 +51,14 @@ bool DataInputStream::hasSpan(int n, int width) const {
 
 uint32_t DataInputStream::assemble32() {
     uint32_t value = 0;
-    for (int shift = 0; shift < 32; shift += 8) value |= static_cast<uint32_t>(data[position++]) << shift;
+    for (int shift = 0; shift < 32; shift += 8)
+        value |= static_cast<uint32_t>(data[position++]) << shift;
     return value;
 }
 
-int DataInputStream::readChar() { return next(); }
+int DataInputStream::readChar() {
+    return next();
+}
 
 bool DataInputStream::readBool() {
     if (!has(1)) {
@@ -130,31 +135,37 @@ int32_t DataInputStream::readAll(unsigned char* buffer) {
 
 void DataInputStream::readBoolArray(bool* out, int n) {
     if (!hasSpan(n, 1)) return;
-    for (int i = 0; i < n; ++i) out[i] = readBool();
+    for (int i = 0; i < n; ++i)
+        out[i] = readBool();
 }
 
 void DataInputStream::readCharArray(int* out, int n) {
     if (!hasSpan(n, 1)) return;
-    for (int i = 0; i < n; ++i) out[i] = readChar();
+    for (int i = 0; i < n; ++i)
+        out[i] = readChar();
 }
 
 void DataInputStream::readShortArray(int16_t* out, int n) {
     if (!hasSpan(n, 2)) return;
-    for (int i = 0; i < n; ++i) out[i] = readShort();
+    for (int i = 0; i < n; ++i)
+        out[i] = readShort();
 }
 
 void DataInputStream::readIntArray(int32_t* out, int n) {
     if (!hasSpan(n, 4)) return;
-    for (int i = 0; i < n; ++i) out[i] = readInt();
+    for (int i = 0; i < n; ++i)
+        out[i] = readInt();
 }
 
 void DataInputStream::readLongArray(int32_t* out, int n) {
     // Each element takes eight bytes in the data, so the span is checked at that width.
     if (!hasSpan(n, 8)) return;
-    for (int i = 0; i < n; ++i) out[i] = readLong();
+    for (int i = 0; i < n; ++i)
+        out[i] = readLong();
 }
 
 void DataInputStream::readFloatArray(float* out, int n) {
     if (!hasSpan(n, 4)) return;
-    for (int i = 0; i < n; ++i) out[i] = readFloat();
+    for (int i = 0; i < n; ++i)
+        out[i] = readFloat();
 }

@@ -5,6 +5,7 @@
 #include "plat/SpriteFrame.h"
 #include "plat/SpriteFrameCache.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string_view>
 
@@ -18,6 +19,13 @@ std::string frameNameFor(std::string_view imageName) {
     const std::string_view stripped = (dot == std::string_view::npos || dot == 0) ? imageName : imageName.substr(0, dot);
     if (g_prefix.empty()) return std::string(stripped);
     return g_prefix + "/" + std::string(stripped);
+}
+
+// Atlas numbers are whole pixels: the fraction is dropped, and values beyond the float range are held at its
+// ends rather than overflowing the conversion.
+float toPixels(double number) {
+    const double whole = std::trunc(number);
+    return whole > FLT_MAX ? FLT_MAX : whole < -FLT_MAX ? -FLT_MAX : float(whole);
 }
 
 // The reader's state for one file: nesting depth, section, field keys and the frame being built.
@@ -89,7 +97,7 @@ struct AtlasReader {
         }
         case T::Integer:
         case T::Float:
-            if (inFrames && depth == 4) setNumber(float(std::trunc(event.number)));
+            if (inFrames && depth == 4) setNumber(toPixels(event.number));
             return true;
         case T::String:
             if (inFrames && depth == 3 && fieldKey == "filename")

@@ -32,12 +32,14 @@ const AnimBySort* AnimationEntity::getSlotAnimation(const std::string& slotName)
     return find(slotAnimations_, slotName);
 }
 
-const std::vector<AnimationData>* AnimationEntity::getBoneAnimation(int kind, const std::string& boneName) const {
+const std::vector<AnimationData>* AnimationEntity::getBoneAnimation(int kind,
+                                                                    const std::string& boneName) const {
     const AnimBySort* lists = getBoneAnimation(boneName);
     return lists ? lists->get(kind) : nullptr;
 }
 
-const std::vector<AnimationData>* AnimationEntity::getSlotAnimation(int kind, const std::string& slotName) const {
+const std::vector<AnimationData>* AnimationEntity::getSlotAnimation(int kind,
+                                                                    const std::string& slotName) const {
     const AnimBySort* lists = getSlotAnimation(slotName);
     return lists ? lists->get(kind) : nullptr;
 }

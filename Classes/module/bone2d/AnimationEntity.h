@@ -9,7 +9,7 @@
 class BoneEntity;
 
 class AnimationEntity {
-  public:
+public:
     explicit AnimationEntity(BoneEntity* skeleton = nullptr) : skeleton_(skeleton) {}
 
     const std::string& getSkeletonName() const { return skeletonName_; }
@@ -33,7 +33,7 @@ class AnimationEntity {
     const std::map<std::string, AnimBySort>& getBoneAnimations() const { return boneAnimations_; }
     const std::map<std::string, AnimBySort>& getSlotAnimations() const { return slotAnimations_; }
 
-  private:
+private:
     void add(std::map<std::string, AnimBySort>& table, int kind, const std::string& name,
              const AnimationData& keyframe);
 

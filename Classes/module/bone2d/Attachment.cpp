@@ -14,7 +14,8 @@ constexpr float DEGREES_TO_RADIANS = 0.017453292f;
 
 Attachment::Attachment(BonySprite* owner, const SlotData* slot, Bone* bone, int slotIndex, BoneVertex* record)
     : owner_(owner), slotIndex_(slotIndex), record_(record), bone_(bone), slotData_(slot) {
-    for (BoneVertex& v : quad_) v = BoneVertex();
+    for (BoneVertex& v : quad_)
+        v = BoneVertex();
 }
 
 void Attachment::setSkinData(const std::string& prefix, const SkinData* skin) {
@@ -56,7 +57,8 @@ void Attachment::setDisplayFrame(plat::SpriteFrame* frame) {
 
 void Attachment::updateOffset() {
     if (!skinData_) {
-        for (float& o : offsets_) o = 0;
+        for (float& o : offsets_)
+            o = 0;
         return;
     }
     const SkinData& s = *skinData_;

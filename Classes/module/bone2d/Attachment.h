@@ -22,7 +22,7 @@ class Bone;
 class BonySprite;
 
 class Attachment {
-  public:
+public:
     // owner may be null for an attachment used on its own; it then has no skin to switch images from.
     Attachment(BonySprite* owner, const SlotData* slot, Bone* bone, int slotIndex, BoneVertex* record);
 
@@ -60,7 +60,7 @@ class Attachment {
     // Quad corners: bottom-left, top-left, bottom-right, top-right.
     const BoneVertex* getQuad() const { return quad_; }
 
-  private:
+private:
     enum Corner { BL = 0, TL = 1, BR = 2, TR = 3 };
 
     BonySprite* owner_;

@@ -91,10 +91,12 @@ void Bone::updateWorldTransform() {
 void Bone::updateBone(float time) {
     applyTimelines(time);
     updateWorldTransform();
-    for (Bone* child : children_) child->updateBone(time);
+    for (Bone* child : children_)
+        child->updateBone(time);
 }
 
 void Bone::updateBoneXTimeline() {
     updateWorldTransform();
-    for (Bone* child : children_) child->updateBoneXTimeline();
+    for (Bone* child : children_)
+        child->updateBoneXTimeline();
 }

@@ -12,7 +12,7 @@
 #include <vector>
 
 class Bone {
-  public:
+public:
     static std::unique_ptr<Bone> createByBoneData(const SkeletonData* data);
 
     const SkeletonData* getData() const { return data_; }
@@ -40,7 +40,7 @@ class Bone {
     float m00 = 1, m01 = 0, m10 = 0, m11 = 1;
     float worldX = 0, worldY = 0, worldRotation = 0, worldScaleX = 1, worldScaleY = 1;
 
-  private:
+private:
     explicit Bone(const SkeletonData* data) : data_(data) {}
     void applyTimelines(float time);
 

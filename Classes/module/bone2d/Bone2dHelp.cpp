@@ -36,33 +36,52 @@ struct BoneFileState {
 
 void setBoneField(SkeletonData& bone, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "name") bone.name = json.getText();
-    else if (key == "parent") bone.parentName = json.getText();
-    else if (key == "length") bone.length = json.getNumber();
-    else if (key == "x") bone.x = json.getNumber();
-    else if (key == "y") bone.y = json.getNumber();
-    else if (key == "rotation") bone.rotation = json.getNumber();
-    else if (key == "scaleX") bone.scaleX = json.getNumber();
-    else if (key == "scaleY") bone.scaleY = json.getNumber();
+    if (key == "name")
+        bone.name = json.getText();
+    else if (key == "parent")
+        bone.parentName = json.getText();
+    else if (key == "length")
+        bone.length = json.getNumber();
+    else if (key == "x")
+        bone.x = json.getNumber();
+    else if (key == "y")
+        bone.y = json.getNumber();
+    else if (key == "rotation")
+        bone.rotation = json.getNumber();
+    else if (key == "scaleX")
+        bone.scaleX = json.getNumber();
+    else if (key == "scaleY")
+        bone.scaleY = json.getNumber();
 }
 
 void setSlotField(SlotData& slot, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "name") slot.name = json.getText();
-    else if (key == "bone") slot.boneName = json.getText();
-    else if (key == "attachment") slot.attachmentName = json.getText();
-    else if (key == "color") slot.color = json.getHexColor();
+    if (key == "name")
+        slot.name = json.getText();
+    else if (key == "bone")
+        slot.boneName = json.getText();
+    else if (key == "attachment")
+        slot.attachmentName = json.getText();
+    else if (key == "color")
+        slot.color = json.getHexColor();
 }
 
 void setSkinField(SkinData& skin, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "x") skin.x = json.getNumber();
-    else if (key == "y") skin.y = json.getNumber();
-    else if (key == "rotation") skin.rotation = json.getNumber();
-    else if (key == "width") skin.width = json.getNumber();
-    else if (key == "height") skin.height = json.getNumber();
-    else if (key == "scaleX") skin.scaleX = json.getNumber();
-    else if (key == "scaleY") skin.scaleY = json.getNumber();
+    if (key == "x")
+        skin.x = json.getNumber();
+    else if (key == "y")
+        skin.y = json.getNumber();
+    else if (key == "rotation")
+        skin.rotation = json.getNumber();
+    else if (key == "width")
+        skin.width = json.getNumber();
+    else if (key == "height")
+        skin.height = json.getNumber();
+    else if (key == "scaleX")
+        skin.scaleX = json.getNumber();
+    else if (key == "scaleY")
+        skin.scaleY = json.getNumber();
 }
 
 void onBoneEvent(BoneFileState& s, const JsonEvent& e) {
@@ -119,13 +138,19 @@ int timelineKind(const std::string& key, int previous) {
 
 void setKeyframeField(AnimationData& keyframe, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "time") keyframe.time = json.getNumber();
-    else if (key == "angle" || key == "x") keyframe.value = json.getNumber();
-    else if (key == "y") keyframe.y = json.getNumber();
-    else if (key == "name") keyframe.name = json.getText();
-    else if (key == "color") keyframe.color = json.getHexColor();
+    if (key == "time")
+        keyframe.time = json.getNumber();
+    else if (key == "angle" || key == "x")
+        keyframe.value = json.getNumber();
+    else if (key == "y")
+        keyframe.y = json.getNumber();
+    else if (key == "name")
+        keyframe.name = json.getText();
+    else if (key == "color")
+        keyframe.color = json.getHexColor();
     else if (key == "curve" && json.getText() == "stepped") {
-        for (float& c : keyframe.curve) c = -1;
+        for (float& c : keyframe.curve)
+            c = -1;
     }
 }
 
@@ -137,8 +162,10 @@ void onAnimationEvent(AnimationFileState& s, const JsonEvent& e) {
         if (depth == 2) s.target = s.json.getKey();
         if (depth == 3) s.kind = timelineKind(s.json.getKey(), s.kind);
     } else if (e.type == JsonEventType::ObjectEnd && depth == 4) {
-        if (section == Section::Bones) s.entity->addBoneAnimation(s.kind, s.target, s.keyframe);
-        else s.entity->addSlotAnimation(s.kind, s.target, s.keyframe);
+        if (section == Section::Bones)
+            s.entity->addBoneAnimation(s.kind, s.target, s.keyframe);
+        else
+            s.entity->addSlotAnimation(s.kind, s.target, s.keyframe);
         s.keyframe = AnimationData();
     } else if (depth == 5 && Bone2dJsonState::isValue(e.type)) {
         setKeyframeField(s.keyframe, s.json);
@@ -151,8 +178,8 @@ void onAnimationEvent(AnimationFileState& s, const JsonEvent& e) {
 
 // Runs the parse; a stop asked for by the state (an oversized key or text) has already been logged.
 template <class State, class Handler>
-bool parseWith(State& state, const char* reader, const char* bytes, size_t length, const std::string& fileName,
-               Handler handler) {
+bool parseWith(State& state, const char* reader, const char* bytes, size_t length,
+               const std::string& fileName, Handler handler) {
     bool rejected = false;
     const plat::JsonResult result =
         plat::JsonEvents::parse(bytes, length, readerLimits(), [&](const JsonEvent& e) {
@@ -175,7 +202,8 @@ Bone2dHelp::AnimationLookup& animationLookup() {
 
 } // namespace
 
-bool Bone2dHelp::readBoneFile(BoneEntity* entity, const char* bytes, size_t length, const std::string& fileName) {
+bool Bone2dHelp::readBoneFile(BoneEntity* entity, const char* bytes, size_t length,
+                              const std::string& fileName) {
     if (!entity) return false;
     BoneFileState state{Bone2dJsonState(), entity, SkeletonData(), SlotData(), SkinData()};
     return parseWith(state, BONE_READER, bytes, length, fileName, onBoneEvent);
@@ -189,7 +217,9 @@ bool Bone2dHelp::readAnimationFile(AnimationEntity* entity, const char* bytes, s
     return parseWith(state, ANIMATION_READER, bytes, length, fileName, onAnimationEvent);
 }
 
-void Bone2dHelp::setAnimationLookup(AnimationLookup lookup) { animationLookup() = std::move(lookup); }
+void Bone2dHelp::setAnimationLookup(AnimationLookup lookup) {
+    animationLookup() = std::move(lookup);
+}
 
 AnimationEntity* Bone2dHelp::findAnimation(const std::string& key) {
     const AnimationLookup& lookup = animationLookup();

@@ -10,7 +10,7 @@ class AnimationEntity;
 class BoneEntity;
 
 class Bone2dHelp {
-  public:
+public:
     // Parse a file's bytes into the entity; false (after one log line) when the parse stopped early, in which
     // case what was read up to that point stays in the entity. The file name only appears in log lines.
     static bool readBoneFile(BoneEntity* entity, const char* bytes, size_t length,

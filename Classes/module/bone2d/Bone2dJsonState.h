@@ -8,7 +8,7 @@
 #include <string>
 
 class Bone2dJsonState {
-  public:
+public:
     enum class Section { None, Bones, Slots, Skins };
 
     static constexpr size_t MAX_KEY = 63;
@@ -29,7 +29,7 @@ class Bone2dJsonState {
 
     static bool isValue(plat::JsonEventType type);
 
-  private:
+private:
     int depth_ = 0;
     Section section_ = Section::None;
     std::string key_;

@@ -99,15 +99,17 @@ void BoneEntity::linkIndex() {
         SlotData& slot = **it;
         slot.bone = getSkeleton(slot.boneName);
         if (!slot.bone) {
-            plat::log("BoneEntity::linkIndex ~~ skeleton (%s) slot (%s) names missing bone (%s), slot dropped",
-                      name_.c_str(), slot.name.c_str(), slot.boneName.c_str());
+            plat::log(
+                "BoneEntity::linkIndex ~~ skeleton (%s) slot (%s) names missing bone (%s), slot dropped",
+                name_.c_str(), slot.name.c_str(), slot.boneName.c_str());
             it = slots_.erase(it);
             continue;
         }
         slot.bone->slot = &slot;
         ++it;
     }
-    for (auto& [name, bone] : bones_) bone->children.clear();
+    for (auto& [name, bone] : bones_)
+        bone->children.clear();
     for (auto& [name, bone] : bones_) {
         SkeletonData* parent = bone->parentName.empty() ? nullptr : getSkeleton(bone->parentName);
         bone->parent = parent;

@@ -12,7 +12,7 @@
 #include <vector>
 
 class BoneEntity {
-  public:
+public:
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 
@@ -34,7 +34,8 @@ class BoneEntity {
     // Slots that show an image in the setup pose.
     int getAvailableTotalSlot() const;
 
-    const SkinData* getSkin(const std::string& skin, const std::string& slot, const std::string& attachment) const;
+    const SkinData* getSkin(const std::string& skin, const std::string& slot,
+                            const std::string& attachment) const;
     const std::map<std::string, SkinMapStruct>& getSkins() const { return skins_; }
     bool setCurrentSkinName(const std::string& skin);
     const std::string& getCurrentSkinName() const { return currentSkinName_; }
@@ -48,7 +49,7 @@ class BoneEntity {
     // Picks each skin's texture from the texture cache by the naming convention of the content.
     void linkTextureAuto();
 
-  private:
+private:
     std::string name_;
     std::map<std::string, std::unique_ptr<SkeletonData>> bones_;
     SkeletonData* root_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The 24-byte vertex record skeleton sprites draw from: position (z unused), colour bytes, texture coordinate.
+// The 24-byte vertex record skeleton sprites draw from: position (z unused), colour bytes, texture
+// coordinate.
 
 #include <cstddef>
 #include <cstdint>

@@ -9,7 +9,7 @@ struct SkeletonData;
 struct SlotData {
     std::string name;
     std::string boneName;
-    uint32_t color = 0; // packed 0xRRGGBBAA
-    std::string attachmentName; // empty: nothing shown in the setup pose
+    uint32_t color = 0;           // packed 0xRRGGBBAA
+    std::string attachmentName;   // empty: nothing shown in the setup pose
     SkeletonData* bone = nullptr; // resolved by BoneEntity::linkIndex
 };

@@ -7,7 +7,7 @@
 #include <vector>
 
 class Timeline {
-  public:
+public:
     explicit Timeline(const std::vector<AnimationData>* keyframes) : keyframes_(keyframes) {}
 
     // Moves the current segment to the one holding the time and prepares its curve.
@@ -24,7 +24,7 @@ class Timeline {
     // The curve's y at x = percent, by walking the table's nine points and interpolating between them.
     static float curvePercent(const float table[6], float percent);
 
-  protected:
+protected:
     // Where the time falls after ckeckFrame: the value to use is the segment start's, the last keyframe's, or
     // between start and end at the returned fraction.
     enum class Span { Start, Last, Between };
@@ -34,7 +34,7 @@ class Timeline {
     const AnimationData& last() const { return keyframes_->back(); }
     bool empty() const { return !keyframes_ || keyframes_->empty(); }
 
-  private:
+private:
     int findSegment(float time) const;
     bool inSegment(int k, float time) const;
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class TimelineColor : public Timeline {
-  public:
+public:
     using Timeline::Timeline;
     // Writes R, G, B, A at the time (after ckeckFrame); leaves them alone without keyframes.
     void updateFrame(float time, uint8_t rgba[4]) const;

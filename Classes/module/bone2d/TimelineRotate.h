@@ -4,7 +4,7 @@
 #include "Timeline.h"
 
 class TimelineRotate : public Timeline {
-  public:
+public:
     using Timeline::Timeline;
     // Writes the angle in degrees at the time (after ckeckFrame); leaves it alone without keyframes.
     void updateFrame(float time, float& angle) const;

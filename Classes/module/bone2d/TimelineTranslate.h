@@ -4,7 +4,7 @@
 #include "Timeline.h"
 
 class TimelineTranslate : public Timeline {
-  public:
+public:
     using Timeline::Timeline;
     // Writes the channel's x and y at the time (after ckeckFrame); leaves them alone without keyframes.
     void updateFrame(float time, float& x, float& y) const;

@@ -48,7 +48,8 @@ public:
 
     // True once an audio device is open.
     bool isOpen() const { return state_ == State::Open; }
-    // Frees every tune and effect, forgets unreadable files and closes the device; the next call opens it again.
+    // Frees every tune and effect, forgets unreadable files and closes the device; the next call opens it
+    // again.
     void end();
 
 private:

@@ -10,6 +10,7 @@
 // canvas fills the viewport that is current at each beginFrame (glViewport on resize is enough); setViewport
 // pins another rectangle. When the context is lost and recreated, create a new backend the same way, install
 // it, and call plat::ReloadRegistry::getInstance().reloadAll() to upload the package textures again.
+// Drop the backend (setBackend(nullptr)) while its context is still current, before deleting the context.
 
 #include "plat/Renderer.h"
 
@@ -18,7 +19,7 @@
 namespace plat {
 
 class GLBackend : public RenderBackend {
-  public:
+public:
     // Needs a current GL context; null (and a log line) when the GL objects cannot be made.
     static std::unique_ptr<GLBackend> create();
     ~GLBackend() override;
@@ -36,7 +37,7 @@ class GLBackend : public RenderBackend {
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
 
-  private:
+private:
     GLBackend() = default;
     bool init();
     void applyScissor(const Rect* scissor);
@@ -46,6 +47,7 @@ class GLBackend : public RenderBackend {
     int canvasWidth_ = 480, canvasHeight_ = 857;
     int viewport_[4] = {0, 0, 0, 0};
     bool fixedViewport_ = false;
+    bool warnedUnlinked_ = false; // said once, not every frame
     float projection_[16] = {};
     std::vector<uint8_t> readRow_;
 };

@@ -8,7 +8,19 @@
 
 namespace plat {
 
-enum class JsonEventType { ObjectBegin, ObjectEnd, ArrayBegin, ArrayEnd, Key, Integer, Float, String, True, False, Null };
+enum class JsonEventType {
+    ObjectBegin,
+    ObjectEnd,
+    ArrayBegin,
+    ArrayEnd,
+    Key,
+    Integer,
+    Float,
+    String,
+    True,
+    False,
+    Null
+};
 
 // One event. Text (keys and strings) points into the parser's buffer and is valid during the callback only;
 // it is not NUL-terminated when the JSON text holds an escaped NUL, so use the length.
@@ -45,11 +57,12 @@ struct JsonResult {
 };
 
 class JsonEvents {
-  public:
+public:
     // Returning false from the callback stops the parse with JSON_STOPPED.
     using Callback = std::function<bool(const JsonEvent&)>;
 
-    static JsonResult parse(const char* data, size_t size, const JsonLimits& limits, const Callback& callback);
+    static JsonResult parse(const char* data, size_t size, const JsonLimits& limits,
+                            const Callback& callback);
     // A short English description of an error code.
     static const char* errorText(int code);
 };

@@ -1,13 +1,15 @@
 #pragma once
 // A text label: UTF-8 text set in a TrueType font, rendered into a texture of white glyphs that the label's
 // colour and opacity tint. Lines break at '\n'. The content size is the texture's size; the texture is
-// rebuilt, before the next draw, only when the text, font or size changed. Anchored at its centre.
+// rebuilt, before the next draw, only when the text, font or size changed (or the render backend was
+// replaced). Anchored at its centre.
 
 #include "plat/Node.h"
 #include "plat/Ref.h"
 #include "plat/Renderer.h"
 #include "plat/Texture2D.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,8 +19,8 @@ class Label : public Node {
 public:
     enum class Alignment { Left, Center, Right };
 
-    // fontName "Arial" or "" is Liberation Sans; otherwise a content path, an absolute path or the file name of
-    // an installed font. Unknown names fall back to Liberation Sans (reported once per name).
+    // fontName "Arial" or "" is Liberation Sans; otherwise a content path, an absolute path or the file name
+    // of an installed font. Unknown names fall back to Liberation Sans (reported once per name).
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
     bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
 
@@ -63,6 +65,7 @@ private:
     int pixelWidth_ = 0, pixelHeight_ = 0;
     RefPtr<Texture2D> texture_;
     bool textureDirty_ = true;
+    uint32_t textureGeneration_ = 0; // the renderer backend the texture was uploaded to
 };
 
 } // namespace plat

@@ -8,7 +8,7 @@
 namespace plat {
 
 class LayerColor : public Layer {
-  public:
+public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
     static LayerColor* create(const Color4B& color, float width, float height);
@@ -26,12 +26,12 @@ class LayerColor : public Layer {
 
     void draw(Renderer& renderer, const Affine& toWorld) override;
 
-  protected:
+protected:
     LayerColor() = default;
     // Corner colours in the order bottom-left, bottom-right, top-left, top-right.
     virtual void cornerColors(Color4B (&corners)[4]) const;
 
-  private:
+private:
     BlendFunc blend_{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
     Vertex quad_[6];
 };

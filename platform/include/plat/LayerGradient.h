@@ -8,7 +8,7 @@
 namespace plat {
 
 class LayerGradient : public LayerColor {
-  public:
+public:
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& vector);
 
@@ -25,12 +25,12 @@ class LayerGradient : public LayerColor {
     void setVector(const Vec2& vector) { vector_ = vector; }
     const Vec2& getVector() const { return vector_; }
 
-  protected:
+protected:
     LayerGradient() = default;
     // The node's own colour and opacity scale both ends.
     void cornerColors(Color4B (&corners)[4]) const override;
 
-  private:
+private:
     Color3B startColor_, endColor_;
     uint8_t startOpacity_ = 255, endOpacity_ = 255;
     Vec2 vector_{0, -1};

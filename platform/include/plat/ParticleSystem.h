@@ -1,6 +1,7 @@
 #pragma once
-// A particle system drawn as one batch of textured quads, driven by settings in the keys of the common ".plist"
-// particle format. Emission and motion use the game's lrand48 generator, so a seed gives the same particles.
+// A particle system drawn as one batch of textured quads, driven by settings in the keys of the common
+// ".plist" particle format. Emission and motion use the game's lrand48 generator, so a seed gives the same
+// particles.
 
 #include "plat/Node.h"
 #include "plat/Ref.h"
@@ -66,11 +67,12 @@ public:
         Relative, // particles move with the node
     };
 
-    // Reads the settings file (through FileUtils); null and a log line when it cannot be read. Without a texture
-    // the file's textureFileName is used when that picture exists, else a built-in soft dot.
+    // Reads the settings file (through FileUtils); null and a log line when it cannot be read. Without a
+    // texture the file's textureFileName is used when that picture exists, else a built-in soft dot.
     static ParticleSystem* createWithFile(const std::string& plistPath, Texture2D* texture = nullptr);
     // `plistPath` only locates the file's textureFileName.
-    static ParticleSystem* createWithPlist(const PlistValue& dict, const std::string& plistPath = std::string(),
+    static ParticleSystem* createWithPlist(const PlistValue& dict,
+                                           const std::string& plistPath = std::string(),
                                            Texture2D* texture = nullptr);
     static ParticleSystem* createWithSettings(const ParticleSettings& settings, Texture2D* texture = nullptr);
     bool initWithSettings(const ParticleSettings& settings, Texture2D* texture);
@@ -81,8 +83,9 @@ public:
 
     // Null shows the built-in soft dot. Also adjusts the blend function to the texture's alpha.
     void setTexture(Texture2D* texture);
-    Texture2D* getTexture() const { return texture_.get(); }
-    void setBlendFunc(const BlendFunc& blendFunc) { blend_ = blendFunc; }
+    Texture2D* getTexture() const;
+    // A blend set here stays, whatever texture or settings come later.
+    void setBlendFunc(const BlendFunc& blendFunc);
     const BlendFunc& getBlendFunc() const { return blend_; }
     void setPositionType(PositionType type) { positionType_ = type; }
     PositionType getPositionType() const { return positionType_; }
@@ -113,9 +116,9 @@ protected:
 
 private:
     struct Particle {
-        Vec2 pos;        // offset from the emission origin
-        Vec2 origin;     // canvas position of the node's origin at emission (free particles)
-        Vec2 dir;        // gravity mode velocity
+        Vec2 pos;    // offset from the emission origin
+        Vec2 origin; // canvas position of the node's origin at emission (free particles)
+        Vec2 dir;    // gravity mode velocity
         float radialAccel = 0, tangentialAccel = 0;
         float angle = 0, degreesPerSecond = 0, radius = 0, deltaRadius = 0; // radius mode
         Color4F color, deltaColor;
@@ -135,8 +138,9 @@ private:
     bool active_ = true;
     bool autoRemoveOnFinish_ = false;
     bool opacityModifyRGB_ = false;
+    bool blendChosen_ = false;
     PositionType positionType_ = PositionType::Free;
-    RefPtr<Texture2D> texture_;
+    RefPtr<Texture2D> texture_; // null: the soft dot
     BlendFunc blend_;
     std::vector<Particle> particles_;
     std::vector<Vertex> vertices_;

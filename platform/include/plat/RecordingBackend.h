@@ -8,7 +8,7 @@
 namespace plat {
 
 class RecordingBackend : public RenderBackend {
-  public:
+public:
     struct Draw {
         DrawState state;
         bool hasScissor = false;
@@ -27,7 +27,7 @@ class RecordingBackend : public RenderBackend {
     void clear() { draws_.clear(); }
     int framesBegun() const { return framesBegun_; }
 
-  private:
+private:
     std::vector<Draw> draws_;
     uint32_t lastTexture_ = 0;
     int framesBegun_ = 0;

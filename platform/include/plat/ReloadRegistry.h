@@ -11,7 +11,7 @@ namespace plat {
 class Texture2D;
 
 class ReloadRegistry {
-  public:
+public:
     static ReloadRegistry& getInstance();
 
     // Remembers that `texture` was decoded from the picture at `contentPath` (relative to the content root);
@@ -26,7 +26,7 @@ class ReloadRegistry {
     // read or decoded is logged and skipped. Returns how many textures were reloaded.
     int reloadAll();
 
-  private:
+private:
     std::unordered_map<Texture2D*, std::string> sources_;
 };
 

@@ -51,7 +51,7 @@ struct RenderStats {
 };
 
 class RenderBackend {
-  public:
+public:
     virtual ~RenderBackend() = default;
     virtual void beginFrame(int canvasWidth, int canvasHeight) {}
     // scissor: canvas-space rectangle, or null for none.
@@ -69,7 +69,7 @@ class RenderBackend {
 };
 
 class Renderer {
-  public:
+public:
     // The process-wide renderer; it lives until the process ends so textures may outlive everything else.
     static Renderer& getInstance();
     Renderer();
@@ -97,10 +97,14 @@ class Renderer {
     void popScissor();
     const Rect* currentScissor() const { return scissors_.empty() ? nullptr : &scissors_.back(); }
 
+    // The canvas size of the latest beginFrame, in units.
+    int getCanvasWidth() const { return canvasWidth_; }
+    int getCanvasHeight() const { return canvasHeight_; }
+
     const RenderStats& lastFrameStats() const { return last_; }
     const RenderStats& currentStats() const { return current_; }
 
-  private:
+private:
     Vertex* reserve(const DrawState& state, int count);
 
     std::unique_ptr<RenderBackend> backend_;
@@ -111,10 +115,12 @@ class Renderer {
     bool batchHasScissor_ = false;
     Rect batchScissor_;
     RenderStats current_, last_;
+    int canvasWidth_ = 480, canvasHeight_ = 857;
 };
 
-// Reads the last drawn canvas back from the backend and writes it as a PNG; false (and a log line) on
-// failure. With the GL backend call it after Renderer::endFrame and before the window's buffers are swapped.
+// Reads the last drawn canvas back from the backend and writes it as a PNG of the canvas size (one pixel per
+// canvas unit, resampled when the window is another size); false (and a log line) on failure. With the GL
+// backend call it after Renderer::endFrame and before the window's buffers are swapped.
 bool saveCanvasPng(const std::string& path);
 
 } // namespace plat

@@ -11,7 +11,7 @@ namespace plat {
 class ShaderProgram;
 
 class ShaderCache {
-  public:
+public:
     static constexpr const char* BUILTIN_KEY = "ShaderPositionTextureColor";
 
     static ShaderCache& getInstance();
@@ -25,7 +25,7 @@ class ShaderCache {
     // that hold it stay valid; without GL it is a placeholder. The renderer calls this for each new backend.
     void loadBuiltinPrograms();
 
-  private:
+private:
     std::unordered_map<std::string, RefPtr<ShaderProgram>> programs_;
     ShaderProgram* builtin_ = nullptr;
 };

@@ -10,7 +10,7 @@
 namespace plat {
 
 class ShaderProgram : public Ref {
-  public:
+public:
     // Standard attribute names and the locations the backend feeds.
     static constexpr const char* ATTRIBUTE_POSITION = "a_position";
     static constexpr const char* ATTRIBUTE_COLOR = "a_color";
@@ -42,13 +42,14 @@ class ShaderProgram : public Ref {
     void setUniform1f(int location, float value);
     void setUniform4f(int location, float x, float y, float z, float w);
 
-    uint32_t getProgram() const { return program_; }
+    // The GL program name; 0 when nothing is compiled or it belongs to a GL context that is gone.
+    uint32_t getProgram() const;
     bool isLinked() const { return linked_; }
     const std::string& getLog() const { return log_; }
     int getMvpLocation() const { return mvpLocation_; }
     int getSamplerLocation() const { return samplerLocation_; }
 
-  private:
+private:
     ShaderProgram() = default;
     bool compileStage(uint32_t& shader, uint32_t type, const char* source);
     bool hasGL() const;

@@ -12,7 +12,7 @@
 namespace plat {
 
 class Sprite : public Node {
-  public:
+public:
     static Sprite* create();
     // The picture at a content path, through the texture cache; null when it cannot be loaded.
     static Sprite* create(const std::string& imagePath);
@@ -54,10 +54,10 @@ class Sprite : public Node {
     // top-right.
     const Vertex* getQuad() const { return quad_; }
 
-  protected:
+protected:
     Sprite() = default;
 
-  private:
+private:
     void updatePositions();
     void updateTexCoords();
     void updateColor();

@@ -11,7 +11,7 @@
 namespace plat {
 
 class SpriteFrame : public Ref {
-  public:
+public:
     // A frame of the texture registered under textureKey in the texture cache; the texture is looked up when
     // first asked for, so the frame may be made before its texture is loaded.
     static SpriteFrame* create(const std::string& textureKey, const Rect& rect = Rect(), bool rotated = false,
@@ -39,7 +39,7 @@ class SpriteFrame : public Ref {
     Size getOriginalSize() const;
     void setOriginalSize(const Size& size) { originalSize_ = size; }
 
-  private:
+private:
     SpriteFrame() = default;
 
     std::string textureKey_;

@@ -12,7 +12,7 @@ namespace plat {
 class SpriteFrame;
 
 class SpriteFrameCache {
-  public:
+public:
     static SpriteFrameCache& getInstance();
 
     // Keeps the frame under the name, replacing any frame already there.
@@ -23,7 +23,7 @@ class SpriteFrameCache {
     void removeSpriteFrames();
     size_t size() const { return frames_.size(); }
 
-  private:
+private:
     std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
 };
 

@@ -13,7 +13,7 @@
 namespace plat {
 
 class Texture2D : public Ref {
-  public:
+public:
     // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied. With no backend
     // installed the texture keeps its size only.
     static Texture2D* createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied = false);
@@ -30,7 +30,7 @@ class Texture2D : public Ref {
     // Drops the backend handle without deleting it (the context that owned it is gone).
     void forgetHandle() { name_ = 0; }
 
-  private:
+private:
     Texture2D() = default;
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
@@ -47,10 +47,11 @@ bool writePng(const std::string& path, int width, int height, const uint8_t* rgb
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
 
 class TextureCache {
-  public:
+public:
     static TextureCache& getInstance();
     // Loads a picture by content path (the key is the path as given); the cached texture when already loaded.
-    // Pictures are stored with premultiplied alpha. Null and a log line when the file is missing or broken.
+    // Pictures are stored with premultiplied alpha and recorded for reloading (ReloadRegistry). Null and a
+    // log line when the file is missing or broken.
     Texture2D* addImage(const std::string& path);
     // The same for encoded picture bytes already in memory.
     Texture2D* addImageData(const std::string& key, const uint8_t* data, size_t size);
@@ -60,7 +61,7 @@ class TextureCache {
     void removeAllTextures();
     const std::unordered_map<std::string, RefPtr<Texture2D>>& textures() const { return textures_; }
 
-  private:
+private:
     std::unordered_map<std::string, RefPtr<Texture2D>> textures_;
 };
 

@@ -2,9 +2,9 @@
 // Hands the host's touches to the handlers. Targeted handlers are asked first, lowest priority number first
 // (among equal priorities the most recently added first): each may claim a touch when it begins and then
 // alone receives its moves and end; a handler that swallows takes its claimed touches out of what later
-// handlers see. Multi-touch handlers then receive, by priority, the touches that were not swallowed. Handlers
-// may be added or removed while touches are being dispatched: additions count from the next batch, removals
-// at once. A handler that is a Ref is retained while it is registered.
+// handlers see. Multi-touch handlers then receive, in the same order, the touches that were not swallowed.
+// Handlers may be added or removed while touches are being dispatched: additions count from the next batch,
+// removals at once. A handler that is a Ref is retained while it is registered.
 
 #include "plat/Types.h"
 

@@ -11,7 +11,7 @@ namespace {
 // Reads the input bytes and shows each '#' comment (outside strings and C-style comments) as spaces, so the
 // parser sees plain whitespace there and error offsets still count the original bytes.
 class CommentedStream {
-  public:
+public:
     using Ch = char;
 
     CommentedStream(const char* data, size_t size, bool hashComments, bool cComments)
@@ -36,7 +36,7 @@ class CommentedStream {
     void Flush() {}
     size_t PutEnd(Ch*) { return 0; }
 
-  private:
+private:
     enum class State { Normal, String, Escape, LineComment, BlockOpen, Block, BlockClose, Hash };
 
     Ch next() const { return cur_ + 1 < end_ ? cur_[1] : '\0'; }
@@ -89,8 +89,9 @@ class CommentedStream {
 
 // Turns the parser's handler calls into events and keeps the nesting depth within its limit.
 class EventHandler {
-  public:
-    EventHandler(int maxDepth, const JsonEvents::Callback& callback) : maxDepth_(maxDepth), callback_(callback) {}
+public:
+    EventHandler(int maxDepth, const JsonEvents::Callback& callback)
+        : maxDepth_(maxDepth), callback_(callback) {}
 
     bool Null() { return emit(JsonEventType::Null); }
     bool Bool(bool b) { return emit(b ? JsonEventType::True : JsonEventType::False); }
@@ -111,7 +112,9 @@ class EventHandler {
     bool String(const char* text, rapidjson::SizeType length, bool) {
         return text_(JsonEventType::String, text, length);
     }
-    bool Key(const char* text, rapidjson::SizeType length, bool) { return text_(JsonEventType::Key, text, length); }
+    bool Key(const char* text, rapidjson::SizeType length, bool) {
+        return text_(JsonEventType::Key, text, length);
+    }
     bool StartObject() { return open(JsonEventType::ObjectBegin); }
     bool EndObject(rapidjson::SizeType) { return close(JsonEventType::ObjectEnd); }
     bool StartArray() { return open(JsonEventType::ArrayBegin); }
@@ -119,7 +122,7 @@ class EventHandler {
 
     bool tooDeep() const { return tooDeep_; }
 
-  private:
+private:
     bool emit(JsonEventType type) {
         event_ = JsonEvent{type, nullptr, 0, 0, 0, depth_};
         return callback_(event_);
@@ -153,7 +156,8 @@ class EventHandler {
 };
 
 template <unsigned Flags>
-JsonResult run(const char* data, size_t size, const JsonLimits& limits, const JsonEvents::Callback& callback) {
+JsonResult run(const char* data, size_t size, const JsonLimits& limits,
+               const JsonEvents::Callback& callback) {
     CommentedStream stream(data, size, limits.hashComments, limits.comments);
     EventHandler handler(limits.maxDepth, callback);
     rapidjson::Reader reader(nullptr, limits.initialBuffer);
@@ -168,7 +172,8 @@ JsonResult run(const char* data, size_t size, const JsonLimits& limits, const Js
 
 } // namespace
 
-JsonResult JsonEvents::parse(const char* data, size_t size, const JsonLimits& limits, const Callback& callback) {
+JsonResult JsonEvents::parse(const char* data, size_t size, const JsonLimits& limits,
+                             const Callback& callback) {
     if (size > limits.maxBytes) return JsonResult{JSON_TOO_LARGE, limits.maxBytes};
     // The iterative parser keeps its own stack, so hostile nesting cannot exhaust the machine stack.
     constexpr unsigned base = rapidjson::kParseIterativeFlag;

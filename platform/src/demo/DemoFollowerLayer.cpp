@@ -1,6 +1,6 @@
 #include "DemoFollowerLayer.h"
 
-#include "StarTexture.h"
+#include "DemoArt.h"
 
 #include "plat/Actions.h"
 #include "plat/Sprite.h"
@@ -26,7 +26,7 @@ DemoFollowerLayer* DemoFollowerLayer::create() {
 
 bool DemoFollowerLayer::init() {
     if (!Layer::init()) return false;
-    Texture2D* star = StarTexture::get();
+    Texture2D* star = DemoArt::star();
     if (!star) return false;
     follower_ = Sprite::createWithTexture(star);
     if (!follower_) return false;

@@ -9,7 +9,7 @@ namespace plat {
 class Sprite;
 
 class DemoFollowerLayer : public Layer {
-  public:
+public:
     static DemoFollowerLayer* create();
     bool init() override;
 
@@ -20,10 +20,10 @@ class DemoFollowerLayer : public Layer {
 
     Sprite* getFollower() const { return follower_; }
 
-  protected:
+protected:
     DemoFollowerLayer() = default;
 
-  private:
+private:
     // Back to the resting size once no touch holds the star.
     void settle();
     Sprite* follower_ = nullptr; // a child of this layer

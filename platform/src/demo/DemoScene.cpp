@@ -1,15 +1,19 @@
-// The demonstration scene: a gradient sky, a field of twinkling stars, a turning ring, comets, a title and a
-// gold star that follows the player's finger. Everything is laid out from a fixed seed so every run looks the same.
+// The demonstration scene: a gradient sky, a field of twinkling stars, a turning ring, comets, a title, a
+// gold star that follows the player's finger and a gem button that chimes and bursts into sparks. Everything
+// is laid out from a fixed seed so every run looks the same.
 
 #include "plat/DemoScene.h"
 
+#include "DemoArt.h"
 #include "DemoFollowerLayer.h"
-#include "StarTexture.h"
 
 #include "plat/Actions.h"
+#include "plat/AudioEngine.h"
 #include "plat/Label.h"
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
+#include "plat/MenuItemImage.h"
+#include "plat/ParticleSystem.h"
 #include "plat/Scene.h"
 #include "plat/Sprite.h"
 
@@ -27,14 +31,14 @@ constexpr int kComets = 4;
 
 // A small fixed-seed generator of the scene's own, so the layout never depends on the game's random numbers.
 class LayoutRandom {
-  public:
+public:
     float next() {
         state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return float(state_ >> 40) / float(1 << 24);
     }
     float between(float low, float high) { return low + (high - low) * next(); }
 
-  private:
+private:
     uint64_t state_ = 0x5eedULL;
 };
 
@@ -110,11 +114,11 @@ void addTitles(Node* parent) {
     if (Label* title = Label::create("Broomstorm", "Arial", 44)) {
         title->setColor(Color3B{255, 226, 140});
         title->setPosition(kWidth / 2, 800);
-        title->runAction(
-            RepeatForever::create(Sequence::create({ScaleTo::create(1.2f, 1.06f), ScaleTo::create(1.2f, 1.0f)})));
+        title->runAction(RepeatForever::create(
+            Sequence::create({ScaleTo::create(1.2f, 1.06f), ScaleTo::create(1.2f, 1.0f)})));
         parent->addChild(title, 20);
     }
-    if (Label* hint = Label::create("drag the gold star", "Arial", 20)) {
+    if (Label* hint = Label::create("drag the gold star, tap the gem", "Arial", 20)) {
         hint->setColor(Color3B{220, 210, 255});
         hint->setOpacity(200);
         hint->setPosition(kWidth / 2, 40);
@@ -122,11 +126,64 @@ void addTitles(Node* parent) {
     }
 }
 
+constexpr float kButtonX = 404, kButtonY = 110;
+
+// A short fountain of sparks that removes itself once its last spark has gone.
+void burst(Node* parent, const Vec2& at) {
+    ParticleSettings settings;
+    settings.maxParticles = 60;
+    settings.emissionRate = 400;
+    settings.duration = 0.15f;
+    settings.life = 0.7f;
+    settings.lifeVar = 0.2f;
+    settings.angle = 90;
+    settings.angleVar = 180;
+    settings.speed = 170;
+    settings.speedVar = 60;
+    settings.gravity = Vec2(0, -240);
+    settings.startSize = 22;
+    settings.startSizeVar = 8;
+    settings.endSize = 4;
+    settings.startColor = Color4F{1.0f, 0.85f, 0.4f, 1.0f};
+    settings.endColor = Color4F{0.7f, 0.4f, 1.0f, 0.0f};
+    settings.blend = BlendFunc{blend::ONE, blend::ONE};
+    ParticleSystem* sparks = ParticleSystem::createWithSettings(settings, DemoArt::star());
+    if (!sparks) return;
+    sparks->setBlendFunc(settings.blend);
+    sparks->setPosition(at);
+    sparks->setAutoRemoveOnFinish(true);
+    parent->addChild(sparks, 30);
+}
+
+void addGemButton(Node* parent) {
+    Sprite* normal = Sprite::createWithTexture(DemoArt::button(false));
+    Sprite* pressed = Sprite::createWithTexture(DemoArt::button(true));
+    if (!normal || !pressed) return;
+    pressed->setScale(0.92f);
+    const std::string chime = DemoArt::chimePath();
+    if (!chime.empty()) AudioEngine::getInstance().preloadEffect(chime);
+    MenuItemImage* gem = MenuItemImage::create(normal, pressed, [parent, chime](Ref*) {
+        plat::log("demo: the gem was tapped");
+        if (!chime.empty()) AudioEngine::getInstance().playEffect(chime);
+        burst(parent, Vec2(kButtonX, kButtonY));
+    });
+    if (!gem) return;
+    gem->setPosition(kButtonX, kButtonY);
+    if (Label* tap = Label::create("tap", "Arial", 22)) {
+        tap->setPosition(DemoArt::kButtonSize / 2.0f, DemoArt::kButtonSize / 2.0f);
+        gem->addChild(tap, 1);
+    }
+    if (Menu* menu = Menu::create({gem})) {
+        menu->setPosition(0, 0);
+        parent->addChild(menu, 25);
+    }
+}
+
 } // namespace
 
 Scene* createDemoScene() {
     Scene* scene = Scene::create();
-    Texture2D* texture = StarTexture::get();
+    Texture2D* texture = DemoArt::star();
     if (!scene || !texture) {
         plat::log("createDemoScene ~~ the scene or its star texture could not be made");
         return scene;
@@ -138,6 +195,7 @@ Scene* createDemoScene() {
     addRing(scene, texture);
     addComets(scene, texture);
     addTitles(scene);
+    addGemButton(scene);
     if (DemoFollowerLayer* follower = DemoFollowerLayer::create()) scene->addChild(follower, 10);
     return scene;
 }

@@ -12,7 +12,9 @@ namespace plat {
 
 namespace {
 
-int toMixVolume(float fraction) { return int(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int toMixVolume(float fraction) {
+    return int(std::clamp(fraction, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 } // namespace
 
@@ -195,7 +197,8 @@ void AudioEngine::end() {
     if (state_ == State::Open) {
         Mix_HaltChannel(-1);
         freeMusic();
-        for (auto& [path, chunk] : effects_) Mix_FreeChunk(chunk);
+        for (auto& [path, chunk] : effects_)
+            Mix_FreeChunk(chunk);
         effects_.clear();
         channelIds_.clear();
         Mix_CloseAudio();

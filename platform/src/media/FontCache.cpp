@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kSystemFontDir = "/usr/share/fonts";
 
 std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
     return text;
 }
 
@@ -34,7 +35,9 @@ FontCache& FontCache::getInstance() {
     return *instance;
 }
 
-const char* FontCache::fallbackPath() { return "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"; }
+const char* FontCache::fallbackPath() {
+    return "/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf";
+}
 
 bool FontCache::ensureInit() {
     if (initState_ == InitState::NotYet) {

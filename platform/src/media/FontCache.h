@@ -30,8 +30,8 @@ private:
 
     enum class InitState { NotYet, Ready, Failed };
     InitState initState_ = InitState::NotYet;
-    std::unordered_map<std::string, std::string> resolved_; // name -> file
-    std::map<std::pair<std::string, int>, TTF_Font*> fonts_; // (file, size) -> open font
+    std::unordered_map<std::string, std::string> resolved_;    // name -> file
+    std::map<std::pair<std::string, int>, TTF_Font*> fonts_;   // (file, size) -> open font
     std::unordered_map<std::string, std::string> systemIndex_; // lower-case file name and stem -> file
     bool systemIndexed_ = false;
 };

@@ -83,6 +83,7 @@ void Label::layout() {
 
 void Label::rebuildTexture() {
     textureDirty_ = false;
+    textureGeneration_ = Renderer::getInstance().getBackendGeneration();
     if (pixelWidth_ <= 0 || pixelHeight_ <= 0) {
         texture_.reset();
         return;
@@ -91,12 +92,15 @@ void Label::rebuildTexture() {
     if (!font) return;
     // White everywhere, coverage in alpha: filtering at glyph edges then never darkens the tint.
     std::vector<uint8_t> rgba(size_t(pixelWidth_) * size_t(pixelHeight_) * 4, 255);
-    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 0;
     for (size_t row = 0; row < lines_.size(); ++row) {
         const Line& line = lines_[row];
         if (line.text.empty()) continue;
-        SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
-        SDL_Surface* glyphs = rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        SDL_Surface* rendered =
+            TTF_RenderUTF8_Blended(font, line.text.c_str(), SDL_Color{255, 255, 255, 255});
+        SDL_Surface* glyphs =
+            rendered ? SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
         SDL_FreeSurface(rendered);
         if (!glyphs) {
             log("Label ~~ cannot render \"%s\" (%s)", line.text.c_str(), TTF_GetError());
@@ -113,7 +117,8 @@ void Label::rebuildTexture() {
             const auto* src = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(glyphs->pixels) +
                                                                 size_t(y) * size_t(glyphs->pitch));
             uint8_t* dst = rgba.data() + (size_t(y0 + y) * size_t(pixelWidth_) + size_t(x0)) * 4;
-            for (int x = 0; x < w; ++x) dst[size_t(x) * 4 + 3] = uint8_t(src[x] >> 24);
+            for (int x = 0; x < w; ++x)
+                dst[size_t(x) * 4 + 3] = uint8_t(src[x] >> 24);
         }
         SDL_UnlockSurface(glyphs);
         SDL_FreeSurface(glyphs);
@@ -121,12 +126,15 @@ void Label::rebuildTexture() {
     if (texture_) {
         texture_->upload(pixelWidth_, pixelHeight_, rgba.data());
     } else {
-        texture_ = RefPtr<Texture2D>(Texture2D::createWithRGBA(pixelWidth_, pixelHeight_, rgba.data(), false));
+        texture_ =
+            RefPtr<Texture2D>(Texture2D::createWithRGBA(pixelWidth_, pixelHeight_, rgba.data(), false));
     }
 }
 
 Texture2D* Label::getTexture() {
-    if (textureDirty_) rebuildTexture();
+    // A new backend (a recreated GL context) holds none of the old textures, so the text is drawn again.
+    const uint32_t generation = Renderer::getInstance().getBackendGeneration();
+    if (textureDirty_ || (texture_ && textureGeneration_ != generation)) rebuildTexture();
     return texture_.get();
 }
 

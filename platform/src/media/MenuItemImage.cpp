@@ -6,7 +6,9 @@ namespace plat {
 
 namespace {
 
-Node* spriteOrNull(const std::string& path) { return path.empty() ? nullptr : Sprite::create(path); }
+Node* spriteOrNull(const std::string& path) {
+    return path.empty() ? nullptr : Sprite::create(path);
+}
 
 } // namespace
 
@@ -64,9 +66,13 @@ void MenuItemImage::setNormalImage(Node* image) {
     setContentSize(image->getContentSize());
 }
 
-void MenuItemImage::setSelectedImage(Node* image) { replaceImage(selected_, image); }
+void MenuItemImage::setSelectedImage(Node* image) {
+    replaceImage(selected_, image);
+}
 
-void MenuItemImage::setDisabledImage(Node* image) { replaceImage(disabled_, image); }
+void MenuItemImage::setDisabledImage(Node* image) {
+    replaceImage(disabled_, image);
+}
 
 void MenuItemImage::selected() {
     MenuItem::selected();

@@ -14,19 +14,28 @@ namespace plat {
 namespace {
 
 constexpr const char* kStepKey = "ParticleSystem.step";
+// Far beyond any effect; a settings file asking for more is broken and would exhaust memory.
+constexpr int kMostParticles = 100000;
 constexpr float kDegToRad = float(std::numbers::pi) / 180.0f;
 
 // The game's random fraction (low 15 bits of lrand48 over 32767), spread to -1..1.
-float randomMinus1To1() { return float(lrand48() & 0x7fff) / 32767.0f * 2.0f - 1.0f; }
-
-float vary(float base, float variance) { return variance == 0 ? base : base + variance * randomMinus1To1(); }
-
-Color4F varyColor(const Color4F& base, const Color4F& variance) {
-    return Color4F{std::clamp(vary(base.r, variance.r), 0.0f, 1.0f), std::clamp(vary(base.g, variance.g), 0.0f, 1.0f),
-                   std::clamp(vary(base.b, variance.b), 0.0f, 1.0f), std::clamp(vary(base.a, variance.a), 0.0f, 1.0f)};
+float randomMinus1To1() {
+    return float(lrand48() & 0x7fff) / 32767.0f * 2.0f - 1.0f;
 }
 
-uint8_t toByte(float channel) { return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
+float vary(float base, float variance) {
+    return variance == 0 ? base : base + variance * randomMinus1To1();
+}
+
+Color4F varyColor(const Color4F& base, const Color4F& variance) {
+    return Color4F{
+        std::clamp(vary(base.r, variance.r), 0.0f, 1.0f), std::clamp(vary(base.g, variance.g), 0.0f, 1.0f),
+        std::clamp(vary(base.b, variance.b), 0.0f, 1.0f), std::clamp(vary(base.a, variance.a), 0.0f, 1.0f)};
+}
+
+uint8_t toByte(float channel) {
+    return uint8_t(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 std::string folderOf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
@@ -54,7 +63,8 @@ ParticleSystem* ParticleSystem::createWithPlist(const PlistValue& dict, const st
     const ParticleSettings settings = ParticleSettings::fromPlist(dict);
     if (!texture && !settings.textureFileName.empty()) {
         const std::string picture = folderOf(plistPath) + settings.textureFileName;
-        if (FileUtils::getInstance().isFileExist(picture)) texture = TextureCache::getInstance().addImage(picture);
+        if (FileUtils::getInstance().isFileExist(picture))
+            texture = TextureCache::getInstance().addImage(picture);
     }
     return createWithSettings(settings, texture);
 }
@@ -78,11 +88,14 @@ bool ParticleSystem::initWithSettings(const ParticleSettings& settings, Texture2
 
 void ParticleSystem::setSettings(const ParticleSettings& settings) {
     settings_ = settings;
+    if (settings_.maxParticles > kMostParticles) {
+        log("ParticleSystem ~~ %d particles asked for, %d used", settings_.maxParticles, kMostParticles);
+        settings_.maxParticles = kMostParticles;
+    }
     settings_.maxParticles = std::max(0, settings_.maxParticles);
     emissionRate_ = settings_.emissionRate > 0 ? settings_.emissionRate
-                    : settings_.life > 0      ? float(settings_.maxParticles) / settings_.life
-                                              : 0;
-    blend_ = settings_.blend;
+                    : settings_.life > 0       ? float(settings_.maxParticles) / settings_.life
+                                               : 0;
     particles_.reserve(size_t(settings_.maxParticles));
     if (particles_.size() > size_t(settings_.maxParticles)) particles_.resize(size_t(settings_.maxParticles));
     updateBlendFunc();
@@ -91,10 +104,14 @@ void ParticleSystem::setSettings(const ParticleSettings& settings) {
     emitCounter_ = 0;
 }
 
+Texture2D* ParticleSystem::getTexture() const {
+    return texture_ ? texture_.get() : softDot();
+}
+
 Texture2D* ParticleSystem::softDot() {
+    constexpr int kSize = 32;
     // Built once and kept for the life of the process.
-    static Texture2D* dot = [] {
-        constexpr int kSize = 32;
+    static const std::vector<uint8_t> pixels = [] {
         std::vector<uint8_t> rgba(kSize * kSize * 4, 255);
         for (int y = 0; y < kSize; ++y) {
             for (int x = 0; x < kSize; ++x) {
@@ -103,24 +120,42 @@ Texture2D* ParticleSystem::softDot() {
                 rgba[size_t(y * kSize + x) * 4 + 3] = uint8_t(fade * fade * 255.0f + 0.5f);
             }
         }
-        Texture2D* texture = Texture2D::createWithRGBA(kSize, kSize, rgba.data(), false);
+        return rgba;
+    }();
+    static Texture2D* dot = [] {
+        Texture2D* texture = Texture2D::createWithRGBA(kSize, kSize, pixels.data(), false);
         texture->retain();
         return texture;
     }();
+    // A new backend (a recreated GL context) has none of the old textures: upload the dot again.
+    static uint32_t generation = Renderer::getInstance().getBackendGeneration();
+    if (generation != Renderer::getInstance().getBackendGeneration()) {
+        generation = Renderer::getInstance().getBackendGeneration();
+        dot->upload(kSize, kSize, pixels.data());
+    }
     return dot;
 }
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-    texture_ = RefPtr<Texture2D>(texture ? texture : softDot());
+    texture_ = RefPtr<Texture2D>(texture);
     updateBlendFunc();
 }
 
-void ParticleSystem::updateBlendFunc() {
-    // The default blend suits premultiplied pictures; for those the vertex colours are premultiplied too, and a
-    // straight-alpha picture gets the matching blend instead. Any other blend is taken as the settings give it.
+void ParticleSystem::setBlendFunc(const BlendFunc& blendFunc) {
+    blend_ = blendFunc;
+    blendChosen_ = true;
     opacityModifyRGB_ = false;
-    if (!texture_ || !(blend_ == BlendFunc{})) return;
-    if (texture_->hasPremultipliedAlpha()) {
+}
+
+void ParticleSystem::updateBlendFunc() {
+    // The default blend suits premultiplied pictures; for those the vertex colours are premultiplied too, and
+    // a straight-alpha picture gets the matching blend instead. Any other blend, from the settings or the
+    // caller, is kept as given.
+    if (blendChosen_) return;
+    opacityModifyRGB_ = false;
+    blend_ = settings_.blend;
+    if (!(blend_ == BlendFunc{})) return;
+    if (getTexture()->hasPremultipliedAlpha()) {
         opacityModifyRGB_ = true;
     } else {
         blend_ = BlendFunc{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
@@ -251,18 +286,18 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld) {
     for (const Particle& p : particles_) {
         const Vec2 centre = positionType_ == PositionType::Free ? worldToNode.apply(p.origin) + p.pos : p.pos;
         const float half = p.size * 0.5f;
-        const float radians = -p.rotation * kDegToRad;
-        const float c = std::cos(radians), s = std::sin(radians);
+        float c = 1, s = 0;
+        if (p.rotation != 0) {
+            const float radians = -p.rotation * kDegToRad;
+            c = std::cos(radians);
+            s = std::sin(radians);
+        }
+        const float alpha = std::clamp(p.color.a, 0.0f, 1.0f);
+        const float k = opacityModifyRGB_ ? alpha : 1.0f;
+        const Color4B color{toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k),
+                            toByte(alpha)};
         auto corner = [&](float x, float y, float u, float v) {
-            Vertex vertex;
-            vertex.x = centre.x + x * c - y * s;
-            vertex.y = centre.y + x * s + y * c;
-            const float alpha = std::clamp(p.color.a, 0.0f, 1.0f);
-            const float k = opacityModifyRGB_ ? alpha : 1.0f;
-            vertex.color = Color4B{toByte(p.color.r * k), toByte(p.color.g * k), toByte(p.color.b * k), toByte(alpha)};
-            vertex.u = u;
-            vertex.v = v;
-            return vertex;
+            return Vertex{centre.x + x * c - y * s, centre.y + x * s + y * c, color, u, v};
         };
         const Vertex bl = corner(-half, -half, 0, 1), br = corner(half, -half, 1, 1);
         const Vertex tl = corner(-half, half, 0, 0), tr = corner(half, half, 1, 0);
@@ -274,7 +309,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld) {
         *out++ = tr;
     }
     DrawState state;
-    state.texture = texture_.get();
+    state.texture = getTexture();
     state.program = shaderProgram_;
     state.blend = blend_;
     renderer.submit(state, toWorld, vertices_.data(), int(vertices_.size()));

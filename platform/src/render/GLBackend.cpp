@@ -113,7 +113,8 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
     if (count <= 0) return;
     ShaderProgram* program = state.program ? state.program : ShaderCache::getInstance().getBuiltinProgram();
     if (!program || !program->isLinked() || !program->getProgram()) {
-        plat::log("GLBackend: draw skipped, its shader program is not linked");
+        if (!warnedUnlinked_) plat::log("GLBackend: draws skipped, their shader program is not linked");
+        warnedUnlinked_ = true;
         return;
     }
     glUseProgram(program->getProgram());

@@ -52,6 +52,8 @@ void Renderer::beginFrame(int canvasWidth, int canvasHeight) {
     batch_.clear();
     scissors_.clear();
     current_ = RenderStats();
+    canvasWidth_ = canvasWidth;
+    canvasHeight_ = canvasHeight;
     if (backend_) backend_->beginFrame(canvasWidth, canvasHeight);
 }
 

@@ -52,6 +52,10 @@ bool ShaderProgram::hasGL() const {
     return backend && backend->hasGLContext();
 }
 
+uint32_t ShaderProgram::getProgram() const {
+    return generation_ == Renderer::getInstance().getBackendGeneration() ? program_ : 0;
+}
+
 bool ShaderProgram::compileStage(uint32_t& shader, uint32_t type, const char* source) {
     shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
@@ -91,7 +95,7 @@ bool ShaderProgram::initWithByteArrays(const char* vertexSource, const char* fra
 }
 
 void ShaderProgram::bindAttribLocation(const char* name, int index) {
-    if (program_) glBindAttribLocation(program_, GLuint(index), name);
+    if (getProgram()) glBindAttribLocation(getProgram(), GLuint(index), name);
 }
 
 void ShaderProgram::bindStandardAttributes() {
@@ -105,20 +109,20 @@ bool ShaderProgram::link() {
         linked_ = true;
         return true;
     }
-    if (!program_) {
+    if (!getProgram()) {
         log_ = "nothing compiled to link";
         plat::log("ShaderProgram: %s", log_.c_str());
         return false;
     }
-    glLinkProgram(program_);
+    glLinkProgram(getProgram());
     GLint ok = GL_FALSE;
-    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    glGetProgramiv(getProgram(), GL_LINK_STATUS, &ok);
     // The stages are no longer needed once the program is linked (or has failed to).
     glDeleteShader(vertexShader_);
     glDeleteShader(fragmentShader_);
     vertexShader_ = fragmentShader_ = 0;
     if (ok != GL_TRUE) {
-        log_ = programLog(program_);
+        log_ = programLog(getProgram());
         plat::log("ShaderProgram: link failed: %s", log_.c_str());
         return false;
     }
@@ -127,11 +131,11 @@ bool ShaderProgram::link() {
 }
 
 void ShaderProgram::updateUniforms() {
-    if (!program_ || !linked_) return;
-    mvpLocation_ = glGetUniformLocation(program_, UNIFORM_MVP_MATRIX);
-    samplerLocation_ = glGetUniformLocation(program_, UNIFORM_SAMPLER);
+    if (!getProgram() || !linked_) return;
+    mvpLocation_ = glGetUniformLocation(getProgram(), UNIFORM_MVP_MATRIX);
+    samplerLocation_ = glGetUniformLocation(getProgram(), UNIFORM_SAMPLER);
     if (samplerLocation_ >= 0) {
-        glUseProgram(program_);
+        glUseProgram(getProgram());
         glUniform1i(samplerLocation_, 0);
     }
 }
@@ -151,18 +155,18 @@ void ShaderProgram::reset() {
 }
 
 int ShaderProgram::getUniformLocation(const char* name) const {
-    return program_ && linked_ ? glGetUniformLocation(program_, name) : -1;
+    return getProgram() && linked_ ? glGetUniformLocation(getProgram(), name) : -1;
 }
 
 void ShaderProgram::setUniform1f(int location, float value) {
-    if (!program_ || location < 0) return;
-    glUseProgram(program_);
+    if (!getProgram() || location < 0) return;
+    glUseProgram(getProgram());
     glUniform1f(location, value);
 }
 
 void ShaderProgram::setUniform4f(int location, float x, float y, float z, float w) {
-    if (!program_ || location < 0) return;
-    glUseProgram(program_);
+    if (!getProgram() || location < 0) return;
+    glUseProgram(getProgram());
     glUniform4f(location, x, y, z, w);
 }
 

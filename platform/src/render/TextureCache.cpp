@@ -1,5 +1,6 @@
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
+#include "plat/ReloadRegistry.h"
 #include "plat/Texture2D.h"
 
 namespace plat {
@@ -17,7 +18,10 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         plat::log("TextureCache::addImage ~~ file not found (%s)", path.c_str());
         return nullptr;
     }
-    return addImageData(path, bytes.data(), bytes.size());
+    Texture2D* texture = addImageData(path, bytes.data(), bytes.size());
+    // A picture read from the content can be read again when the GL context is recreated.
+    if (texture) ReloadRegistry::getInstance().addTexture(texture, path);
+    return texture;
 }
 
 Texture2D* TextureCache::addImageData(const std::string& key, const uint8_t* data, size_t size) {

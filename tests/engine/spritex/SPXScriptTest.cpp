@@ -9,7 +9,8 @@ namespace {
 
 TEST(SPXScript, FixtureScriptsPackToTheCommittedFiles) {
     for (const char* name : {"geometry", "rawwords"}) {
-        const std::vector<uint8_t> committed = spxtest::readBytes(spxtest::fixturePath(std::string(name) + ".sprite"));
+        const std::vector<uint8_t> committed =
+            spxtest::readBytes(spxtest::fixturePath(std::string(name) + ".sprite"));
         ASSERT_FALSE(committed.empty()) << name;
         EXPECT_EQ(spxtest::packFixture(std::string(name) + ".txt").write(), committed) << name;
     }
@@ -30,25 +31,30 @@ TEST(SPXScript, DumpThenPackGivesTheSameBytes) {
 
 TEST(SPXScript, DumpKeepsTheDiagnosticLinesAndAddsTheRest) {
     const std::string text = SPXScript::dump(spxtest::packFixture("geometry.txt"));
-    for (const char* line : {"SpxModule:beginSpriteX()\n  SpxModule:header({ word = 305419896, byte = 3, flags = 1 })\n",
-                             "\n    SpxModule:fxTile(0, { x = 10, y = 20, transform = 5 })\n"
-                             "    SpxModule:fxTileIndex(0, { tile = 1 })\n",
-                             "\n  SpxModule:action(2, { mode = 1, value = 65537, entries = { 1, 40, 0, 50 } })\n",
-                             "\n  SpxModule:endFrame(2)\n"})
+    for (const char* line :
+         {"SpxModule:beginSpriteX()\n  SpxModule:header({ word = 305419896, byte = 3, flags = 1 })\n",
+          "\n    SpxModule:fxTile(0, { x = 10, y = 20, transform = 5 })\n"
+          "    SpxModule:fxTileIndex(0, { tile = 1 })\n",
+          "\n  SpxModule:action(2, { mode = 1, value = 65537, entries = { 1, 40, 0, 50 } })\n",
+          "\n  SpxModule:endFrame(2)\n"})
         EXPECT_NE(text.find(line), std::string::npos) << line;
 }
 
 TEST(SPXScript, BadScriptsNameTheirLine) {
-    const std::string begin = "SpxModule:beginSpriteX()\n  SpxModule:tile(0, { x = 0, y = 0, w = 4, h = 4 })\n";
+    const std::string begin =
+        "SpxModule:beginSpriteX()\n  SpxModule:tile(0, { x = 0, y = 0, w = 4, h = 4 })\n";
     struct Case {
         std::string script;
         std::string message;
     };
     const Case cases[] = {
-        {begin + "  SpxModule:tile(2, { x = 0, y = 0, w = 4, h = 4 })\n", "line 3: tile index 2 out of order"},
-        {begin + "  SpxModule:beginFrame(0)\n    SpxModule:fxTile(0, { x = 0, y = 0, transform = 8, tile = 0 })\n",
+        {begin + "  SpxModule:tile(2, { x = 0, y = 0, w = 4, h = 4 })\n",
+         "line 3: tile index 2 out of order"},
+        {begin + "  SpxModule:beginFrame(0)\n    SpxModule:fxTile(0, { x = 0, y = 0, transform = 8, tile = 0 "
+                 "})\n",
          "line 4: field 'transform'"},
-        {begin + "  SpxModule:beginFrame(0)\n    SpxModule:fxTile(0, { x = 0, y = 0, transform = 0, tile = 1 })\n",
+        {begin + "  SpxModule:beginFrame(0)\n    SpxModule:fxTile(0, { x = 0, y = 0, transform = 0, tile = 1 "
+                 "})\n",
          "line 4: field 'tile'"},
         {begin + "  SpxModule:beginFrame(0)\n    SpxModule:fxTile(0, { x = 0, y = 0, transform = 0 })\n"
                  "  SpxModule:endFrame(0)\n",

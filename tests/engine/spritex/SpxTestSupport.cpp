@@ -14,7 +14,9 @@
 
 namespace spxtest {
 
-std::string fixturePath(const std::string& name) { return std::string(BROOM_TEST_DIR) + "/fixtures/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(BROOM_TEST_DIR) + "/fixtures/" + name;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -57,7 +59,9 @@ SPXData* load(const std::vector<uint8_t>& bytes) {
 }
 
 namespace {
-void collect(const char* line, void* user) { static_cast<LogCapture*>(user)->lines.emplace_back(line); }
+void collect(const char* line, void* user) {
+    static_cast<LogCapture*>(user)->lines.emplace_back(line);
+}
 } // namespace
 
 LogCapture::LogCapture() {

@@ -15,7 +15,9 @@ SPXData* geometry() {
     return data.get();
 }
 
-plat::RefPtr<VkSpriteX> sprite() { return plat::RefPtr<VkSpriteX>(VkSpriteX::createSpriteX(geometry())); }
+plat::RefPtr<VkSpriteX> sprite() {
+    return plat::RefPtr<VkSpriteX>(VkSpriteX::createSpriteX(geometry()));
+}
 
 TEST(VkSpriteX, StartsOnActionZeroAtTwentyFourFramesASecond) {
     auto node = sprite();
@@ -94,10 +96,10 @@ TEST(VkSpriteX, ListenersHearEachFrameStep) {
     node->setPosition(100, 200);
     std::vector<plat::Vec2> points;
     std::vector<plat::Rect> rects;
-    node->registerPointListener(nullptr, [&](plat::Ref*, VkSpriteX*, const plat::Vec2* p) { points.push_back(*p); },
-                                0);
-    node->registerRectListener(nullptr, [&](plat::Ref*, VkSpriteX*, const plat::Rect* r) { rects.push_back(*r); },
-                               0);
+    node->registerPointListener(
+        nullptr, [&](plat::Ref*, VkSpriteX*, const plat::Vec2* p) { points.push_back(*p); }, 0);
+    node->registerRectListener(
+        nullptr, [&](plat::Ref*, VkSpriteX*, const plat::Rect* r) { rects.push_back(*r); }, 0);
     node->nextFrame(); // frame 1 of the sprite: a reference point, no collision
     node->nextFrame(); // frame 2: a collision, no reference point
     ASSERT_EQ(points.size(), 1u);

@@ -42,10 +42,11 @@ inline std::unique_ptr<AnimationEntity> loadAnimation(BoneEntity* skeleton, cons
 
 // Collects log lines for as long as it lives.
 class LogCapture {
-  public:
+public:
     LogCapture() {
-        plat::setLogSink([](const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); },
-                         this);
+        plat::setLogSink(
+            [](const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); },
+            this);
     }
     ~LogCapture() { plat::setLogSink(nullptr, nullptr); }
     std::vector<std::string> lines;

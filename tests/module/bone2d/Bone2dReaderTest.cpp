@@ -65,8 +65,9 @@ TEST(Bone2dReader, TheLastBoneWithoutParentIsTheRoot) {
     const auto two = loadSkeleton("two", R"({"bones": [{"name": "first"}, {"name": "second"}]})");
     EXPECT_EQ(two->getRoot()->name, "second");
     // Replacing the root under its name by a bone with a parent leaves no dangling root.
-    const auto replaced =
-        loadSkeleton("replaced", R"({"bones": [{"name": "a"}, {"name": "b", "parent": "a"}, {"name": "a", "parent": "b"}]})");
+    const auto replaced = loadSkeleton(
+        "replaced",
+        R"({"bones": [{"name": "a"}, {"name": "b", "parent": "a"}, {"name": "a", "parent": "b"}]})");
     EXPECT_EQ(replaced->getRoot(), nullptr);
 }
 
@@ -82,7 +83,8 @@ TEST(Bone2dReader, SlotWithMissingBoneIsDroppedAndTheRestWorks) {
 }
 
 TEST(Bone2dReader, SkinSelectionAndTextureNames) {
-    auto skins = loadSkeleton("duo", R"({"skins": {"default": {"s": {"a": {"width": 2}}}, "red": {"s": {"a": {"width": 3}}}}})");
+    auto skins = loadSkeleton(
+        "duo", R"({"skins": {"default": {"s": {"a": {"width": 2}}}, "red": {"s": {"a": {"width": 3}}}}})");
     EXPECT_EQ(skins->getCurrentSkinName(), "red");
     EXPECT_TRUE(skins->setCurrentSkinName("default"));
     EXPECT_FALSE(skins->setCurrentSkinName("blue"));
@@ -167,16 +169,18 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"syntax", R"({"bones": [{"name": "kept"}, {"name": )", "json_parser_string error : "},
         RejectCase{"longKey", R"({"bones": [{"name": "kept"}, {")" + std::string(64, 'k') + R"(": 1}]})",
                    "bad.json"},
-        RejectCase{"longText", R"({"bones": [{"name": "kept"}, {"name": ")" + std::string(943, 't') + R"("}]})",
+        RejectCase{"longText",
+                   R"({"bones": [{"name": "kept"}, {"name": ")" + std::string(943, 't') + R"("}]})",
                    "bad.json"},
-        RejectCase{"tooDeep", R"({"bones": [{"name": "kept"}, )" + std::string(20, '[') + std::string(20, ']') + "]}",
+        RejectCase{"tooDeep",
+                   R"({"bones": [{"name": "kept"}, )" + std::string(20, '[') + std::string(20, ']') + "]}",
                    "json_parser_string error : 100"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Bone2dReader, LongestKeyAndTextThatFitAreRead) {
     BoneEntity entity;
-    const std::string json = R"({"bones": [{")" + std::string(63, 'k') + R"(": 1, "name": ")" +
-                             std::string(942, 'n') + R"("}]})";
+    const std::string json =
+        R"({"bones": [{")" + std::string(63, 'k') + R"(": 1, "name": ")" + std::string(942, 'n') + R"("}]})";
     EXPECT_TRUE(Bone2dHelp::readBoneFile(&entity, json.data(), json.size()));
     EXPECT_NE(entity.getSkeleton(std::string(942, 'n')), nullptr);
 }

@@ -21,7 +21,8 @@ struct BoneTree {
         auto& slot = bones[data->name];
         slot = Bone::createByBoneData(data);
         Bone* bone = slot.get();
-        for (const SkeletonData* child : data->children) bone->addChild(build(child));
+        for (const SkeletonData* child : data->children)
+            bone->addChild(build(child));
         return bone;
     }
 };
@@ -62,7 +63,7 @@ TEST(Bone, WorldTransformsDownAChain) {
         EXPECT_FLOAT_EQ(bone.worldScaleY, e.scaleY) << e.name;
     }
     const Bone& hand = *tree.bones.at("hand");
-    EXPECT_NEAR(hand.m00, 1.0f, 1e-5);   // cos 60 × 2
+    EXPECT_NEAR(hand.m00, 1.0f, 1e-5);        // cos 60 × 2
     EXPECT_NEAR(hand.m01, -0.4330127f, 1e-5); // −sin 60 × 0.5
 }
 
@@ -141,11 +142,13 @@ TEST(Attachment, CornerOffsetsOfSkinEntries) {
         Attachment attachment(nullptr, nullptr, nullptr, 0, nullptr);
         attachment.initBySkinData(&c.skin);
         attachment.updateOffset();
-        for (int i = 0; i < 8; ++i) EXPECT_NEAR(attachment.getOffsets()[i], c.corners[i], 1e-5) << i;
+        for (int i = 0; i < 8; ++i)
+            EXPECT_NEAR(attachment.getOffsets()[i], c.corners[i], 1e-5) << i;
     }
     Attachment none(nullptr, nullptr, nullptr, 0, nullptr);
     none.updateOffset();
-    for (int i = 0; i < 8; ++i) EXPECT_EQ(none.getOffsets()[i], 0);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(none.getOffsets()[i], 0);
 }
 
 TEST(Attachment, WritesSixVerticesPlacedByTheBone) {
@@ -182,7 +185,8 @@ TEST(Attachment, DisplayFrameGivesTextureCoordinates) {
     Attachment attachment(nullptr, nullptr, nullptr, 0, record);
     attachment.setDisplayFrame(frame.get());
     attachment.updateWithBone(record, nullptr);
-    const float uv[6][2] = {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.25f, 0.25f}, {0.75f, 0.25f}, {0.25f, 0.25f}, {0.75f, 0.75f}};
+    const float uv[6][2] = {{0.25f, 0.75f}, {0.75f, 0.75f}, {0.25f, 0.25f},
+                            {0.75f, 0.25f}, {0.25f, 0.25f}, {0.75f, 0.75f}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_FLOAT_EQ(record[i].u, uv[i][0]) << i;
         EXPECT_FLOAT_EQ(record[i].v, uv[i][1]) << i;

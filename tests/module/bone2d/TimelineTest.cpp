@@ -14,7 +14,8 @@ AnimationData key(float time, float value, float y = 0, std::vector<float> curve
     k.time = time;
     k.value = value;
     k.y = y;
-    for (size_t i = 0; i < curve.size() && i < 4; ++i) k.curve[i] = curve[i];
+    for (size_t i = 0; i < curve.size() && i < 4; ++i)
+        k.curve[i] = curve[i];
     return k;
 }
 
@@ -27,7 +28,9 @@ AnimationData colorKey(float time, uint32_t color) {
 
 // The exact cubic Bezier from (0,0) to (1,1): y at the x given, by bisection on the curve parameter.
 float bezierY(float cx1, float cy1, float cx2, float cy2, float x) {
-    auto at = [](float c1, float c2, double t) { return 3 * (1 - t) * (1 - t) * t * c1 + 3 * (1 - t) * t * t * c2 + t * t * t; };
+    auto at = [](float c1, float c2, double t) {
+        return 3 * (1 - t) * (1 - t) * t * c1 + 3 * (1 - t) * t * t * c2 + t * t * t;
+    };
     double lo = 0, hi = 1;
     for (int i = 0; i < 60; ++i) {
         const double mid = (lo + hi) / 2;
@@ -42,7 +45,8 @@ TEST(Timeline, CurveTableHoldsTheForwardDifferences) {
     float table[6];
     Timeline::computeCurve(0.25f, 0, 0.75f, 1, table);
     const float expected[6] = {0.082f, 0.028f, 0.012f, 0.048f, -0.003f, -0.012f};
-    for (int i = 0; i < 6; ++i) EXPECT_NEAR(table[i], expected[i], 1e-6) << i;
+    for (int i = 0; i < 6; ++i)
+        EXPECT_NEAR(table[i], expected[i], 1e-6) << i;
 }
 
 TEST(Timeline, CurvePercentFollowsTheBezier) {
@@ -57,7 +61,8 @@ TEST(Timeline, CurvePercentFollowsTheBezier) {
     }
     float diagonal[6];
     Timeline::computeCurve(0, 0, 1, 1, diagonal);
-    for (float p : {0.0f, 0.3f, 0.77f, 1.0f}) EXPECT_NEAR(Timeline::curvePercent(diagonal, p), p, 1e-5);
+    for (float p : {0.0f, 0.3f, 0.77f, 1.0f})
+        EXPECT_NEAR(Timeline::curvePercent(diagonal, p), p, 1e-5);
 }
 
 TEST(Timeline, SegmentTrackingStepsJumpsAndWraps) {
@@ -68,7 +73,8 @@ TEST(Timeline, SegmentTrackingStepsJumpsAndWraps) {
         int segment;
     };
     // Forward play, a jump past the next segment, a wrap to the start, a time past the end.
-    const Step steps[] = {{0.1f, 0}, {1.0f, 0}, {1.5f, 1}, {2.5f, 2}, {0.5f, 0}, {2.9f, 2}, {5.0f, 0}, {-1.0f, 0}};
+    const Step steps[] = {{0.1f, 0}, {1.0f, 0}, {1.5f, 1}, {2.5f, 2},
+                          {0.5f, 0}, {2.9f, 2}, {5.0f, 0}, {-1.0f, 0}};
     for (const Step& s : steps) {
         line.ckeckFrame(s.time);
         EXPECT_EQ(line.getFrameIndex(), s.segment) << "at " << s.time;

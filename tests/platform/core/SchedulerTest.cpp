@@ -1,4 +1,5 @@
 #include "plat/Scheduler.h"
+#include "plat/Director.h"
 #include "plat/Node.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,8 @@ class SchedulerTest : public ::testing::Test {
             dts.push_back(dt);
         };
     }
-    Scheduler scheduler;
+    // The director's scheduler: nodes drop their timers from it when they are destroyed.
+    Scheduler& scheduler = Director::getInstance().getScheduler();
     RefPtr<Node> target{Node::create()};
     int frame = 0;
     std::vector<int> fired;
@@ -176,6 +178,25 @@ TEST_F(SchedulerTest, PausedGameUpdateDoesNotStopTimers) {
     scheduler.schedule([&](float) { journal.push_back("timer"); }, hud.get(), 0, FOREVER, 0, "t");
     run(2);
     EXPECT_EQ(journal, (std::vector<std::string>{"timer", "timer"}));
+    scheduler.unscheduleAll();
+}
+
+TEST_F(SchedulerTest, NodeFreedDuringAPassIsSkippedAndItsOwnCallbackFinishesFirst) {
+    std::vector<std::string> journal;
+    RefPtr<Node> killer(UpdateProbe::make(journal, "killer"));
+    RefPtr<Node> victim(UpdateProbe::make(journal, "victim"));
+    RefPtr<Node> self(Node::create());
+    AutoreleasePool::getInstance().drain();
+    scheduler.schedule([&](float) { victim.reset(); }, killer.get(), 0, FOREVER, 0, "kill");
+    scheduler.schedule([&](float) { journal.push_back("victim timer"); }, victim.get(), 0, FOREVER, 0, "t");
+    scheduler.schedule(
+        [&](float) {
+            self.reset();
+            journal.push_back("after own release");
+        },
+        self.get(), 0, FOREVER, 0, "self");
+    run(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"after own release"}));
     scheduler.unscheduleAll();
 }
 

@@ -19,6 +19,7 @@ using plat::AudioEngine;
 class AudioEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
         root_ = std::filesystem::temp_directory_path() / ("broom_audio_" + std::to_string(getpid()));
         std::filesystem::create_directories(root_ / "music");
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/menu.mp3").string(), 2.0f));
@@ -51,7 +52,9 @@ TEST_F(AudioEngineTest, MusicFollowsPlayPauseResumeRewindAndStop) {
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 
     // Rewinding a paused tune plays it again from the start.
-    SDL_Delay(400);
+    // The dummy device plays in real time: wait (boundedly) until the tune is under way.
+    for (int i = 0; i < 200 && audio.getBackgroundMusicPosition() <= 0.1; ++i)
+        SDL_Delay(10);
     const double played = audio.getBackgroundMusicPosition();
     EXPECT_GT(played, 0.1);
     audio.pauseBackgroundMusic();
@@ -118,7 +121,9 @@ TEST_F(AudioEngineTest, UnreadableFilesAreReportedOncePerPath) {
         const char* path;
         bool music;
     };
-    const Case cases[] = {{"music/missing.mp3", true}, {"music/broken.mp3", true}, {"music/missing2.mp3", false},
+    const Case cases[] = {{"music/missing.mp3", true},
+                          {"music/broken.mp3", true},
+                          {"music/missing2.mp3", false},
                           {"music/broken.mp3", false}};
     AudioEngine& audio = AudioEngine::getInstance();
     for (const Case& c : cases) {

@@ -54,6 +54,10 @@ TEST_F(LabelTest, ContentSizeFollowsTextAndFont) {
 
     // Multi-byte UTF-8 counts as characters, not bytes.
     EXPECT_LT(make("\xc3\xa9\xc3\xa9")->getContentSize().width, make("eeee")->getContentSize().width);
+    // Broken UTF-8 still lays out (as replacement glyphs) and draws.
+    RefPtr<Label> broken = make("ok\xff\xfe\xc3");
+    EXPECT_GT(broken->getContentSize().width, make("ok")->getContentSize().width);
+    EXPECT_NE(broken->getTexture(), nullptr);
 }
 
 TEST_F(LabelTest, SizeChangesAtOnceAfterSetters) {
@@ -145,6 +149,19 @@ TEST_F(LabelTest, TextureIsRebuiltOnlyWhenTextOrStyleChanges) {
     EXPECT_EQ(backend_->uploads, 3);
 }
 
+TEST_F(LabelTest, NewBackendGetsTheTextAgain) {
+    RefPtr<Label> label = make("Help");
+    drawFrame(label.get());
+    auto fresh = std::make_unique<CountingBackend>();
+    backend_ = fresh.get();
+    plat::Renderer::getInstance().setBackend(std::move(fresh));
+    EXPECT_EQ(backend_->uploads, 0);
+    const auto& draws = drawFrame(label.get());
+    EXPECT_EQ(backend_->uploads, 1);
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_NE(draws[0].state.texture->getName(), 0u);
+}
+
 TEST_F(LabelTest, EmptyTextDrawsNothing) {
     RefPtr<Label> label = make("");
     EXPECT_TRUE(drawFrame(label.get()).empty());
@@ -165,14 +182,18 @@ TEST_F(LabelTest, FontNamesResolve) {
 }
 
 TEST_F(LabelTest, UnknownFontIsReportedOnceAndFallsBack) {
+    // Names are reported once per process, so each run of this test uses names of its own.
+    static int run = 0;
+    const std::string unknown = "NoSuchFont" + std::to_string(run);
+    const std::string missingPath = "fonts/missing" + std::to_string(run++) + ".ttf";
     const float arial = make("Gold 500", "Arial")->getContentSize().width;
     LogCapture capture;
-    EXPECT_EQ(make("Gold 500", "NoSuchFont")->getContentSize().width, arial);
-    EXPECT_EQ(make("Gold 600", "NoSuchFont", 30)->getContentSize().height,
+    EXPECT_EQ(make("Gold 500", unknown)->getContentSize().width, arial);
+    EXPECT_EQ(make("Gold 600", unknown, 30)->getContentSize().height,
               make("Gold 600", "Arial", 30)->getContentSize().height);
-    EXPECT_EQ(make("Gold 500", "fonts/missing.ttf")->getContentSize().width, arial);
-    EXPECT_EQ(capture.countContaining("NoSuchFont"), 1);
-    EXPECT_EQ(capture.countContaining("fonts/missing.ttf"), 1);
+    EXPECT_EQ(make("Gold 500", missingPath)->getContentSize().width, arial);
+    EXPECT_EQ(capture.countContaining(unknown), 1);
+    EXPECT_EQ(capture.countContaining(missingPath), 1);
 }
 
 } // namespace

@@ -16,11 +16,14 @@ public:
     const std::vector<std::string>& lines() const { return lines_; }
     int countContaining(const std::string& text) const {
         int n = 0;
-        for (const std::string& line : lines_) n += line.find(text) != std::string::npos;
+        for (const std::string& line : lines_)
+            n += line.find(text) != std::string::npos;
         return n;
     }
 
 private:
-    static void collect(const char* line, void* user) { static_cast<LogCapture*>(user)->lines_.push_back(line); }
+    static void collect(const char* line, void* user) {
+        static_cast<LogCapture*>(user)->lines_.push_back(line);
+    }
     std::vector<std::string> lines_;
 };

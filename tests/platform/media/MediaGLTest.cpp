@@ -88,7 +88,9 @@ TEST_F(MediaGLTest, YellowLabelIsUprightAndInsideItsBox) {
             const bool inBox = x >= x0 - 1 && x <= x1 + 1 && y >= y0 - 1 && y <= y1 + 1;
             outside += !inBox;
             ++count;
-            if (c.r > 200) EXPECT_LT(c.b, 60) << x << "," << y;
+            if (c.r > 200) {
+                EXPECT_LT(c.b, 60) << x << "," << y;
+            }
         }
         if (y > 428 + size.height / 8) widestTop = std::max(widestTop, count);
         if (y < 428 - size.height / 8) widestBottom = std::max(widestBottom, count);
@@ -113,7 +115,8 @@ TEST_F(MediaGLTest, SoftDotParticlesGlowAroundTheEmitter) {
     srand48(3);
     RefPtr<plat::ParticleSystem> system(plat::ParticleSystem::createWithSettings(s));
     system->setPosition(240, 428);
-    for (int i = 0; i < 30; ++i) system->step(1.0f / 60);
+    for (int i = 0; i < 30; ++i)
+        system->step(1.0f / 60);
     drawFrame(system.get());
     EXPECT_TRUE(lit(pixel(240, 428)));
     EXPECT_FALSE(lit(pixel(20, 20)));

@@ -1,6 +1,6 @@
+#include "plat/Menu.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
-#include "plat/Menu.h"
 #include "plat/MenuItemImage.h"
 #include "plat/Scene.h"
 #include "plat/Sprite.h"
@@ -39,8 +39,8 @@ plat::Sprite* block(int w, int h) {
 
 class MenuTest : public ::testing::Test {
 protected:
-    // A reward-panel layout: panel at the canvas centre, menu at (-100, -40) in it, a 40 x 20 item at (0, -235)
-    // by its lower-left corner, so the item covers canvas x 140..180, y 153..173.
+    // A reward-panel layout: panel at the canvas centre, menu at (-100, -40) in it, a 40 x 20 item at (0,
+    // -235) by its lower-left corner, so the item covers canvas x 140..180, y 153..173.
     void SetUp() override {
         scene_ = RefPtr<plat::Scene>(plat::Scene::create());
         plat::Node* panel = plat::Node::create();

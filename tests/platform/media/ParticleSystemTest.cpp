@@ -52,7 +52,8 @@ protected:
 
     static Vec2 centreOf(const std::vector<plat::Vertex>& vertices, size_t particle) {
         Vec2 sum;
-        for (size_t i = 0; i < 6; ++i) sum = sum + Vec2(vertices[particle * 6 + i].x, vertices[particle * 6 + i].y);
+        for (size_t i = 0; i < 6; ++i)
+            sum = sum + Vec2(vertices[particle * 6 + i].x, vertices[particle * 6 + i].y);
         return sum * (1.0f / 6);
     }
 
@@ -83,7 +84,8 @@ TEST_F(ParticleSystemTest, EmissionCountsOverFixedSteps) {
         s.duration = c.duration;
         s.maxParticles = c.maxParticles;
         RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
-        for (int i = 0; i < c.steps; ++i) system->step(0.25f);
+        for (int i = 0; i < c.steps; ++i)
+            system->step(0.25f);
         EXPECT_EQ(system->getParticleCount(), c.expected) << c.name;
         EXPECT_EQ(system->isActive(), c.activeAfter) << c.name;
     }
@@ -173,7 +175,8 @@ TEST_F(ParticleSystemTest, FreeParticlesStayWhereEmittedRelativeOnesFollow) {
 TEST_F(ParticleSystemTest, AllParticlesGoInOneSubmission) {
     ParticleSettings s = steady();
     RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
-    for (int i = 0; i < 4; ++i) system->step(0.25f);
+    for (int i = 0; i < 4; ++i)
+        system->step(0.25f);
     plat::Renderer& renderer = plat::Renderer::getInstance();
     const auto& draws = drawFrame(system.get());
     ASSERT_EQ(draws.size(), 1u);
@@ -181,7 +184,61 @@ TEST_F(ParticleSystemTest, AllParticlesGoInOneSubmission) {
     EXPECT_EQ(renderer.lastFrameStats().draws, 1);
     // No texture given: the built-in soft dot, with the blend for straight alpha.
     ASSERT_NE(draws[0].state.texture, nullptr);
-    EXPECT_EQ(draws[0].state.blend, (plat::BlendFunc{plat::blend::SRC_ALPHA, plat::blend::ONE_MINUS_SRC_ALPHA}));
+    EXPECT_EQ(draws[0].state.blend,
+              (plat::BlendFunc{plat::blend::SRC_ALPHA, plat::blend::ONE_MINUS_SRC_ALPHA}));
+}
+
+TEST_F(ParticleSystemTest, BlendFollowsTheTexturesAlpha) {
+    using plat::BlendFunc;
+    const BlendFunc normal{}, straight{plat::blend::SRC_ALPHA, plat::blend::ONE_MINUS_SRC_ALPHA};
+    const BlendFunc additive{plat::blend::SRC_ALPHA, plat::blend::ONE};
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    RefPtr<plat::Texture2D> premultiplied(plat::Texture2D::createWithRGBA(1, 1, pixel, true));
+    RefPtr<plat::Texture2D> plain(plat::Texture2D::createWithRGBA(1, 1, pixel, false));
+    struct Case {
+        const char* name;
+        BlendFunc settings;
+        plat::Texture2D* texture;
+        BlendFunc expected;
+        uint8_t red; // of a red particle at half alpha
+    };
+    const Case cases[] = {
+        {"built-in dot", normal, nullptr, straight, 255},
+        {"premultiplied picture", normal, premultiplied.get(), normal, 128},
+        {"straight picture", normal, plain.get(), straight, 255},
+        {"blend from the settings", additive, premultiplied.get(), additive, 255},
+    };
+    for (const Case& c : cases) {
+        ParticleSettings s = steady();
+        s.blend = c.settings;
+        s.startColor = s.endColor = {1, 0, 0, 0.5f};
+        // The texture arrives after creation, as the game gives it.
+        RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
+        system->setTexture(c.texture);
+        EXPECT_EQ(system->getBlendFunc(), c.expected) << c.name;
+        system->step(0.25f);
+        const auto& draws = drawFrame(system.get());
+        ASSERT_EQ(draws.size(), 1u) << c.name;
+        EXPECT_EQ(draws[0].state.blend, c.expected) << c.name;
+        EXPECT_EQ(draws[0].vertices[0].color.r, c.red) << c.name;
+        backend_->clear();
+    }
+    RefPtr<ParticleSystem> chosen(ParticleSystem::createWithSettings(steady()));
+    chosen->setBlendFunc(additive);
+    chosen->setTexture(premultiplied.get());
+    EXPECT_EQ(chosen->getBlendFunc(), additive);
+}
+
+TEST_F(ParticleSystemTest, AbsurdParticleCountIsCapped) {
+    ParticleSettings s = steady();
+    s.maxParticles = 2000000000;
+    s.emissionRate = 0;
+    LogCapture capture;
+    RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_LE(system->getTotalParticles(), 100000);
+    system->step(1.0f / 60);
+    EXPECT_LE(system->getParticleCount(), 100000);
 }
 
 TEST_F(ParticleSystemTest, SameSeedSameParticles) {
@@ -190,7 +247,8 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
     auto run = [&](long seed) {
         srand48(seed);
         RefPtr<ParticleSystem> system(ParticleSystem::createWithPlist(*dict));
-        for (int i = 0; i < 20; ++i) system->step(1.0f / 60);
+        for (int i = 0; i < 20; ++i)
+            system->step(1.0f / 60);
         return drawFrame(system.get())[0].vertices;
     };
     const auto a = run(7), b = run(7), c = run(8);
@@ -201,7 +259,8 @@ TEST_F(ParticleSystemTest, SameSeedSameParticles) {
         EXPECT_EQ(a[i].color, b[i].color);
     }
     bool differs = a.size() != c.size();
-    for (size_t i = 0; !differs && i < a.size(); ++i) differs = a[i].x != c[i].x || a[i].y != c[i].y;
+    for (size_t i = 0; !differs && i < a.size(); ++i)
+        differs = a[i].x != c[i].x || a[i].y != c[i].y;
     EXPECT_TRUE(differs);
 }
 
@@ -263,10 +322,12 @@ TEST_F(ParticleSystemTest, FinishedSystemRemovesItselfWhenAsked) {
     RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
     system->setAutoRemoveOnFinish(true);
     parent->addChild(system.get());
-    for (int i = 0; i < 3; ++i) system->step(0.25f);
+    for (int i = 0; i < 3; ++i)
+        system->step(0.25f);
     EXPECT_FALSE(system->isActive());
     EXPECT_EQ(system->getParent(), parent.get());
-    for (int i = 0; i < 8; ++i) system->step(0.25f);
+    for (int i = 0; i < 8; ++i)
+        system->step(0.25f);
     EXPECT_EQ(system->getParticleCount(), 0);
     EXPECT_EQ(system->getParent(), nullptr);
 }
@@ -283,10 +344,12 @@ TEST_F(ParticleSystemTest, RunningSceneStepsTheSystemAndLetsItGo) {
     scene->addChild(system);
     plat::Director& director = plat::Director::getInstance();
     director.runWithScene(scene.get());
-    for (int i = 0; i < 5; ++i) director.mainLoop(1.0f / 60);
+    for (int i = 0; i < 5; ++i)
+        director.mainLoop(1.0f / 60);
     ASSERT_EQ(scene->getChildrenCount(), 1);
     EXPECT_GT(system->getParticleCount(), 0);
-    for (int i = 0; i < 60; ++i) director.mainLoop(1.0f / 60);
+    for (int i = 0; i < 60; ++i)
+        director.mainLoop(1.0f / 60);
     EXPECT_EQ(scene->getChildrenCount(), 0);
     director.end();
 }

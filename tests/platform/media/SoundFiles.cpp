@@ -29,7 +29,8 @@ bool writeBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(uint8_t(v >> (8 * i)));
 }
 
 void put16(std::vector<uint8_t>& out, uint16_t v) {
@@ -54,7 +55,8 @@ bool writeWav(const std::string& path, float seconds) {
     put16(out, 16);
     out.insert(out.end(), {'d', 'a', 't', 'a'});
     put32(out, dataBytes);
-    for (int16_t s : samples) put16(out, uint16_t(s));
+    for (int16_t s : samples)
+        put16(out, uint16_t(s));
     return writeBytes(path, out);
 }
 

@@ -44,7 +44,7 @@ void quad(Renderer& renderer, const DrawState& state, const Rect& r, Color4B col
 }
 
 class GLBackendTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
@@ -214,9 +214,16 @@ TEST_F(GLBackendTest, BuiltinProgramIsRegisteredAndReusedAcrossBackends) {
     EXPECT_TRUE(builtin->isLinked());
     EXPECT_NE(builtin->getProgram(), 0u);
     EXPECT_GE(builtin->getMvpLocation(), 0);
+    RefPtr<ShaderProgram> custom = ShaderProgram::create();
+    ASSERT_TRUE(custom->initWithByteArrays("void main() { gl_Position = vec4(0.0); }",
+                                           "void main() { gl_FragColor = vec4(1.0); }"));
+    ASSERT_TRUE(custom->link());
     renderer.setBackend(GLBackend::create());
     EXPECT_EQ(ShaderCache::getInstance().getProgram("ShaderPositionTextureColor"), builtin);
     EXPECT_TRUE(builtin->isLinked());
+    EXPECT_NE(builtin->getProgram(), 0u);
+    // A program made for the previous backend is not handed to GL again.
+    EXPECT_EQ(custom->getProgram(), 0u);
 }
 
 TEST_F(GLBackendTest, SavesTheCanvasAsAPng) {

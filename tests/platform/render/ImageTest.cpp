@@ -71,7 +71,7 @@ std::vector<uint8_t> tinyTiff() {
 }
 
 class ImageTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         g_lines.clear();
         setLogSink(captureLine, nullptr);
@@ -79,6 +79,8 @@ class ImageTest : public ::testing::Test {
         std::filesystem::create_directories(dir);
     }
     void TearDown() override {
+        TextureCache::getInstance().removeAllTextures();
+        AutoreleasePool::getInstance().drain();
         setLogSink(nullptr, nullptr);
         std::filesystem::remove_all(dir);
     }
@@ -162,6 +164,8 @@ TEST_F(ImageTest, CachedPicturesArePremultipliedAndKeptByPath) {
     EXPECT_TRUE(texture->hasPremultipliedAlpha());
     EXPECT_EQ(texture->getPixelsWide(), 2);
     EXPECT_EQ(TextureCache::getInstance().addImage("four.png"), texture);
+    ASSERT_NE(ReloadRegistry::getInstance().getSourcePath(texture), nullptr);
+    EXPECT_EQ(*ReloadRegistry::getInstance().getSourcePath(texture), "four.png");
     EXPECT_EQ(TextureCache::getInstance().addImage("absent.png"), nullptr);
     EXPECT_FALSE(g_lines.empty());
     TextureCache::getInstance().removeAllTextures();
@@ -173,13 +177,55 @@ TEST_F(ImageTest, CachedPicturesArePremultipliedAndKeptByPath) {
 
 // Keeps what the backend was asked to upload.
 class UploadRecorder : public RecordingBackend {
-  public:
+public:
     uint32_t createTexture(int width, int height, const uint8_t* rgba) override {
         uploads.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4);
         return uint32_t(uploads.size());
     }
     std::vector<std::vector<uint8_t>> uploads;
 };
+
+// Hands out a fixed framebuffer read-back.
+class FramebufferStub : public RecordingBackend {
+public:
+    bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override {
+        width = w;
+        height = h;
+        rgba = pixels;
+        return !pixels.empty();
+    }
+    int w = 0, h = 0;
+    std::vector<uint8_t> pixels;
+};
+
+TEST_F(ImageTest, ScreenshotsAreWrittenAtTheCanvasSize) {
+    auto made = std::make_unique<FramebufferStub>();
+    FramebufferStub* stub = made.get();
+    Renderer::getInstance().setBackend(std::move(made));
+    const auto path = (dir / "shot.png").string();
+    EXPECT_FALSE(saveCanvasPng(path)); // nothing drawn yet
+    EXPECT_FALSE(g_lines.empty());
+
+    // A 4 x 4 framebuffer showing a 2 x 2 canvas: red, black-and-white checks / blue, green.
+    const uint8_t R[4] = {255, 0, 0, 255}, K[4] = {0, 0, 0, 255}, Wh[4] = {255, 255, 255, 255},
+                  B[4] = {0, 0, 255, 255}, G[4] = {0, 255, 0, 255};
+    const uint8_t* layout[16] = {R, R, K, Wh, R, R, Wh, K, B, B, G, G, B, B, G, G};
+    stub->w = stub->h = 4;
+    for (const uint8_t* p : layout)
+        stub->pixels.insert(stub->pixels.end(), p, p + 4);
+    Renderer::getInstance().beginFrame(2, 2);
+    Renderer::getInstance().endFrame();
+    ASSERT_TRUE(saveCanvasPng(path));
+    const std::vector<uint8_t> bytes = readBytes(path);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(rgba,
+              (std::vector<uint8_t>{255, 0, 0, 255, 128, 128, 128, 255, 0, 0, 255, 255, 0, 255, 0, 255}));
+    Renderer::getInstance().setBackend(nullptr);
+}
 
 TEST_F(ImageTest, ReloadRegistryUploadsRecordedPicturesToANewBackend) {
     FileUtils::getInstance().setContentRoot(dir.string());

@@ -8,7 +8,27 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <functional>
+#include <new>
+
+// Counts heap allocations while a test asks for it.
+namespace {
+bool g_countAllocations = false;
+int g_allocations = 0;
+} // namespace
+
+void* operator new(std::size_t size) {
+    if (g_countAllocations) ++g_allocations;
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace plat {
 namespace {
@@ -21,7 +41,7 @@ Vertex at(float x, float y) {
 }
 
 class RendererTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();
@@ -213,6 +233,46 @@ TEST_F(RendererTest, StatsDescribeTheLastFinishedFrame) {
     renderer.endFrame();
     EXPECT_EQ(renderer.lastFrameStats().draws, 1);
     EXPECT_EQ(renderer.lastFrameStats().glDraws, 1);
+}
+
+// Takes the draws without keeping them, so only the renderer's own allocations are counted.
+class DiscardingBackend : public RenderBackend {
+public:
+    void drawTriangles(const DrawState&, const Rect*, const Vertex*, int count) override {
+        vertices += count;
+    }
+    long vertices = 0;
+};
+
+TEST(RendererFrameTest, AWarmedUpFrameAllocatesNothing) {
+    Renderer& renderer = Renderer::getInstance();
+    renderer.setBackend(std::make_unique<DiscardingBackend>());
+    RefPtr<Texture2D> texA = Texture2D::createWithRGBA(1, 1, nullptr);
+    RefPtr<Texture2D> texB = Texture2D::createWithRGBA(1, 1, nullptr);
+    const float positions[12] = {0, 0, 1, 0, 0, 1, 0, 1, 1, 0, 1, 1};
+    VertexView view;
+    view.count = 6;
+    view.positions = positions;
+    auto frame = [&] {
+        renderer.beginFrame(480, 857);
+        for (int i = 0; i < 3000; ++i) {
+            DrawState state;
+            state.texture = (i / 100) % 2 ? texA.get() : texB.get();
+            if (i % 500 == 0) renderer.pushScissor(Rect(0, 0, 100, 100));
+            renderer.submit(state, Affine{1, 0, 0, 1, float(i), 0}, view);
+            if (i % 500 == 499) renderer.popScissor();
+        }
+        renderer.endFrame();
+    };
+    frame();
+    g_allocations = 0;
+    g_countAllocations = true;
+    frame();
+    frame();
+    g_countAllocations = false;
+    EXPECT_EQ(g_allocations, 0);
+    EXPECT_EQ(renderer.lastFrameStats().draws, 3000);
+    renderer.setBackend(nullptr);
 }
 
 TEST(ShaderCacheTest, EveryBackendFindsTheBuiltinProgramUnderItsKey) {

@@ -13,7 +13,7 @@ namespace plat {
 namespace {
 
 class SpriteTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();

@@ -32,7 +32,9 @@ BonySprite* BonySprite::create(BoneEntity* skeleton, const std::string& skinName
 
 BonySprite::~BonySprite() = default;
 
-const std::string& BonySprite::getFramePrefix() const { return skeleton_->getName(); }
+const std::string& BonySprite::getFramePrefix() const {
+    return skeleton_->getName();
+}
 
 void BonySprite::setAnimation(const std::string& name) {
     if (!texture_) {
@@ -68,7 +70,8 @@ Attachment* BonySprite::getAttachment(int slotIndex) const {
     return attachments_[slotIndex].get();
 }
 
-const SkinData* BonySprite::getSkinData(const std::string& slotName, const std::string& attachmentName) const {
+const SkinData* BonySprite::getSkinData(const std::string& slotName,
+                                        const std::string& attachmentName) const {
     return skeleton_->getSkin(skinName_, slotName, attachmentName);
 }
 
@@ -86,7 +89,8 @@ Bone* BonySprite::buildBone(const SkeletonData* data) {
     auto& slot = bones_[data->name];
     slot = Bone::createByBoneData(data);
     Bone* bone = slot.get();
-    for (const SkeletonData* child : data->children) bone->addChild(buildBone(child));
+    for (const SkeletonData* child : data->children)
+        bone->addChild(buildBone(child));
     return bone;
 }
 
@@ -124,7 +128,8 @@ bool BonySprite::initWithAllSlots(const std::string& skinName) {
             }
         }
         attachment->setColor4B(plat::Color4B{255, 255, 255, uint8_t(shown ? 255 : 0)});
-        for (int v = 0; v < BONE_VERTICES_PER_SLOT; ++v) record[v].a = shown ? 255 : 0;
+        for (int v = 0; v < BONE_VERTICES_PER_SLOT; ++v)
+            record[v].a = shown ? 255 : 0;
         attachment->updateOffset();
         attachments_.push_back(std::move(attachment));
     }
@@ -149,7 +154,9 @@ void BonySprite::onEnter() {
     schedule([this](float dt) { updateSprite(dt); }, 0, UPDATE_KEY);
 }
 
-void BonySprite::updateSprite(float dt) { updateBone(dt); }
+void BonySprite::updateSprite(float dt) {
+    updateBone(dt);
+}
 
 void BonySprite::updateBone(float dt) {
     if (!playAnimation_) {
@@ -160,7 +167,8 @@ void BonySprite::updateBone(float dt) {
     playTime_ += dt * playRate_;
     if (animation_ && playTime_ > animation_->getDuration()) {
         if (!playOnce_) {
-            for (auto& [name, bone] : bones_) bone->resetPose();
+            for (auto& [name, bone] : bones_)
+                bone->resetPose();
         }
         const float wrapped = std::fmod(playTime_, animation_->getDuration());
         if (wrapped < playTime_ && (!playOnce_ || playCount_ <= 0)) ++playCount_;
@@ -185,7 +193,8 @@ void BonySprite::updateSlots() {
 void BonySprite::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
     updateSlots();
     if (!getShaderProgram()) {
-        plat::messageBox("jni/../../Classes/module/bone2d/node/BonySprite function:draw line:492", "Assert error");
+        plat::messageBox("jni/../../Classes/module/bone2d/node/BonySprite function:draw line:492",
+                         "Assert error");
         return;
     }
     const plat::DrawState state{texture_.get(), getShaderProgram(), blend_};

@@ -20,7 +20,7 @@ class AnimationEntity;
 class BoneEntity;
 
 class BonySprite : public plat::Node {
-  public:
+public:
     // A new autoreleased sprite, initialised when it enters the scene; null without a skeleton.
     static BonySprite* create(BoneEntity* skeleton, const std::string& skinName);
     ~BonySprite() override;
@@ -71,6 +71,7 @@ class BonySprite : public plat::Node {
     virtual const plat::BlendFunc& getBlendFunc() const { return blend_; }
 
     // The initialisation steps run on first entering the scene; each is false when it could not be done.
+    using plat::Node::init;
     bool init(BoneEntity* skeleton, const std::string& skinName);
     bool initWithBoneEntity(BoneEntity* skeleton);
     bool initWithFile(const std::string& textureKey);
@@ -87,8 +88,9 @@ class BonySprite : public plat::Node {
     // Applies the slot timelines and writes every slot's vertices, tinted by the sprite's colour.
     void updateSlots();
 
-  private:
-    BonySprite(BoneEntity* skeleton, const std::string& skinName) : skeleton_(skeleton), skinName_(skinName) {}
+private:
+    BonySprite(BoneEntity* skeleton, const std::string& skinName)
+        : skeleton_(skeleton), skinName_(skinName) {}
     Bone* buildBone(const SkeletonData* data);
 
     BoneEntity* skeleton_;

@@ -14,17 +14,39 @@ std::string eventsOf(const std::string& json, const plat::JsonLimits& limits = {
     const auto r = plat::JsonEvents::parse(json.data(), json.size(), limits, [&](const plat::JsonEvent& e) {
         if (!out.empty()) out += ' ';
         switch (e.type) {
-        case plat::JsonEventType::ObjectBegin: out += "{" + std::to_string(e.depth); break;
-        case plat::JsonEventType::ObjectEnd: out += "}" + std::to_string(e.depth); break;
-        case plat::JsonEventType::ArrayBegin: out += "[" + std::to_string(e.depth); break;
-        case plat::JsonEventType::ArrayEnd: out += "]" + std::to_string(e.depth); break;
-        case plat::JsonEventType::Key: out += "K:" + std::string(e.text, e.length); break;
-        case plat::JsonEventType::String: out += "S:" + std::string(e.text, e.length); break;
-        case plat::JsonEventType::Integer: out += "I:" + std::to_string(e.integer); break;
-        case plat::JsonEventType::Float: out += "F:" + std::to_string(e.number); break;
-        case plat::JsonEventType::True: out += "T"; break;
-        case plat::JsonEventType::False: out += "FALSE"; break;
-        case plat::JsonEventType::Null: out += "N"; break;
+        case plat::JsonEventType::ObjectBegin:
+            out += "{" + std::to_string(e.depth);
+            break;
+        case plat::JsonEventType::ObjectEnd:
+            out += "}" + std::to_string(e.depth);
+            break;
+        case plat::JsonEventType::ArrayBegin:
+            out += "[" + std::to_string(e.depth);
+            break;
+        case plat::JsonEventType::ArrayEnd:
+            out += "]" + std::to_string(e.depth);
+            break;
+        case plat::JsonEventType::Key:
+            out += "K:" + std::string(e.text, e.length);
+            break;
+        case plat::JsonEventType::String:
+            out += "S:" + std::string(e.text, e.length);
+            break;
+        case plat::JsonEventType::Integer:
+            out += "I:" + std::to_string(e.integer);
+            break;
+        case plat::JsonEventType::Float:
+            out += "F:" + std::to_string(e.number);
+            break;
+        case plat::JsonEventType::True:
+            out += "T";
+            break;
+        case plat::JsonEventType::False:
+            out += "FALSE";
+            break;
+        case plat::JsonEventType::Null:
+            out += "N";
+            break;
         }
         return true;
     });
@@ -34,14 +56,17 @@ std::string eventsOf(const std::string& json, const plat::JsonLimits& limits = {
 
 TEST(JsonEvents, DeliversEveryEventKindInOrder) {
     plat::JsonResult result;
-    const std::string events =
-        eventsOf(R"({"a": [1, -2.5, "x#y", true, false, null], "b": {}, "big": 18446744073709551615})", {}, &result);
+    const std::string events = eventsOf(
+        R"({"a": [1, -2.5, "x#y", true, false, null], "b": {}, "big": 18446744073709551615})", {}, &result);
     EXPECT_TRUE(result.ok());
-    EXPECT_EQ(events, "{1 K:a [2 I:1 F:-2.500000 S:x#y T FALSE N ]1 K:b {2 }1 K:big F:18446744073709551616.000000 }0");
+    EXPECT_EQ(
+        events,
+        "{1 K:a [2 I:1 F:-2.500000 S:x#y T FALSE N ]1 K:b {2 }1 K:big F:18446744073709551616.000000 }0");
 }
 
 TEST(JsonEvents, SkipsCommentsOfBothStyles) {
-    const std::string json = "/* exported\n by the editor */\n# a hash line\n{\"k\": // tail\n \"v\" # more\n}";
+    const std::string json =
+        "/* exported\n by the editor */\n# a hash line\n{\"k\": // tail\n \"v\" # more\n}";
     plat::JsonResult result;
     EXPECT_EQ(eventsOf(json, {}, &result), "{1 K:k S:v }0");
     EXPECT_TRUE(result.ok());
@@ -78,12 +103,12 @@ TEST_P(JsonEventsBroken, ReportsCodeAndOffset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, JsonEventsBroken,
-                         ::testing::Values(BrokenCase{"", 1, 0},                 // empty document
-                                           BrokenCase{"{\"a\" 1}", 5, 5},        // missing colon
-                                           BrokenCase{"{\"a\": 1,}", 4, 8},      // missing name
-                                           BrokenCase{"[1, 2", 7, 5},            // unterminated array
-                                           BrokenCase{"{} x", 2, 3},             // trailing garbage
-                                           BrokenCase{"[[[1]]]", 0, 0},          // at the limit
+                         ::testing::Values(BrokenCase{"", 1, 0},            // empty document
+                                           BrokenCase{"{\"a\" 1}", 5, 5},   // missing colon
+                                           BrokenCase{"{\"a\": 1,}", 4, 8}, // missing name
+                                           BrokenCase{"[1, 2", 7, 5},       // unterminated array
+                                           BrokenCase{"{} x", 2, 3},        // trailing garbage
+                                           BrokenCase{"[[[1]]]", 0, 0},     // at the limit
                                            BrokenCase{"[[[[1]]]]", plat::JSON_TOO_DEEP, 3}));
 
 TEST(JsonEvents, RejectsInputLargerThanTheLimitBeforeParsing) {

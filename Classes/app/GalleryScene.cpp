@@ -1,0 +1,34 @@
+#include "app/GalleryScene.h"
+
+#include "app/GalleryCatalog.h"
+#include "app/GalleryLayer.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/script/GameScriptBindings.h"
+#include "engine/xdf/XDFModule.h"
+
+GalleryScene* GalleryScene::create() {
+    loadContent();
+    return plat::makeAutoreleased<GalleryScene>();
+}
+
+void GalleryScene::loadContent() {
+    static bool bindingsOpen = false;
+    if (!bindingsOpen) {
+        bindingsOpen = true;
+        GameScriptBindings::open();
+    }
+    // The menu content only: the battle scripts of "r3" and the event store are not needed to look at art.
+    XDFModule::package("r2");
+    XDFModule::runScript("lib.lua");
+    XDFModule::runScript("load_menu.lua");
+}
+
+bool GalleryScene::init() {
+    if (!plat::Scene::init()) return false;
+    GalleryCatalog catalog;
+    catalog.collect(*ResourcesManager::getInstance());
+    layer_ = GalleryLayer::create(catalog.getSteps());
+    if (!layer_) return false;
+    addChild(layer_);
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The content viewer: loads the menu content as the loading scene does and then shows every SPX resource with
+// each of its actions and every skeleton with each of its animations, one at a time.
+
+#include "plat/Scene.h"
+
+class GalleryLayer;
+
+class GalleryScene : public plat::Scene {
+public:
+    // Runs "lib.lua" and "load_menu.lua" of package "r2" (the first call in the process opens the game's
+    // script bindings), then lists what the registry holds; the list is logged line by line.
+    static GalleryScene* create();
+    bool init() override;
+
+    GalleryLayer* getGalleryLayer() const { return layer_; }
+
+private:
+    static void loadContent();
+
+    GalleryLayer* layer_ = nullptr; // a child of this scene
+};

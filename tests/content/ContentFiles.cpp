@@ -1,0 +1,54 @@
+#include "ContentFiles.h"
+
+#include "engine/spritex/SPXFile.h"
+#include "engine/stream/DataInputStream.h"
+#include "plat/Texture2D.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace contentfiles {
+
+std::string root() { return std::string(BROOM_BINARY_DIR) + "/content"; }
+
+std::string path(const std::string& relative) { return root() + "/" + relative; }
+
+bool exists(const std::string& relative) { return std::filesystem::is_regular_file(path(relative)); }
+
+bool readBytes(const std::string& relative, std::vector<uint8_t>& out) {
+    std::ifstream in(path(relative), std::ios::binary);
+    if (!in) return false;
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+std::string readText(const std::string& relative) {
+    std::ifstream in(path(relative), std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool readSprite(const std::string& relative, SPXFile& file, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!readBytes(relative, bytes)) {
+        error = "missing " + relative;
+        return false;
+    }
+    // The stream owns the buffer it is given.
+    auto* buffer = new unsigned char[bytes.size() + 1];
+    std::memcpy(buffer, bytes.data(), bytes.size());
+    DataInputStream* stream = DataInputStream::wrapInputStream(buffer, uint32_t(bytes.size()));
+    const bool ok = file.read(*stream, error);
+    delete stream;
+    return ok;
+}
+
+bool decodePicture(const std::string& relative, int& width, int& height) {
+    std::vector<uint8_t> bytes, rgba;
+    return readBytes(relative, bytes) && plat::decodeImage(bytes.data(), bytes.size(), width, height, rgba);
+}
+
+} // namespace contentfiles

@@ -1,0 +1,276 @@
+#include "LoaderTestSupport.h"
+
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
+#include "engine/xdf/XDFModule.h"
+#include "engine/xdf/xdf_buffer_wrapper.h"
+#include "module/bone2d/AnimationEntity.h"
+#include "module/bone2d/BoneEntity.h"
+
+#include "plat/LuaEngine.h"
+#include "plat/RecordingBackend.h"
+#include "plat/ReloadRegistry.h"
+#include "plat/Renderer.h"
+#include "plat/ShaderCache.h"
+#include "plat/ShaderProgram.h"
+#include "plat/SpriteFrame.h"
+#include "plat/SpriteFrameCache.h"
+#include "plat/Texture2D.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstring>
+
+using loadertest::LogCapture;
+using loadertest::ScratchTree;
+
+namespace {
+
+class XDFModuleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
+        XDFModule::package("");
+    }
+    void TearDown() override {
+        plat::SpriteFrameCache::getInstance().removeSpriteFrames();
+        plat::TextureCache::getInstance().removeAllTextures();
+        plat::Renderer::getInstance().setBackend(nullptr);
+        XDFModule::package("");
+    }
+
+    static plat::Texture2D* texture(const std::string& key) {
+        return plat::TextureCache::getInstance().getTextureForKey(key);
+    }
+
+    ScratchTree tree{"xdf_module"};
+};
+
+TEST_F(XDFModuleTest, TextureKeysAreThePathUpToItsLastDot) {
+    struct Case {
+        const char* path;
+        const char* key;
+    };
+    const Case cases[] = {{"menu/bg.png", "menu/bg"}, {"a.b.png", "a.b"}, {"noext", "noext"}, {".png", ".png"}};
+    XDFModule::package("r2");
+    for (const Case& c : cases) {
+        tree.writePng(std::string("r2/") + c.path, 3, 2);
+        LogCapture log;
+        XDFModule::ccTexture(c.path);
+        plat::Texture2D* loaded = texture(c.key);
+        ASSERT_NE(loaded, nullptr) << c.path;
+        EXPECT_EQ(loaded->getPixelsWide(), 3);
+        EXPECT_TRUE(loaded->hasPremultipliedAlpha());
+        EXPECT_EQ(log.count(std::string("XDFModule::ccTexture -- load (") + c.path + ") as (" + c.key + ") !"), 1);
+        const std::string* source = plat::ReloadRegistry::getInstance().getSourcePath(loaded);
+        ASSERT_NE(source, nullptr);
+        EXPECT_EQ(*source, std::string("r2/") + c.path);
+    }
+    EXPECT_EQ(texture("menu/bg.png"), nullptr);
+}
+
+TEST_F(XDFModuleTest, FilesAreReadFromTheCurrentPackage) {
+    tree.write("r2/data.bin", "two");
+    tree.write("r3/data.bin", "three!");
+    XDFModule::package("r2");
+    std::unique_ptr<xdf_buffer_wrapper> first = XDFModule::getWrapper("data.bin");
+    XDFModule::package("r3");
+    std::unique_ptr<xdf_buffer_wrapper> second = XDFModule::getWrapper("data.bin");
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(first->data), first->length), "two");
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(second->data), second->length), "three!");
+    EXPECT_EQ(XDFModule::getWrapper("missing.bin"), nullptr);
+
+    tree.write("r3/empty.bin", "");
+    std::unique_ptr<xdf_buffer_wrapper> empty = XDFModule::getWrapper("empty.bin");
+    ASSERT_NE(empty, nullptr) << "an empty file is there, with no bytes";
+    EXPECT_EQ(empty->length, 0u);
+}
+
+TEST_F(XDFModuleTest, BufferWrapperTerminatesAndDrops) {
+    auto* bytes = new uint8_t[3]{'a', 'b', 'c'};
+    xdf_buffer_wrapper wrapper(bytes, 3);
+    wrapper.addEndSymbol();
+    ASSERT_EQ(wrapper.length, 4u);
+    EXPECT_STREQ(reinterpret_cast<const char*>(wrapper.data), "abc");
+    wrapper.drop();
+    EXPECT_EQ(wrapper.data, nullptr);
+    EXPECT_EQ(wrapper.length, 0u);
+    wrapper.addEndSymbol();
+    ASSERT_EQ(wrapper.length, 1u);
+    EXPECT_EQ(wrapper.data[0], 0);
+}
+
+TEST_F(XDFModuleTest, BrokenPicturesAreReportedAndMissingOnesAreSilent) {
+    XDFModule::package("r2");
+    tree.write("r2/junk.png", "this is no picture");
+    LogCapture log;
+    EXPECT_EQ(XDFModule::ccImage("missing.png"), nullptr);
+    EXPECT_TRUE(log.lines.empty());
+    XDFModule::ccTexture("junk.png");
+    EXPECT_EQ(texture("junk"), nullptr);
+    EXPECT_EQ(log.count("XDFModule::ccImage junk.png : ~~ unknown image format .."), 1);
+    EXPECT_EQ(log.count("ccTexture"), 0);
+}
+
+TEST_F(XDFModuleTest, SpxIdsAreThePathUpToItsFirstDot) {
+    const std::vector<uint8_t> sprite = [] {
+        std::ifstream in(loadertest::fixturePackages() + "/r2/1000008.spx", std::ios::binary);
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    }();
+    XDFModule::package("spx");
+    tree.writePng("spx/sheet.png", 64, 64);
+    XDFModule::ccTexture("sheet.png");
+    struct Case {
+        const char* path;
+        const char* id;
+    };
+    const Case cases[] = {{"a.b.spx", "a"}, {"noext", "noext"}, {"900001.dat", "900001"}, {".hidden.spx", ".hidden.spx"}};
+    for (const Case& c : cases) {
+        tree.write(std::string("spx/") + c.path, sprite);
+        XDFModule::spxData(c.path, "sheet");
+        SPXData* data = ResourcesManager::getInstance()->getSpxData(c.id);
+        ASSERT_NE(data, nullptr) << c.path;
+        EXPECT_EQ(data->getTexture2D(), texture("sheet"));
+        EXPECT_EQ(data->getTotalFrameCount(), 3);
+    }
+    EXPECT_EQ(ResourcesManager::getInstance()->getSpxData("a.b.spx"), nullptr);
+    EXPECT_EQ(ResourcesManager::getInstance()->getSpxData("a.b"), nullptr);
+}
+
+TEST_F(XDFModuleTest, SpxWithoutItsTextureRegistersNothing) {
+    XDFModule::package("spx");
+    tree.copyFixture("r2/1000008.spx", "spx/777001.spx");
+    LogCapture log;
+    XDFModule::spxData("777001.spx", "no-such-texture");
+    EXPECT_EQ(ResourcesManager::getInstance()->getSpxData("777001"), nullptr);
+    EXPECT_EQ(log.count("no-such-texture"), 1);
+}
+
+TEST_F(XDFModuleTest, ShadersNeedBothStagesAndReloadIntoTheSameProgram) {
+    XDFModule::package("shader");
+    tree.write("shader/lonely.vsh", "void main() {}");
+    tree.write("shader/grey.vsh", "attribute vec4 a_position; void main() { gl_Position = a_position; }");
+    tree.write("shader/grey.fsh", "void main() { gl_FragColor = vec4(0.5); }");
+    LogCapture log;
+    EXPECT_EQ(XDFModule::ccShader("lonely"), nullptr);
+    EXPECT_EQ(XDFModule::ccShader("absent"), nullptr);
+    EXPECT_TRUE(log.lines.empty());
+
+    plat::ShaderProgram* first = XDFModule::ccShader("grey");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(plat::ShaderCache::getInstance().getProgram("grey"), first);
+    plat::ShaderProgram* second = XDFModule::ccShader("grey");
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(plat::ShaderCache::getInstance().getProgram("grey"), first);
+    EXPECT_EQ(log.count("XDFModule::ccShader -- load (grey) !"), 1);
+    EXPECT_EQ(log.count("XDFModule::ccShader -- reload (grey) !"), 1);
+    plat::ShaderCache::getInstance().removeProgram("grey");
+}
+
+TEST_F(XDFModuleTest, AtlasFramesTakeTheGivenPrefixAndTextureKey) {
+    XDFModule::package("atlas");
+    tree.write("atlas/hero.json", R"({"frames": {"arm.png": {"frame": {"x": 1, "y": 2, "w": 3, "h": 4}}}})");
+    LogCapture log;
+    XDFModule::ccFrame("hero-texture", "hero", "missing.json");
+    EXPECT_TRUE(log.lines.empty());
+    XDFModule::ccFrame("hero-texture", "hero", "hero.json");
+    plat::SpriteFrame* frame = plat::SpriteFrameCache::getInstance().getSpriteFrameByName("hero/arm");
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->getTextureKey(), "hero-texture");
+    EXPECT_EQ(frame->getRect().size.height, 4);
+}
+
+TEST_F(XDFModuleTest, AnimationsNeedTheirSkeletonFirst) {
+    XDFModule::package("bone");
+    tree.copyFixture("r3/stick.json", "bone/stick.json");
+    tree.copyFixture("r3/stick-wave.json", "bone/stick-wave.json");
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    {
+        LogCapture log;
+        XDFModule::anim2D("early", "wave", "stick-wave.json");
+        EXPECT_EQ(log.count("XDFModule::anim2D ~~ given boneKey(early) doesn't exist !!"), 1);
+        EXPECT_EQ(resources->getBone2DAnimation("early", "wave"), nullptr);
+    }
+    XDFModule::bone2D("early", "missing.json");
+    EXPECT_EQ(resources->getBone2DBone("early"), nullptr);
+
+    XDFModule::bone2D("early", "stick.json");
+    BoneEntity* skeleton = resources->getBone2DBone("early");
+    ASSERT_NE(skeleton, nullptr);
+    EXPECT_EQ(skeleton->getName(), "early");
+    EXPECT_EQ(skeleton->getTotalSlot(), 3);
+    XDFModule::anim2D("early", "wave", "stick-wave.json");
+    AnimationEntity* wave = resources->getBone2DAnimation("early", "wave");
+    ASSERT_NE(wave, nullptr);
+    EXPECT_EQ(wave->getSkeleton(), skeleton);
+    EXPECT_EQ(wave->getSkeletonName(), "early");
+    EXPECT_EQ(wave->getAnimationName(), "wave");
+    EXPECT_GT(wave->getDuration(), 2.0f);
+}
+
+// Scripts run on an engine of their own, so each test starts from a clean state.
+class RunScriptTest : public XDFModuleTest {
+protected:
+    double global(const char* name) {
+        lua_State* L = engine.getLuaState();
+        lua_getglobal(L, name);
+        const double value = lua_isnumber(L, -1) ? lua_tonumber(L, -1) : -1;
+        lua_pop(L, 1);
+        return value;
+    }
+    plat::LuaEngine engine;
+};
+
+TEST_F(RunScriptTest, ScriptsRunFromThePackageAndLeaveTheStackAsItWas) {
+    XDFModule::package("r2");
+    tree.write("r2/set.lua", "ran = (ran or 0) + 1");
+    const int top = lua_gettop(engine.getLuaState());
+    LogCapture log;
+    XDFModule::runScript("set.lua", engine);
+    XDFModule::runScript("set.lua", engine);
+    XDFModule::runScript("missing.lua", engine);
+    EXPECT_EQ(global("ran"), 2);
+    EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+    EXPECT_EQ(lua_gettop(engine.getLuaState()), top);
+}
+
+TEST_F(RunScriptTest, SyntaxErrorsAreReportedWithTheFileName) {
+    XDFModule::package("r3");
+    tree.write("r3/move.lua", "this is not lua (");
+    LogCapture log;
+    XDFModule::runScript("move.lua", engine);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0], "lua ~~ can not load file(move.lua) ..");
+}
+
+TEST_F(RunScriptTest, RunTimeErrorsStopTheScriptAndNameItsFile) {
+    XDFModule::package("r3");
+    tree.write("r3/half.lua", "before = 1\nlocal t = nil\nt.field = 2\nafter = 1\n");
+    const int top = lua_gettop(engine.getLuaState());
+    LogCapture log;
+    XDFModule::runScript("half.lua", engine);
+    EXPECT_EQ(global("before"), 1);
+    EXPECT_EQ(global("after"), -1);
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(log.lines[0].rfind("lua ~~ error in file(half.lua): ", 0), 0u) << log.lines[0];
+    EXPECT_NE(log.lines[0].find("XDFLUA [half.lua]"), std::string::npos) << "the chunk name shows where";
+    EXPECT_NE(log.lines[0].find("stack traceback"), std::string::npos);
+    EXPECT_EQ(lua_gettop(engine.getLuaState()), top);
+}
+
+TEST_F(RunScriptTest, TheSharedEngineVariantLogsTheScriptFirst) {
+    XDFModule::package("r2");
+    tree.write("r2/shared.lua", "sharedRan = true");
+    LogCapture log;
+    XDFModule::runScript("shared.lua");
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines[0], "XDF::runScript -- script (shared.lua)");
+    lua_State* L = plat::LuaEngine::getInstance()->getLuaState();
+    lua_getglobal(L, "sharedRan");
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_pop(L, 1);
+}
+
+} // namespace
