@@ -5,7 +5,7 @@
 #include "plat/Application.h"
 
 class DemoApp : public plat::Application {
-  public:
+public:
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

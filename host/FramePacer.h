@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class FramePacer {
-  public:
+public:
     static constexpr double kInterval = 1.0 / 60.0;
     // Longest step a frame may take: after a stall (a dragged window, a debugger) the game moves on
     // by one sane step instead of jumping.
@@ -20,7 +20,7 @@ class FramePacer {
     // The real elapsed time made safe: negative becomes 0, stalls become kMaxStep.
     static double clampStep(double seconds);
 
-  private:
+private:
     double secondsSince(uint64_t counter) const;
 
     bool fixedStep_;

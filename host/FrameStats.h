@@ -4,7 +4,7 @@
 #include <string>
 
 class FrameStats {
-  public:
+public:
     // One frame: its CPU time in milliseconds and the renderer's counts for it.
     void addFrame(double cpuMs, int draws, int glDraws);
 
@@ -20,7 +20,7 @@ class FrameStats {
     // The process's peak resident set size so far, in kilobytes (getrusage).
     static long peakRssKb();
 
-  private:
+private:
     int frames_ = 0;
     double totalMs_ = 0, worstMs_ = 0;
     long long totalDraws_ = 0, totalGlDraws_ = 0;

@@ -4,7 +4,7 @@
 #include <string>
 
 class HostPaths {
-  public:
+public:
     // $XDG_DATA_HOME/broomstorm/ when that is an absolute path, else $HOME/.local/share/broomstorm/;
     // empty when neither variable helps.
     static std::string defaultSaveDir(const char* xdgDataHome, const char* home);

@@ -1,6 +1,7 @@
 #include "HostRunner.h"
 
 #include "FramePacer.h"
+#include "HostMethods.h"
 #include "HostPaths.h"
 #include "HostWindow.h"
 
@@ -8,7 +9,6 @@
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"
-#include "plat/HostBridge.h"
 #include "plat/Log.h"
 #include "plat/Renderer.h"
 #include "plat/TouchDispatcher.h"
@@ -33,7 +33,7 @@ HostRunner::HostRunner(const Options& options, const std::string& executablePath
           }) {}
 
 HostRunner::~HostRunner() {
-    plat::HostBridge::getInstance().clear();
+    HostMethods::uninstall();
     if (app_) plat::Director::getInstance().end();
     app_.reset();
     // The backend's GL objects go while its context still exists.
@@ -54,14 +54,6 @@ void HostRunner::setUpPaths() {
         saveDir = ".";
     }
     files.setWritablePath(saveDir);
-}
-
-void HostRunner::registerBridge() {
-    plat::HostBridge& bridge = plat::HostBridge::getInstance();
-    const bool musicEnabled = !options_.mute;
-    bridge.registerMethod("isMusicEnabled", "()Z", [musicEnabled] { return musicEnabled; });
-    bridge.registerMethod("exitGame", "()V", [this] { quit_ = true; });
-    bridge.registerMethod("onMoreGame", "()V", [] { plat::log("host: onMoreGame: no other games to show"); });
 }
 
 bool HostRunner::setUp() {
@@ -87,7 +79,7 @@ bool HostRunner::setUp() {
     backend_ = backend.get();
     plat::Renderer::getInstance().setBackend(std::move(backend));
     updateViewport();
-    registerBridge();
+    HostMethods::install(!options_.mute, [this] { quit_ = true; });
 
     app_ = makeApp_ ? makeApp_() : nullptr;
     if (!app_ || !app_->applicationDidFinishLaunching()) {
@@ -184,7 +176,8 @@ int HostRunner::run() {
         stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
         const bool last = quit_ || (options_.frames != 0 && frame + 1 == options_.frames);
         // The back buffer is only defined until the swap.
-        if (last && !options_.screenshot.empty()) screenshotWritten = plat::saveCanvasPng(options_.screenshot);
+        if (last && !options_.screenshot.empty())
+            screenshotWritten = plat::saveCanvasPng(options_.screenshot);
         window_->swap();
         pacer.endFrame();
     }

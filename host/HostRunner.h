@@ -19,7 +19,7 @@ class GLBackend;
 } // namespace plat
 
 class HostRunner {
-  public:
+public:
     using AppFactory = std::function<std::unique_ptr<plat::Application>()>;
     // `makeApp` builds the application object once the window, GL context and renderer exist.
     HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp);
@@ -28,10 +28,9 @@ class HostRunner {
     // Runs until the frame count is reached, the window closes or the game exits; the process exit status.
     int run();
 
-  private:
+private:
     bool setUp();
     void setUpPaths();
-    void registerBridge();
     void updateViewport();
     void pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);

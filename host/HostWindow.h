@@ -8,7 +8,7 @@
 #include <memory>
 
 class HostWindow {
-  public:
+public:
     // Initialises SDL video and opens a resizable window with a current GL ES context; null and a log line
     // when either cannot be had.
     static std::unique_ptr<HostWindow> open(int width, int height, bool headless);
@@ -26,7 +26,7 @@ class HostWindow {
     Letterbox viewport() const;
     void swap();
 
-  private:
+private:
     HostWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

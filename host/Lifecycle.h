@@ -5,7 +5,7 @@
 #include <functional>
 
 class Lifecycle {
-  public:
+public:
     Lifecycle(std::function<void()> onBackground, std::function<void()> onForeground);
 
     // Minimised or focus lost: reports once until the next return.
@@ -14,7 +14,7 @@ class Lifecycle {
     void shown();
     bool inBackground() const { return background_; }
 
-  private:
+private:
     std::function<void()> onBackground_, onForeground_;
     bool background_ = false;
 };

@@ -19,7 +19,7 @@ struct TouchInput {
 };
 
 class TouchRouter {
-  public:
+public:
     using Sink = std::function<void(const TouchInput&)>;
     // Maps a point relative to the letterbox's top left (window pixels, y down) to canvas units.
     using ToCanvas = std::function<plat::Vec2(float frameX, float frameY)>;
@@ -33,7 +33,7 @@ class TouchRouter {
     // Ends every held touch with a cancel, e.g. when the window loses focus.
     void cancelAll();
 
-  private:
+private:
     void emit(int id, TouchPhase phase, float windowX, float windowY);
     int freeFingerId() const;
 

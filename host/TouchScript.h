@@ -18,7 +18,7 @@ struct ScriptedTouch {
 };
 
 class TouchScript {
-  public:
+public:
     // Parses the text; `sourceName` names it in log lines. Events are kept in frame order (stable).
     static TouchScript parse(const std::string& text, const std::string& sourceName);
     // Reads and parses a file; false (and a log line) when it cannot be read.
@@ -29,7 +29,7 @@ class TouchScript {
     std::vector<ScriptedTouch> eventsForFrame(int frame) const;
     int badLineCount() const { return badLines_; }
 
-  private:
+private:
     std::vector<ScriptedTouch> events_;
     int badLines_ = 0;
 };

@@ -19,6 +19,10 @@ int main(int argc, char** argv) {
         std::printf("%s", usageText().c_str());
         return 0;
     }
+    if (parsed.options.gallery) {
+        std::fprintf(stderr, "broomdemo: the content viewer (--gallery) belongs to broomstorm\n");
+        return 2;
+    }
     HostRunner runner(parsed.options, argv[0], [] { return std::make_unique<DemoApp>(); });
     return runner.run();
 }

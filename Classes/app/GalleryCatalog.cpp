@@ -30,7 +30,8 @@ void GalleryCatalog::collect(const ResourcesManager& resources) {
     for (const auto& [name, skeleton] : resources.getSkeletonTable()) {
         const std::vector<std::string> animations = animationsOf(resources, name);
         std::string list;
-        for (const std::string& animation : animations) list += (list.empty() ? "" : ",") + animation;
+        for (const std::string& animation : animations)
+            list += (list.empty() ? "" : ",") + animation;
         plat::log("gallery: skeleton %s animations=%s", name.c_str(), list.c_str());
         const int count = int(animations.size());
         if (animations.empty()) steps_.push_back({GalleryStep::Kind::Skeleton, name, 0, 0, {}});

@@ -30,7 +30,8 @@ public:
     // The caption shown above a step, such as "spx 1000008 action 2/5" or "skeleton witch: zhengbei".
     static std::string labelOf(const GalleryStep& step);
     // The names of the animations registered for the skeleton, in name order.
-    static std::vector<std::string> animationsOf(const ResourcesManager& resources, const std::string& skeleton);
+    static std::vector<std::string> animationsOf(const ResourcesManager& resources,
+                                                 const std::string& skeleton);
 
 private:
     std::vector<GalleryStep> steps_;

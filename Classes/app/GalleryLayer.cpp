@@ -118,8 +118,8 @@ bool GalleryLayer::show(int step) {
     const GalleryStep& entry = steps_[size_t(step)];
     plat::Node* item = entry.kind == GalleryStep::Kind::Spx ? makeSpx(entry) : makeSkeleton(entry);
     if (!item) {
-        plat::log("gallery: %s %s cannot be shown, skipped", entry.kind == GalleryStep::Kind::Spx ? "spx" : "skeleton",
-                  entry.key.c_str());
+        plat::log("gallery: %s %s cannot be shown, skipped",
+                  entry.kind == GalleryStep::Kind::Spx ? "spx" : "skeleton", entry.key.c_str());
         return false;
     }
     current_ = step;
@@ -158,12 +158,14 @@ plat::Node* GalleryLayer::makeSkeleton(const GalleryStep& step) {
 
 void GalleryLayer::place(plat::Node* item, const plat::Rect* bounds) {
     const plat::Size& canvas = plat::Director::getInstance().getWinSize();
-    const plat::Rect area(kMargin, kMargin, canvas.width - 2 * kMargin, canvas.height - kCaptionBand - kMargin);
+    const plat::Rect area(kMargin, kMargin, canvas.width - 2 * kMargin,
+                          canvas.height - kCaptionBand - kMargin);
     plat::Vec2 middle;
     float scale = 1;
     if (bounds) {
         middle = plat::Vec2(bounds->getMidX(), bounds->getMidY());
-        scale = std::min({1.0f, area.size.width / bounds->size.width, area.size.height / bounds->size.height});
+        scale =
+            std::min({1.0f, area.size.width / bounds->size.width, area.size.height / bounds->size.height});
     }
     item->setScale(scale);
     item->setPosition(plat::Vec2(area.getMidX(), area.getMidY()) - middle * scale);

@@ -4,10 +4,10 @@ namespace {
 constexpr int kMapCount = 4;
 }
 
-Global* Global::instance() {
-    static Global global;
-    return &global;
-}
+// Built when the program is loaded, so every scene and object finds the same run state.
+Global Global::theInstance;
+
+Global* Global::instance() { return &theInstance; }
 
 void Global::resetDatas() {
     setLandMoveSpeed(5.0f);

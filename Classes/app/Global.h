@@ -42,6 +42,7 @@ public:
 
 private:
     Global() = default;
+    static Global theInstance;
 
     float landMoveSpeed = 5.0f;
     int mapLevel = 1;

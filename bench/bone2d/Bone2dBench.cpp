@@ -171,6 +171,7 @@ void BM_SkeletonSpritesFrame(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] = double(allocations.load() - before) / double(frames ? frames : 1);
     state.counters["draws_per_frame"] = renderer.lastFrameStats().draws;
+    state.counters["gl_draws_per_frame"] = renderer.lastFrameStats().glDraws;
     state.counters["vertices_per_frame"] = renderer.lastFrameStats().vertices;
 
     for (auto& sprite : sprites) {

@@ -11,11 +11,17 @@
 
 namespace contentfiles {
 
-std::string root() { return std::string(BROOM_BINARY_DIR) + "/content"; }
+std::string root() {
+    return std::string(BROOM_BINARY_DIR) + "/content";
+}
 
-std::string path(const std::string& relative) { return root() + "/" + relative; }
+std::string path(const std::string& relative) {
+    return root() + "/" + relative;
+}
 
-bool exists(const std::string& relative) { return std::filesystem::is_regular_file(path(relative)); }
+bool exists(const std::string& relative) {
+    return std::filesystem::is_regular_file(path(relative));
+}
 
 bool readBytes(const std::string& relative, std::vector<uint8_t>& out) {
     std::ifstream in(path(relative), std::ios::binary);
@@ -47,7 +53,12 @@ bool readSprite(const std::string& relative, SPXFile& file, std::string& error) 
 }
 
 bool decodePicture(const std::string& relative, int& width, int& height) {
-    std::vector<uint8_t> bytes, rgba;
+    std::vector<uint8_t> rgba;
+    return decodePicture(relative, width, height, rgba);
+}
+
+bool decodePicture(const std::string& relative, int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::vector<uint8_t> bytes;
     return readBytes(relative, bytes) && plat::decodeImage(bytes.data(), bytes.size(), width, height, rgba);
 }
 

@@ -19,5 +19,6 @@ std::string readText(const std::string& relative);
 bool readSprite(const std::string& relative, SPXFile& file, std::string& error);
 // Decodes a picture; false when it is missing or not a picture.
 bool decodePicture(const std::string& relative, int& width, int& height);
+bool decodePicture(const std::string& relative, int& width, int& height, std::vector<uint8_t>& rgba);
 
 } // namespace contentfiles

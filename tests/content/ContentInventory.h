@@ -16,10 +16,10 @@ struct ActionNeed {
 
 struct SpriteNeed {
     std::string id;
-    int actions;                           // actions 0 .. actions-1 are shown by the code
-    std::vector<ActionNeed> animated;      // actions the code waits on or that must animate
-    std::vector<int> measuredFrames;       // SPX frame numbers the code measures; action n shows frame n
-    std::vector<int> collisionActions;     // actions whose frames need collision rectangle 0 (shots, buttons…)
+    int actions;                       // actions 0 .. actions-1 are shown by the code
+    std::vector<ActionNeed> animated;  // actions the code waits on or that must animate
+    std::vector<int> measuredFrames;   // SPX frame numbers the code measures; action n shows frame n
+    std::vector<int> collisionActions; // actions whose frames need collision rectangle 0 (shots, buttons…)
 };
 
 struct SkeletonNeed {
@@ -51,6 +51,10 @@ inline const char* kSkeletonPackage = "r7";
 
 namespace inventory {
 // Test names and failure messages show the resource, not its bytes.
-inline void PrintTo(const SpriteNeed& need, std::ostream* os) { *os << "sprite " << need.id; }
-inline void PrintTo(const SkeletonNeed& need, std::ostream* os) { *os << "skeleton " << need.name; }
+inline void PrintTo(const SpriteNeed& need, std::ostream* os) {
+    *os << "sprite " << need.id;
+}
+inline void PrintTo(const SkeletonNeed& need, std::ostream* os) {
+    *os << "skeleton " << need.name;
+}
 } // namespace inventory

@@ -47,7 +47,8 @@ protected:
         int freq = 0, channels = 0;
         Uint16 format = 0;
         Mix_QuerySpec(&freq, &format, &channels);
-        const double seconds = double(chunk->alen) / (double(freq) * channels * SDL_AUDIO_BITSIZE(format) / 8);
+        const double seconds =
+            double(chunk->alen) / (double(freq) * channels * SDL_AUDIO_BITSIZE(format) / 8);
         Mix_FreeChunk(chunk);
         return seconds;
     }

@@ -31,7 +31,8 @@ protected:
     }
 
     bool readAnimation(const std::string& animation, AnimationEntity& entity) {
-        const std::string text = contentfiles::readText(skeletonFile(GetParam().name, "." + animation + ".json"));
+        const std::string text =
+            contentfiles::readText(skeletonFile(GetParam().name, "." + animation + ".json"));
         return !text.empty() && Bone2dHelp::readAnimationFile(&entity, text.data(), text.size());
     }
 
@@ -85,7 +86,8 @@ TEST_P(SkeletonContent, EveryAnimationMovesAndNamesOnlyItsOwnParts) {
         }
         for (const auto& [slot, sort] : animation.getSlotAnimations()) {
             bool found = false;
-            for (int i = 0; i < bones_.getTotalSlot(); ++i) found = found || bones_.getSlot(i)->name == slot;
+            for (int i = 0; i < bones_.getTotalSlot(); ++i)
+                found = found || bones_.getSlot(i)->name == slot;
             EXPECT_TRUE(found) << name << ": slot " << slot;
             if (const auto* names = sort.get(TIMELINE_ATTACHMENT))
                 for (const auto& key : *names)
@@ -98,15 +100,19 @@ TEST_P(SkeletonContent, EveryAnimationMovesAndNamesOnlyItsOwnParts) {
 TEST_P(SkeletonContent, LoopingAnimationsEndWhereTheyStart) {
     const auto& need = GetParam();
     for (const auto& name : need.animations) {
-        if (std::find(need.playedOnce.begin(), need.playedOnce.end(), name) != need.playedOnce.end()) continue;
+        if (std::find(need.playedOnce.begin(), need.playedOnce.end(), name) != need.playedOnce.end())
+            continue;
         AnimationEntity animation(&bones_);
         ASSERT_TRUE(readAnimation(name, animation)) << name;
         for (const auto& [bone, sort] : animation.getBoneAnimations()) {
             for (int kind = TIMELINE_ROTATE; kind <= TIMELINE_SCALE; ++kind) {
                 const auto& list = sort.lists[size_t(kind)];
                 if (list.size() < 2) continue;
-                const float turn = kind == TIMELINE_ROTATE ? std::fmod(std::fabs(list.back().value - list.front().value), 360.0f) : 0;
-                if (kind == TIMELINE_ROTATE) EXPECT_NEAR(turn, 0.0f, 0.01f) << name << ": " << bone;
+                const float turn = kind == TIMELINE_ROTATE
+                                       ? std::fmod(std::fabs(list.back().value - list.front().value), 360.0f)
+                                       : 0;
+                if (kind == TIMELINE_ROTATE)
+                    EXPECT_NEAR(turn, 0.0f, 0.01f) << name << ": " << bone;
                 else {
                     EXPECT_FLOAT_EQ(list.back().value, list.front().value) << name << ": " << bone;
                     EXPECT_FLOAT_EQ(list.back().y, list.front().y) << name << ": " << bone;

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string spritePath(const std::string& id) { return std::string(inventory::kSpritePackage) + "/" + id + ".sprite"; }
+std::string spritePath(const std::string& id) {
+    return std::string(inventory::kSpritePackage) + "/" + id + ".sprite";
+}
 
 const SPXFrameRecord& frameOf(const SPXFile& f, int action, size_t i) {
     return f.frames[size_t(f.actions[size_t(action)].entries[i])];
@@ -57,7 +59,8 @@ TEST_P(SpriteContent, AwaitedActionsAnimateToAFinalFrame) {
         const auto& entries = file_.actions[size_t(a.action)].entries;
         EXPECT_GE(int(entries.size()), a.minFrames) << "action " << a.action;
         const std::set<int16_t> distinct(entries.begin(), entries.end());
-        EXPECT_EQ(distinct.size(), entries.size()) << "every step of action " << a.action << " is a new picture";
+        EXPECT_EQ(distinct.size(), entries.size())
+            << "every step of action " << a.action << " is a new picture";
     }
 }
 
@@ -82,7 +85,8 @@ TEST_P(SpriteContent, CollisionRectangleZeroMatchesThePicture) {
 
 TEST_P(SpriteContent, TilesLieInsideTheTexture) {
     int w = 0, h = 0;
-    ASSERT_TRUE(contentfiles::decodePicture(std::string(inventory::kSpritePackage) + "/" + GetParam().id + ".png", w, h));
+    ASSERT_TRUE(contentfiles::decodePicture(
+        std::string(inventory::kSpritePackage) + "/" + GetParam().id + ".png", w, h));
     for (const SPXTile& t : file_.tiles) {
         EXPECT_GE(t.x, 0);
         EXPECT_GE(t.y, 0);
@@ -105,8 +109,10 @@ INSTANTIATE_TEST_SUITE_P(Inventory, SpriteContent, ::testing::ValuesIn(inventory
 
 TEST(SpriteContentSet, NoSpriteFileOutsideTheInventory) {
     std::set<std::string> known;
-    for (const auto& s : inventory::sprites()) known.insert(s.id);
-    for (const auto& entry : std::filesystem::directory_iterator(contentfiles::path(inventory::kSpritePackage))) {
+    for (const auto& s : inventory::sprites())
+        known.insert(s.id);
+    for (const auto& entry :
+         std::filesystem::directory_iterator(contentfiles::path(inventory::kSpritePackage))) {
         if (entry.path().extension() != ".sprite") continue;
         EXPECT_TRUE(known.count(entry.path().stem().string())) << entry.path();
     }
@@ -146,8 +152,72 @@ TEST(SpriteContentSet, DigitActionsShowTenDifferentPictures) {
         std::string error;
         ASSERT_TRUE(contentfiles::readSprite(spritePath(id), digits, error)) << error;
         std::set<int16_t> shown;
-        for (int d = 0; d < 10; ++d) shown.insert(digits.frames[size_t(digits.actions[size_t(d)].entries[0])].tiles[0].tile);
+        for (int d = 0; d < 10; ++d)
+            shown.insert(digits.frames[size_t(digits.actions[size_t(d)].entries[0])].tiles[0].tile);
         EXPECT_EQ(shown.size(), 10u) << id;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The mean colour difference between row `a` of one tile and row `b` of another, in texture pixels.
+double rowDifference(const std::vector<uint8_t>& rgba, int width, const SPXTile& ta, int a, const SPXTile& tb, int b) {
+    double sum = 0;
+    for (int x = 0; x < ta.w; ++x)
+        for (int c = 0; c < 4; ++c) {
+            const size_t pa = (size_t(ta.y + a) * size_t(width) + size_t(ta.x + x)) * 4 + size_t(c);
+            const size_t pb = (size_t(tb.y + b) * size_t(width) + size_t(tb.x + x)) * 4 + size_t(c);
+            sum += std::abs(int(rgba[pa]) - int(rgba[pb]));
+        }
+    return sum / (ta.w * 4);
+}
+
+// Where one picture's top meets the next one's bottom, the seam differs no more than neighbouring rows do.
+void expectSeamless(const std::string& id, const std::vector<std::pair<int, int>>& joins) {
+    SPXFile file;
+    std::string error;
+    ASSERT_TRUE(contentfiles::readSprite(spritePath(id), file, error)) << error;
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    ASSERT_TRUE(contentfiles::decodePicture(std::string(inventory::kSpritePackage) + "/" + id + ".png", w, h, rgba));
+    for (const auto& [lower, upper] : joins) {
+        const SPXTile& below = file.tiles[size_t(file.frames[size_t(lower)].tiles[0].tile)];
+        const SPXTile& above = file.tiles[size_t(file.frames[size_t(upper)].tiles[0].tile)];
+        ASSERT_EQ(below.w, above.w);
+        double neighbours = 0;
+        for (int r = 0; r + 1 < 8; ++r) neighbours += rowDifference(rgba, w, below, r, below, r + 1) / 7;
+        const double seam = rowDifference(rgba, w, below, 0, above, above.h - 1);
+        EXPECT_LE(seam, 3 * neighbours + 6) << id << ": frame " << lower << " below frame " << upper;
+    }
+}
+
+TEST(SpriteContentSet, MapBackgroundsJoinThemselvesSeamlessly) {
+    expectSeamless("900001", {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
+}
+
+TEST(SpriteContentSet, InterludeTilesJoinEachOtherSeamlessly) { expectSeamless("900008", {{0, 1}, {1, 0}}); }
+
+TEST(SpriteContentSet, PreparationScreenHasItsOwnStartButtonAndGoldBackdrop) {
+    SPXFile prep;
+    std::string error;
+    ASSERT_TRUE(contentfiles::readSprite(spritePath("4000002"), prep, error)) << error;
+    ASSERT_GE(prep.actions.size(), 9u);
+    auto picture = [&](int action) { return prep.frames[size_t(prep.actions[size_t(action)].entries[0])].tiles[0].tile; };
+    EXPECT_NE(picture(7), picture(4)) << "the start button is not the fourth extra";
+    EXPECT_NE(picture(8), picture(1)) << "the gold backdrop is not the first extra";
+}
+
+TEST(SpriteContentSet, ItemsAllHaveTheSizeOfFrameZero) {
+    SPXFile items;
+    std::string error;
+    ASSERT_TRUE(contentfiles::readSprite(spritePath("1400001"), items, error)) << error;
+    const auto& zero = items.frames[0];
+    for (const auto& action : items.actions) {
+        const auto& f = items.frames[size_t(action.entries[0])];
+        EXPECT_EQ(f.right - f.left, zero.right - zero.left);
+        EXPECT_EQ(f.bottom - f.top, zero.bottom - zero.top);
     }
 }
 

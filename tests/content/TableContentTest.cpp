@@ -33,7 +33,8 @@ std::vector<Spawn> readLevels(const std::string& file) {
         const std::string name = e->Name();
         EXPECT_EQ(name.rfind("EnemyData", 0), 0u) << name;
         Spawn s{std::stoi(name.substr(9)), 0, 0, 0};
-        for (const char* required : {"id", "EnemyType", "x", "y"}) EXPECT_NE(e->Attribute(required), nullptr) << name;
+        for (const char* required : {"id", "EnemyType", "x", "y"})
+            EXPECT_NE(e->Attribute(required), nullptr) << name;
         s.type = e->IntAttribute("EnemyType", -1);
         s.x = e->FloatAttribute("x");
         s.y = e->FloatAttribute("y");
@@ -48,14 +49,17 @@ std::vector<Spawn> readLevels(const std::string& file) {
 void expectRunRules(const std::string& file) {
     const auto spawns = readLevels(file);
     std::map<int, std::vector<Spawn>> waves;
-    for (const auto& s : spawns) waves[s.wave].push_back(s);
+    for (const auto& s : spawns)
+        waves[s.wave].push_back(s);
     EXPECT_GE(waves.size(), 400u) << file;
     int lastBoss = 0;
     bool angelAfterFifty = false;
     for (const auto& [wave, list] : waves) {
         const bool bossWave = wave % 9 == 0;
-        EXPECT_EQ(list.back().type >= 5, bossWave) << file << " wave " << wave << ": only the stage's last wave has a boss";
-        for (size_t i = 0; i + 1 < list.size(); ++i) EXPECT_LT(list[i].type, 5) << file << " wave " << wave;
+        EXPECT_EQ(list.back().type >= 5, bossWave)
+            << file << " wave " << wave << ": only the stage's last wave has a boss";
+        for (size_t i = 0; i + 1 < list.size(); ++i)
+            EXPECT_LT(list[i].type, 5) << file << " wave " << wave;
         if (bossWave) {
             const int boss = list.back().type;
             if (lastBoss) EXPECT_EQ(boss, lastBoss == 7 ? 5 : lastBoss + 1) << file << " wave " << wave;
@@ -77,14 +81,17 @@ void expectRunRules(const std::string& file) {
     EXPECT_GE(waves[400].size(), 8u);
 }
 
-TEST(LevelTables, NormalRunFollowsTheRules) { expectRunRules("r16/LevelData4.xml"); }
+TEST(LevelTables, NormalRunFollowsTheRules) {
+    expectRunRules("r16/LevelData4.xml");
+}
 
 TEST(LevelTables, FirstRunFollowsTheRulesAndStartsGently) {
     expectRunRules("r16/LevelData7.xml");
     const auto first = readLevels("r16/LevelData7.xml"), normal = readLevels("r16/LevelData4.xml");
     auto countUpTo = [](const std::vector<Spawn>& v, int wave) {
         int n = 0;
-        for (const auto& s : v) n += s.wave <= wave;
+        for (const auto& s : v)
+            n += s.wave <= wave;
         return n;
     };
     EXPECT_LT(countUpTo(first, 8), countUpTo(normal, 8));
@@ -95,7 +102,8 @@ TEST(ItemTable, ListsTypesZeroToSevenWithRisingThresholds) {
     ASSERT_EQ(doc.LoadFile(contentfiles::path("r16/ItemData.xml").c_str()), tinyxml2::XML_SUCCESS);
     int type = 0;
     float lastThreshold = 0, energy = 0;
-    for (const auto* e = doc.RootElement()->FirstChildElement("ItemData"); e; e = e->NextSiblingElement("ItemData")) {
+    for (const auto* e = doc.RootElement()->FirstChildElement("ItemData"); e;
+         e = e->NextSiblingElement("ItemData")) {
         for (const char* required : {"id", "Weapon", "Missile", "Laser", "HpFull", "NoHurt", "moneyPersent"})
             EXPECT_NE(e->Attribute(required), nullptr) << "record " << type << " lacks " << required;
         EXPECT_EQ(e->IntAttribute("EnemyType", -1), type);

@@ -1,5 +1,8 @@
 // Runs the built executables headless and checks what a player would see and what a script would read: the
 // game for its command line, the platform demonstration for pictures that do not change with the game.
+// When the demonstration changes on purpose, refresh its references with
+//   build/broomdemo --headless --fixed-step --frames 120 --screenshot tests/host/reference_demo.png
+// (and --touch-script tests/host/follow.touch for reference_follow.png), and look at them first.
 
 #include "plat/Texture2D.h"
 

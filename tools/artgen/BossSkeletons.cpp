@@ -12,7 +12,8 @@ namespace {
 const Rgba outline = rgb(0x1a0f24);
 
 // Adds a picture and its left-right mirror image (NAME and NAMER).
-void mirroredPart(Skeleton& s, const std::string& name, int w, int h, const std::function<void(Paint&)>& draw) {
+void mirroredPart(Skeleton& s, const std::string& name, int w, int h,
+                  const std::function<void(Paint&)>& draw) {
     s.part(name, w, h, draw);
     s.part(name + "R", w, h, [&](Paint& p) {
         cairo_translate(p.cr(), w, 0);
@@ -61,7 +62,8 @@ void angel(Studio& studio) {
     s.part("face", 80, 84, [&](Paint& p) { head(p, false); });
     s.part("angryFace", 80, 84, [&](Paint& p) { head(p, true); });
     s.part("crown", 60, 30, [](Paint& p) {
-        p.polygon({{4, 26}, {10, 6}, {20, 18}, {30, 2}, {40, 18}, {50, 6}, {56, 26}}, palette::gold, palette::goldDark, 3);
+        p.polygon({{4, 26}, {10, 6}, {20, 18}, {30, 2}, {40, 18}, {50, 6}, {56, 26}}, palette::gold,
+                  palette::goldDark, 3);
     });
     s.bone("root", "", 0, 0);
     s.bone("body", "root", 0, 0);
@@ -91,7 +93,8 @@ void angel(Studio& studio) {
     Animation& change = s.animation("shapeChange");
     change.rotate("wingL", {{0, 0}, {0.5, -60}, {0.9, -60}, {1.3, 20}, {1.6, 10}});
     change.rotate("wingR", {{0, 0}, {0.5, 60}, {0.9, 60}, {1.3, -20}, {1.6, -10}});
-    change.translate("body", {{0, 0, 0}, {0.55, -6, 0}, {0.65, 6, 0}, {0.75, -6, 0}, {0.85, 6, 0}, {0.95, 0, 0}});
+    change.translate("body",
+                     {{0, 0, 0}, {0.55, -6, 0}, {0.65, 6, 0}, {0.75, -6, 0}, {0.85, 6, 0}, {0.95, 0, 0}});
     change.scale("body", {{0, 1, 1}, {0.9, 0.9, 0.9}, {1.3, 1.12, 1.12}, {1.6, 1.08, 1.08}});
     change.attach("wingL", {{0, "wing"}, {0.9, "darkWing"}});
     change.attach("wingR", {{0, "wingR"}, {0.9, "darkWingR"}});
@@ -113,15 +116,17 @@ void dragon(Studio& studio) {
     Skeleton s("dragon");
     const Rgba scale = palette::green, belly = rgb(0xcfe8a0), dark = palette::greenDark;
     mirroredPart(s, "wing", 170, 150, [](Paint& p) {
-        p.polygon({{166, 40}, {10, 4}, {40, 50}, {6, 70}, {46, 90}, {20, 126}, {80, 110}, {110, 146}, {166, 90}},
-                  palette::purple, outline, 4);
+        p.polygon(
+            {{166, 40}, {10, 4}, {40, 50}, {6, 70}, {46, 90}, {20, 126}, {80, 110}, {110, 146}, {166, 90}},
+            palette::purple, outline, 4);
         p.line(166, 40, 30, 20, palette::purpleDark, 3);
         p.line(166, 60, 36, 84, palette::purpleDark, 3);
     });
     s.part("body", 150, 170, [&](Paint& p) {
         p.ellipse(75, 86, 68, 80, scale, outline, 5);
         p.ellipse(75, 100, 40, 56, belly);
-        for (int k = 0; k < 4; ++k) p.line(50, 70 + 20 * k, 100, 70 + 20 * k, withAlpha(dark, 0.5), 3);
+        for (int k = 0; k < 4; ++k)
+            p.line(50, 70 + 20 * k, 100, 70 + 20 * k, withAlpha(dark, 0.5), 3);
     });
     s.part("tail", 50, 110, [&](Paint& p) {
         p.polygon({{12, 2}, {38, 2}, {30, 90}, {25, 108}, {20, 90}}, scale, outline, 4);
@@ -129,7 +134,9 @@ void dragon(Studio& studio) {
     });
     mirroredPart(s, "claw", 50, 90, [&](Paint& p) {
         p.roundRect(12, 2, 26, 66, 12, scale, outline, 4);
-        for (int k = 0; k < 3; ++k) p.polygon({{14.0 + 9 * k, 66}, {22.0 + 9 * k, 66}, {16.0 + 9 * k, 86}}, palette::white, outline, 2);
+        for (int k = 0; k < 3; ++k)
+            p.polygon({{14.0 + 9 * k, 66}, {22.0 + 9 * k, 66}, {16.0 + 9 * k, 86}}, palette::white, outline,
+                      2);
     });
     s.part("head", 120, 100, [&](Paint& p) {
         p.polygon({{20, 30}, {8, 2}, {40, 20}}, palette::purple, outline, 3);
@@ -144,11 +151,13 @@ void dragon(Studio& studio) {
     });
     s.part("jaw", 90, 40, [&](Paint& p) {
         p.ellipse(45, 16, 40, 16, belly, outline, 4);
-        for (int k = 0; k < 5; ++k) p.polygon({{14.0 + 14 * k, 4}, {22.0 + 14 * k, 4}, {18.0 + 14 * k, 14}}, palette::white);
+        for (int k = 0; k < 5; ++k)
+            p.polygon({{14.0 + 14 * k, 4}, {22.0 + 14 * k, 4}, {18.0 + 14 * k, 14}}, palette::white);
     });
     s.part("breath", 90, 120, [](Paint& p) {
         p.glow(45, 60, 45, withAlpha(palette::orange, 0.8));
-        p.polygon({{45, 118}, {10, 40}, {30, 50}, {45, 2}, {60, 50}, {80, 40}}, withAlpha(rgb(0xffd06a), 0.9));
+        p.polygon({{45, 118}, {10, 40}, {30, 50}, {45, 2}, {60, 50}, {80, 40}},
+                  withAlpha(rgb(0xffd06a), 0.9));
     });
     s.bone("root", "", 0, 0);
     s.bone("body", "root", 0, 0);
@@ -191,7 +200,9 @@ void dragon(Studio& studio) {
     Animation& mouth = s.animation("attackMouth");
     mouth.translate("head", {{0, 0, 0}, {0.3, 0, 10}, {0.5, 0, -24}, {1.0, 0, 0}});
     mouth.translate("jaw", {{0, 0, 0}, {0.3, 0, 0}, {0.5, 0, -18}, {0.8, 0, -18}, {1.0, 0, 0}});
-    mouth.color("breath", {{0, "ffffff00"}, {0.45, "ffffff00"}, {0.55, "ffffffff"}, {0.85, "ffffffff"}, {1.0, "ffffff00"}});
+    mouth.color(
+        "breath",
+        {{0, "ffffff00"}, {0.45, "ffffff00"}, {0.55, "ffffffff"}, {0.85, "ffffffff"}, {1.0, "ffffff00"}});
     mouth.rotate("wingL", {{0, 0}, {0.5, -25}, {1.0, 0}});
     mouth.rotate("wingR", {{0, 0}, {0.5, 25}, {1.0, 0}});
     studio.emit(s);

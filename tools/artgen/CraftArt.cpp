@@ -23,14 +23,16 @@ void laser(Studio& studio) {
     }
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("beam" + std::to_string(i), 40, 64, [&](Paint& p) {
-            p.verticalGradient(4, 0, 32, 64, withAlpha(palette::cyan, 0.5), withAlpha(palette::violetLight, 0.5));
+            p.verticalGradient(4, 0, 32, 64, withAlpha(palette::cyan, 0.5),
+                               withAlpha(palette::violetLight, 0.5));
             p.roundRect(10 + (i % 2), 0, 20 - 2 * (i % 2), 64, 8, withAlpha(palette::white, 0.95));
         });
         beam.push_back(s.centred(t, &beamHit));
     }
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("head" + std::to_string(i), 56, 72, [&](Paint& p) {
-            p.verticalGradient(10, 20, 36, 52, withAlpha(palette::cyan, 0.5), withAlpha(palette::violetLight, 0.5));
+            p.verticalGradient(10, 20, 36, 52, withAlpha(palette::cyan, 0.5),
+                               withAlpha(palette::violetLight, 0.5));
             p.roundRect(16, 20, 24, 52, 8, withAlpha(palette::white, 0.95));
             p.glow(28, 22, 26 + 2 * (i % 2), withAlpha(palette::cyan, 0.9));
             p.circle(28, 22, 9, palette::white);
@@ -55,10 +57,13 @@ void escort(Studio& studio, const char* id, const Rgba& body, const Rgba& accent
             const int t = s.tile("e" + std::to_string(state) + std::to_string(i), 64, 64, [&](Paint& p) {
                 const double dim = state ? 0.45 : 1.0;
                 const Rgba b = mix(rgb(0x404050), body, dim), a = mix(rgb(0x505060), accent, dim);
-                p.ellipse(16, 26 - 4 * flap, 13, 8 + 3 * flap, withAlpha(palette::white, 0.7), palette::violetDark, 2);
-                p.ellipse(48, 26 - 4 * flap, 13, 8 + 3 * flap, withAlpha(palette::white, 0.7), palette::violetDark, 2);
+                p.ellipse(16, 26 - 4 * flap, 13, 8 + 3 * flap, withAlpha(palette::white, 0.7),
+                          palette::violetDark, 2);
+                p.ellipse(48, 26 - 4 * flap, 13, 8 + 3 * flap, withAlpha(palette::white, 0.7),
+                          palette::violetDark, 2);
                 if (shield) {
-                    p.polygon({{32, 12}, {48, 20}, {46, 40}, {32, 54}, {18, 40}, {16, 20}}, b, palette::violetDark, 2.5);
+                    p.polygon({{32, 12}, {48, 20}, {46, 40}, {32, 54}, {18, 40}, {16, 20}}, b,
+                              palette::violetDark, 2.5);
                     p.star(32, 32, 9, 4, 5, 0, a, palette::goldDark, 1.5);
                 } else {
                     p.orb(32, 34, 14, palette::goldLight, b, palette::goldDark);
@@ -101,7 +106,8 @@ void shieldBubble(Studio& studio) {
             p.circle(36, 36, 33, withAlpha(palette::violetLight, 0.18), withAlpha(palette::cyan, 0.9), 3);
             p.circle(36, 36, 29, palette::clear, withAlpha(palette::white, 0.5), 2);
             const double a = i * M_PI / 2;
-            p.circle(36 + 24 * std::cos(a + 2.4), 36 + 24 * std::sin(a + 2.4), 5, withAlpha(palette::white, 0.85));
+            p.circle(36 + 24 * std::cos(a + 2.4), 36 + 24 * std::sin(a + 2.4), 5,
+                     withAlpha(palette::white, 0.85));
             p.ellipse(24, 22, 8, 4, withAlpha(palette::white, 0.6));
         });
         frames.push_back(s.centred(t));
@@ -137,7 +143,8 @@ void bearParts(Studio& studio) {
     const int idle = gun.tile("idle", 50, 68, [&](Paint& p) { cannon(p, 0); });
     std::vector<int> fire;
     for (int i = 0; i < 4; ++i) {
-        const int t = gun.tile("fire" + std::to_string(i), 50, 68, [&](Paint& p) { cannon(p, 1.0 - i * 0.25); });
+        const int t =
+            gun.tile("fire" + std::to_string(i), 50, 68, [&](Paint& p) { cannon(p, 1.0 - i * 0.25); });
         fire.push_back(gun.centred(t));
     }
     gun.action({gun.centred(idle)});
@@ -184,9 +191,11 @@ void battleShip(Studio& studio) {
     const int hull = s.tile("hull", 170, 190, [](Paint& p) {
         p.polygon({{85, 186}, {150, 120}, {165, 40}, {130, 6}, {40, 6}, {5, 40}, {20, 120}}, rgb(0x4a5a7a),
                   palette::ink, 4);
-        p.polygon({{85, 170}, {135, 115}, {145, 48}, {120, 22}, {50, 22}, {25, 48}, {35, 115}}, rgb(0x6f86b0));
+        p.polygon({{85, 170}, {135, 115}, {145, 48}, {120, 22}, {50, 22}, {25, 48}, {35, 115}},
+                  rgb(0x6f86b0));
         p.roundRect(60, 30, 50, 30, 8, palette::toyYellow, palette::ink, 3);
-        for (int k = 0; k < 3; ++k) p.circle(60 + 25 * k, 140 - 10 * std::abs(k - 1), 7, rgb(0x9fe8ff), palette::ink, 2);
+        for (int k = 0; k < 3; ++k)
+            p.circle(60 + 25 * k, 140 - 10 * std::abs(k - 1), 7, rgb(0x9fe8ff), palette::ink, 2);
         p.line(30, 100, 140, 100, withAlpha(palette::ink, 0.6), 3);
     });
     const Box hullHit{-70, -90, 140, 120};

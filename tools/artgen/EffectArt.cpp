@@ -87,7 +87,8 @@ void burning(Studio& studio) {
             for (int k = 0; k < 4; ++k) {
                 const double phase = (i + k * 1.5) / 6.0;
                 const double up = std::fmod(phase, 1.0);
-                p.circle(22 + 12 * hashUnit(k, 3), 60 - 50 * up, 8 + 10 * up, withAlpha(rgb(0x3a3440), 0.55 * (1 - up)));
+                p.circle(22 + 12 * hashUnit(k, 3), 60 - 50 * up, 8 + 10 * up,
+                         withAlpha(rgb(0x3a3440), 0.55 * (1 - up)));
             }
             p.glow(28, 52, 20 + 3 * std::sin(i * M_PI / 3), withAlpha(palette::orange, 0.95));
             p.glow(28, 55, 10, withAlpha(rgb(0xfff3a0), 0.9));

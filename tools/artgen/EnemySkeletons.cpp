@@ -45,7 +45,8 @@ void copter(Studio& studio) {
     Animation& idle = s.animation("daiji");
     idle.translate("body", {{0, 0, 0}, {0.6, 0, 8}, {1.2, 0, 0}});
     idle.rotate("body", {{0, 0}, {0.3, 2}, {0.9, -2}, {1.2, 0}});
-    for (const char* slot : {"blade", "flashL", "flashR"}) idle.color(slot, hidden);
+    for (const char* slot : {"blade", "flashL", "flashR"})
+        idle.color(slot, hidden);
     Animation& fire = s.animation("kaihuo");
     fire.translate("body", {{0, 0, 0}, {0.05, 0, 10}, {0.1, 0, 0}});
     fire.scale("gunL", {{0, 0.6, 0.6}, {0.05, 1.2, 1.2}, {0.1, 0.6, 0.6}});
@@ -55,7 +56,8 @@ void copter(Studio& studio) {
     fire.color("flashR", shown);
     Animation& spin = s.animation("jiang");
     spin.scale("rotor", {{0, 1, 1}, {0.06, 0.15, 1}, {0.12, -1, 1}, {0.18, 0.15, 1}, {0.24, 1, 1}});
-    for (const char* slot : {"mast", "hull", "flashL", "flashR"}) spin.color(slot, hidden);
+    for (const char* slot : {"mast", "hull", "flashL", "flashR"})
+        spin.color(slot, hidden);
     studio.emit(s);
 }
 
@@ -77,7 +79,8 @@ void bear(Studio& studio) {
         p.polygon({{76, 30}, {56, 40}, {76, 42}}, outline);
     });
     auto wing = [](Paint& p) {
-        p.polygon({{86, 10}, {4, 4}, {16, 30}, {8, 46}, {30, 44}, {34, 66}, {56, 48}, {86, 46}}, rgb(0x3a2440), outline, 4);
+        p.polygon({{86, 10}, {4, 4}, {16, 30}, {8, 46}, {30, 44}, {34, 66}, {56, 48}, {86, 46}},
+                  rgb(0x3a2440), outline, 4);
     };
     s.part("wing", 90, 70, wing);
     s.part("wingR", 90, 70, [&](Paint& p) {

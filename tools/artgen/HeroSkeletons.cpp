@@ -12,8 +12,9 @@ const Rgba skin = rgb(0xffe0c4), hair = rgb(0xff8a3d), outline = rgb(0x1a0f24), 
 
 void hatPart(Paint& p, double w, double h) {
     p.ellipse(w / 2, h - 10, w / 2 - 3, 8, palette::violetDark, outline, 3);
-    p.polygon({{w * 0.22, h - 12}, {w * 0.78, h - 12}, {w * 0.62, h * 0.3}, {w * 0.8, 4}, {w * 0.4, h * 0.28}},
-              palette::violet, outline, 3);
+    p.polygon(
+        {{w * 0.22, h - 12}, {w * 0.78, h - 12}, {w * 0.62, h * 0.3}, {w * 0.8, 4}, {w * 0.4, h * 0.28}},
+        palette::violet, outline, 3);
     p.roundRect(w * 0.24, h - 24, w * 0.52, 10, 3, palette::gold, palette::goldDark, 2);
     p.star(w * 0.8, 8, 6, 2.5, 5, 0, palette::goldLight);
 }
@@ -22,7 +23,8 @@ void broomParts(Skeleton& s) {
     s.part("broom", 10, 120, [](Paint& p) { p.roundRect(1, 1, 8, 118, 4, wood, outline, 2); });
     s.part("bristles", 46, 42, [](Paint& p) {
         p.polygon({{16, 2}, {30, 2}, {44, 40}, {2, 40}}, straw, outline, 2.5);
-        for (int k = 0; k < 4; ++k) p.line(14 + 6 * k, 12, 10 + 9 * k, 38, rgb(0xa87a22), 1.5);
+        for (int k = 0; k < 4; ++k)
+            p.line(14 + 6 * k, 12, 10 + 9 * k, 38, rgb(0xa87a22), 1.5);
         p.roundRect(13, 0, 20, 8, 3, palette::violet, outline, 2);
     });
     s.part("spark1", 30, 30, [](Paint& p) {

@@ -27,7 +27,8 @@ void hudStrip(Studio& studio) {
     const int fill = s.tile("fill", 480, 14, [](Paint& p) {
         p.verticalGradient(2, 2, 476, 10, palette::goldLight, palette::gold);
     });
-    const int star = s.tile("star", 44, 44, [](Paint& p) { starShape(p, 22, 23, 20, palette::gold, palette::panelDark); });
+    const int star =
+        s.tile("star", 44, 44, [](Paint& p) { starShape(p, 22, 23, 20, palette::gold, palette::panelDark); });
     const int coinTile = s.tile("coin", 44, 44, [](Paint& p) { coin(p, 22, 22, 19); });
     const int times = s.tile("times", 24, 24, [](Paint& p) {
         p.line(5, 5, 19, 19, palette::panelDark, 7);
@@ -47,7 +48,8 @@ void hudStrip(Studio& studio) {
     s.centred(coinTile);
     s.centred(times);
     s.centred(pause);
-    for (int i = 0; i < 7; ++i) s.still(i);
+    for (int i = 0; i < 7; ++i)
+        s.still(i);
     studio.emit(s);
 }
 
@@ -57,10 +59,10 @@ void energyGauge(Studio& studio) {
     const int tube = s.tile("tube", 26, 180, [](Paint& p) {
         p.roundRect(1, 1, 24, 178, 10, rgb(0x10202a, 0.75), palette::panelDark, 2);
     });
-    const int fill = s.tile("fill", 26, 180, [](Paint& p) {
-        p.verticalGradient(4, 3, 18, 174, rgb(0xb7ffd8), rgb(0x2fd08a));
-    });
-    const int tick = s.tile("tick", 30, 8, [](Paint& p) { p.roundRect(1, 1, 28, 6, 3, palette::text, palette::panelDark, 1.5); });
+    const int fill = s.tile(
+        "fill", 26, 180, [](Paint& p) { p.verticalGradient(4, 3, 18, 174, rgb(0xb7ffd8), rgb(0x2fd08a)); });
+    const int tick = s.tile(
+        "tick", 30, 8, [](Paint& p) { p.roundRect(1, 1, 28, 6, 3, palette::text, palette::panelDark, 1.5); });
     const int cap = s.tile("cap", 34, 34, [](Paint& p) {
         p.circle(17, 17, 14, rgb(0x2fd08a), palette::panelDark, 3);
         p.text(17, 17, 16, "E", palette::text, palette::panelDark, 2);
@@ -70,7 +72,8 @@ void energyGauge(Studio& studio) {
     s.centred(tick);
     s.centred(tick);
     s.centred(cap);
-    for (int i = 0; i < 5; ++i) s.still(i);
+    for (int i = 0; i < 5; ++i)
+        s.still(i);
     studio.emit(s);
 }
 
@@ -96,7 +99,8 @@ void items(Studio& studio) {
     };
     const int shield = s.tile("shield", 48, 48, [&](Paint& p) {
         gem(p, palette::violetLight);
-        p.polygon({{24, 10}, {36, 16}, {34, 30}, {24, 38}, {14, 30}, {12, 16}}, palette::violet, palette::violetDark, 2.5);
+        p.polygon({{24, 10}, {36, 16}, {34, 30}, {24, 38}, {14, 30}, {12, 16}}, palette::violet,
+                  palette::violetDark, 2.5);
     });
     const int power = s.tile("power", 48, 48, [&](Paint& p) {
         gem(p, palette::cyan);
@@ -115,12 +119,17 @@ void items(Studio& studio) {
     const int missiles = s.tile("missiles", 48, 48, [&](Paint& p) {
         gem(p, palette::cyan);
         for (int k = -1; k <= 1; k += 2) {
-            p.polygon({{24.0 + 7 * k, 10}, {29.0 + 7 * k, 18}, {29.0 + 7 * k, 34}, {19.0 + 7 * k, 34}, {19.0 + 7 * k, 18}},
+            p.polygon({{24.0 + 7 * k, 10},
+                       {29.0 + 7 * k, 18},
+                       {29.0 + 7 * k, 34},
+                       {19.0 + 7 * k, 34},
+                       {19.0 + 7 * k, 18}},
                       palette::violetLight, palette::violetDark, 2);
             p.circle(24 + 7 * k, 37, 3, palette::cyan);
         }
     });
-    for (int t : {shield, power, heart, bomb, missiles}) s.still(s.centred(t));
+    for (int t : {shield, power, heart, bomb, missiles})
+        s.still(s.centred(t));
     studio.emit(s);
 }
 
@@ -128,9 +137,8 @@ void coins(Studio& studio) {
     SpxSprite s("1400002");
     std::vector<int> frames;
     for (int i = 0; i < 6; ++i) {
-        const int t = s.tile("c" + std::to_string(i), 28, 28, [&](Paint& p) {
-            coin(p, 14, 14, 12, std::abs(std::cos(i * M_PI / 6)));
-        });
+        const int t = s.tile("c" + std::to_string(i), 28, 28,
+                             [&](Paint& p) { coin(p, 14, 14, 12, std::abs(std::cos(i * M_PI / 6))); });
         const Box hit{-10, -10, 20, 20};
         frames.push_back(s.centred(t, &hit));
     }
@@ -166,8 +174,8 @@ void pointers(Studio& studio) {
     for (int i = 0; i < 6; ++i) {
         const double dy = 10 * std::sin(i * M_PI / 3);
         const int t = arrow.tile("a" + std::to_string(i), 50, 80, [&](Paint& p) {
-            p.polygon({{25, 62 + dy * 0.2}, {44, 38}, {32, 38}, {32, 8}, {18, 8}, {18, 38}, {6, 38}}, palette::gold,
-                      palette::panelDark, 3);
+            p.polygon({{25, 62 + dy * 0.2}, {44, 38}, {32, 38}, {32, 8}, {18, 8}, {18, 38}, {6, 38}},
+                      palette::gold, palette::panelDark, 3);
         });
         bounce.push_back(arrow.frame({{t, -25, -110 + int(dy), 0}}));
     }
@@ -179,7 +187,8 @@ void pointers(Studio& studio) {
 // 19 the finish flag. The other actions show small variants so that every number has a picture.
 void progressMarks(Studio& studio) {
     SpxSprite s("2500003");
-    const int off = s.tile("off", 30, 30, [](Paint& p) { starShape(p, 15, 16, 13, rgb(0x6a5a50), palette::panelDark); });
+    const int off =
+        s.tile("off", 30, 30, [](Paint& p) { starShape(p, 15, 16, 13, rgb(0x6a5a50), palette::panelDark); });
     const int on = s.tile("on", 30, 30, [](Paint& p) {
         p.glow(15, 15, 15, withAlpha(palette::goldLight, 0.8));
         starShape(p, 15, 16, 13, palette::gold, palette::panelDark);
@@ -196,9 +205,12 @@ void progressMarks(Studio& studio) {
     });
     const int fOff = s.centred(off), fOn = s.centred(on), fBoss = s.centred(boss), fFlag = s.centred(flag);
     for (int a = 0; a < 20; ++a) {
-        if (a == 18) s.still(fBoss);
-        else if (a == 19) s.still(fFlag);
-        else s.still((a == 15 || a == 13 || a == 14) ? fOn : fOff);
+        if (a == 18)
+            s.still(fBoss);
+        else if (a == 19)
+            s.still(fFlag);
+        else
+            s.still((a == 15 || a == 13 || a == 14) ? fOn : fOff);
     }
     studio.emit(s);
 }

@@ -22,7 +22,8 @@ double unit(int a, int b) {
 
 // Draws a feature three times, a picture height apart, so that what crosses an edge comes back on the other.
 void wrapped(double height, const std::function<void(double)>& draw) {
-    for (int k = -1; k <= 1; ++k) draw(k * height);
+    for (int k = -1; k <= 1; ++k)
+        draw(k * height);
 }
 
 void forest(Paint& p) {
@@ -32,9 +33,12 @@ void forest(Paint& p) {
     for (int pass = 0; pass < 2; ++pass) {
         cairo_new_path(cr);
         for (int y = -20; y <= kHeight + 20; y += 8) {
-            const double x = 240 + 90 * std::sin(y * 2 * M_PI / kHeight) + 30 * std::sin(y * 6 * M_PI / kHeight);
-            if (y == -20) cairo_move_to(cr, x, y);
-            else cairo_line_to(cr, x, y);
+            const double x =
+                240 + 90 * std::sin(y * 2 * M_PI / kHeight) + 30 * std::sin(y * 6 * M_PI / kHeight);
+            if (y == -20)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
         }
         const Rgba c = pass ? rgb(0x34586a) : rgb(0x1a2a22);
         cairo_set_source_rgba(cr, c.r, c.g, c.b, 1);
@@ -43,7 +47,8 @@ void forest(Paint& p) {
     }
     for (int i = 0; i < 70; ++i) {
         const double x = unit(i, 1) * kWidth, y = unit(i, 2) * kHeight, r = 18 + 22 * unit(i, 3);
-        const double river = 240 + 90 * std::sin(y * 2 * M_PI / kHeight) + 30 * std::sin(y * 6 * M_PI / kHeight);
+        const double river =
+            240 + 90 * std::sin(y * 2 * M_PI / kHeight) + 30 * std::sin(y * 6 * M_PI / kHeight);
         if (std::abs(x - river) < 40 + r) continue;
         wrapped(kHeight, [&](double dy) {
             p.circle(x + 4, y + dy + 5, r, rgb(0x122018));
@@ -83,9 +88,11 @@ void candy(Paint& p) {
     for (int i = 0; i < 14; ++i) {
         const double x = 30 + unit(i, 24) * 420, y = unit(i, 25) * kHeight;
         wrapped(kHeight, [&](double dy) {
-            p.line(x, y + dy, x, y + dy + 40, rgb(0x8a7a70), 5);
-            p.circle(x, y + dy, 17, rgb(0x8c5a70), rgb(0x5a3a4a), 3);
-            p.circle(x, y + dy, 9, palette::clear, rgb(0xb58a9a), 3);
+            // Wafer biscuits: square and dull, so nothing here looks like a shot.
+            p.roundRect(x - 18, y + dy - 14, 36, 28, 4, rgb(0x7a6250), rgb(0x4a3a34), 3);
+            p.line(x - 12, y + dy - 14, x - 12, y + dy + 14, rgb(0x5e4a3e), 2);
+            p.line(x, y + dy - 14, x, y + dy + 14, rgb(0x5e4a3e), 2);
+            p.line(x + 12, y + dy - 14, x + 12, y + dy + 14, rgb(0x5e4a3e), 2);
         });
     }
 }
@@ -104,8 +111,9 @@ void castle(Paint& p) {
         wrapped(kHeight, [&](double dy) {
             p.roundRect(x - 55, y + dy - 55, 110, 110, 6, rgb(0x4a4652), rgb(0x1c1b22), 4);
             for (int k = 0; k < 4; ++k)
-                p.circle(x + ((k & 1) ? 55 : -55), y + dy + ((k & 2) ? 55 : -55), 20, rgb(0x5a5562), rgb(0x1c1b22), 3);
-            p.circle(x, y + dy, 22, rgb(0x6a3e44), rgb(0x1c1b22), 3);
+                p.circle(x + ((k & 1) ? 55 : -55), y + dy + ((k & 2) ? 55 : -55), 20, rgb(0x5a5562),
+                         rgb(0x1c1b22), 3);
+            p.roundRect(x - 20, y + dy - 20, 40, 40, 4, rgb(0x3e4254), rgb(0x1c1b22), 3);
         });
     }
 }
@@ -113,8 +121,7 @@ void castle(Paint& p) {
 void stars(Paint& p, int w, int h, int seed) {
     for (int i = 0; i < 5; ++i) {
         const double x = 60 + unit(seed, 100 + i) * 360, y = 150 + unit(seed, 200 + i) * (h - 300);
-        p.glow(x, y, 140 + 60 * unit(seed, 300 + i),
-               withAlpha(i % 2 ? rgb(0x3a2a6a) : rgb(0x1f3a5a), 0.55));
+        p.glow(x, y, 140 + 60 * unit(seed, 300 + i), withAlpha(i % 2 ? rgb(0x3a2a6a) : rgb(0x1f3a5a), 0.55));
     }
     for (int i = 0; i < h / 6; ++i) {
         const double x = unit(seed, 1000 + i) * w, y = 3 + unit(seed, 5000 + i) * (h - 6);
@@ -136,7 +143,8 @@ void normalMaps(Studio& studio) {
         // Drawn upward from the node's position, which is the picture's lower-left corner.
         s.placed(t, 0, -kHeight);
     }
-    for (int i = 0; i < 4; ++i) s.still(i);
+    for (int i = 0; i < 4; ++i)
+        s.still(i);
     studio.emit(s);
 }
 
@@ -152,7 +160,8 @@ void darkSpace(Studio& studio) {
     const int heights[2] = {1283, 1197};
     for (int i = 0; i < 2; ++i) {
         const int h = heights[i];
-        const int t = tiles.tile("dark" + std::to_string(i), kWidth, h, [&](Paint& p) { stars(p, kWidth, h, i + 1); });
+        const int t =
+            tiles.tile("dark" + std::to_string(i), kWidth, h, [&](Paint& p) { stars(p, kWidth, h, i + 1); });
         tiles.still(tiles.placed(t, 0, -h));
     }
     studio.emit(tiles);

@@ -54,7 +54,8 @@ void mainBackground(Studio& studio) {
         p.roundRect(395, 580, 30, 160, 0, castle);
         p.polygon({{280, 562}, {300, 515}, {320, 562}}, castle);
         p.polygon({{390, 582}, {410, 540}, {430, 582}}, castle);
-        for (int k = 0; k < 3; ++k) p.roundRect(322 + 26 * k, 640, 10, 16, 4, rgb(0xffc86a, 0.9));
+        for (int k = 0; k < 3; ++k)
+            p.roundRect(322 + 26 * k, 640, 10, 16, 4, rgb(0xffc86a, 0.9));
         p.ellipse(240, 900, 360, 150, rgb(0x1c1028));
     });
     s.still(s.centred(t));
@@ -122,7 +123,8 @@ void menuButtons(Studio& studio) {
     const int base = labelled("base", "", palette::panel);
     const int close = labelled("close", "X", palette::toyRed);
     const int menu = s.tile("menu", 40, 40, [](Paint& p) {
-        for (int k = 0; k < 3; ++k) p.roundRect(8, 9 + 9 * k, 24, 5, 2.5, palette::text, palette::panelDark, 1.5);
+        for (int k = 0; k < 3; ++k)
+            p.roundRect(8, 9 + 9 * k, 24, 5, 2.5, palette::text, palette::panelDark, 1.5);
     });
     const int fold = s.tile("fold", 40, 40, [](Paint& p) {
         p.polygon({{8, 14}, {32, 14}, {20, 28}}, palette::text, palette::panelDark, 2.5);
@@ -136,7 +138,8 @@ void menuButtons(Studio& studio) {
     };
     const int soundOn = s.tile("soundOn", 40, 40, [&](Paint& p) { note(p, true); });
     const int soundOff = s.tile("soundOff", 40, 40, [&](Paint& p) { note(p, false); });
-    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff}) s.still(s.centred(t));
+    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff})
+        s.still(s.centred(t));
     studio.emit(s);
 }
 
@@ -145,7 +148,8 @@ void resultsBoard(Studio& studio) {
     SpxSprite s("2500002");
     const int board = s.tile("board", 420, 250, [](Paint& p) {
         panelBox(p, 420, 250, "");
-        for (int k = 0; k < 3; ++k) p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panel, 0.5));
+        for (int k = 0; k < 3; ++k)
+            p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panel, 0.5));
     });
     const int title = s.tile("title", 260, 56, [](Paint& p) {
         p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
@@ -167,22 +171,31 @@ void prepareParts(Studio& studio) {
         p.roundRect(4, 4, 372, 56, 22, palette::violet, palette::violetDark, 4);
         p.text(190, 32, 28, "GET READY", palette::text, palette::violetDark, 3);
     });
-    const int cost = s.tile("cost", 100, 40, [](Paint& p) { p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3); });
+    const int cost = s.tile("cost", 100, 40, [](Paint& p) {
+        p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3);
+    });
     const int coinTile = s.tile("coin", 40, 40, [](Paint& p) {
         p.circle(20, 20, 16, palette::gold, palette::goldDark, 3);
         p.circle(20, 20, 9, palette::clear, palette::goldLight, 2);
     });
-    const int markOff = s.tile("markOff", 24, 24, [](Paint& p) { p.circle(12, 12, 9, palette::clear, palette::panelDark, 2); });
+    const int markOff = s.tile("markOff", 24, 24,
+                               [](Paint& p) { p.circle(12, 12, 9, palette::clear, palette::panelDark, 2); });
     const int tick = s.tile("tick", 40, 40, [](Paint& p) {
         p.circle(20, 20, 17, rgb(0x4fbf5a), palette::panelDark, 3);
-        p.polygon({{9, 20}, {13, 16}, {18, 22}, {29, 10}, {33, 14}, {18, 30}}, palette::white, palette::panelDark, 1.5);
+        p.polygon({{9, 20}, {13, 16}, {18, 22}, {29, 10}, {33, 14}, {18, 30}}, palette::white,
+                  palette::panelDark, 1.5);
     });
     const int fFrame = s.centred(frameTile);
     const int fBanner = s.centred(banner), fCost = s.centred(cost), fCoin = s.centred(coinTile);
     // The marks sit on the top-right corner of the extra card whose sprite carries them.
     const int fOff = s.frame({{markOff, 28, -52, 0}}), fOn = s.frame({{tick, 28, -58, 0}});
     for (int a = 0; a < 14; ++a) {
-        const int f = a == 8 ? fBanner : a == 9 ? fCost : a == 10 ? fCoin : a == 12 ? fOff : a == 13 ? fOn : fFrame;
+        const int f = a == 8    ? fBanner
+                      : a == 9  ? fCost
+                      : a == 10 ? fCoin
+                      : a == 12 ? fOff
+                      : a == 13 ? fOn
+                                : fFrame;
         s.still(f);
     }
     studio.emit(s);
@@ -196,7 +209,8 @@ void extraIcon(Paint& p, int index) {
         p.star(65, 43, 9, 4, 5, 0, palette::gold);
         break;
     case 1: // defence: the shield fairy
-        p.polygon({{65, 20}, {84, 30}, {81, 52}, {65, 64}, {49, 52}, {46, 30}}, palette::violet, palette::violetDark, 3);
+        p.polygon({{65, 20}, {84, 30}, {81, 52}, {65, 64}, {49, 52}, {46, 30}}, palette::violet,
+                  palette::violetDark, 3);
         p.star(65, 42, 9, 4, 5, 0, palette::gold);
         break;
     case 2: // attack: the star fairy
@@ -211,7 +225,8 @@ void extraIcon(Paint& p, int index) {
         p.polygon({{50, 42}, {80, 42}, {65, 60}}, rgb(0xff4f88));
         break;
     case 4: // money: a stack of coins
-        for (int k = 0; k < 3; ++k) p.ellipse(65, 56 - 9 * k, 18, 7, palette::gold, palette::goldDark, 2.5);
+        for (int k = 0; k < 3; ++k)
+            p.ellipse(65, 56 - 9 * k, 18, 7, palette::gold, palette::goldDark, 2.5);
         p.text(65, 36, 14, "x2", palette::panelDark, palette::gold, 0);
         break;
     default: // gift
@@ -228,7 +243,8 @@ void prepareButtons(Studio& studio) {
     SpxSprite s("4000002");
     const int back = s.tile("back", 64, 64, [](Paint& p) {
         roundButton(p, 64, palette::toyBlue);
-        p.polygon({{18, 32}, {34, 18}, {34, 26}, {46, 26}, {46, 38}, {34, 38}, {34, 46}}, palette::text, palette::panelDark, 2.5);
+        p.polygon({{18, 32}, {34, 18}, {34, 26}, {46, 26}, {46, 38}, {34, 38}, {34, 46}}, palette::text,
+                  palette::panelDark, 2.5);
     });
     const char* names[6] = {"MAGIC", "GUARD", "FAIRY", "REVIVE", "GOLD", "GIFT"};
     int cards[6];
@@ -240,14 +256,16 @@ void prepareButtons(Studio& studio) {
             p.text(65, 91, 20, names[i], palette::text, palette::panelDark, 2.5);
         });
     }
-    const int start = s.tile("start", 220, 84, [](Paint& p) { pillButton(p, 220, 84, "START", rgb(0x4fbf5a)); });
+    const int start =
+        s.tile("start", 220, 84, [](Paint& p) { pillButton(p, 220, 84, "START", rgb(0x4fbf5a)); });
     const int plaque = s.tile("gold", 240, 56, [](Paint& p) {
         p.roundRect(3, 3, 234, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
         p.circle(30, 28, 17, palette::gold, palette::goldDark, 3);
         p.circle(30, 28, 9, palette::clear, palette::goldLight, 2);
     });
     s.still(s.centred(back));
-    for (int i = 0; i < 6; ++i) s.still(s.centred(cards[i]));
+    for (int i = 0; i < 6; ++i)
+        s.still(s.centred(cards[i]));
     s.still(s.centred(start));
     s.still(s.centred(plaque));
     studio.emit(s);
@@ -267,8 +285,10 @@ void pausePanel(Studio& studio) {
         panelBox(p, 420, 320, "");
         p.text(170, 46, 34, "PAUSED", palette::violet, palette::panelLight, 3);
     });
-    const int resume = s.tile("resume", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "RESUME", rgb(0x4fbf5a)); });
-    const int quit = s.tile("quit", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "QUIT", palette::toyRed); });
+    const int resume =
+        s.tile("resume", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "RESUME", rgb(0x4fbf5a)); });
+    const int quit =
+        s.tile("quit", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "QUIT", palette::toyRed); });
     s.still(s.centred(panelTile));
     s.still(s.centred(resume));
     s.still(s.centred(quit));
@@ -284,12 +304,15 @@ void resultsButtons(Studio& studio) {
         p.roundRect(10, 24, 230, 44, 20, palette::toyRed, palette::panelDark, 4);
         p.text(125, 46, 26, "NEW RECORD!", palette::text, palette::panelDark, 3);
     });
-    const int again = s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
-    const int menu = s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
+    const int again =
+        s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
+    const int menu =
+        s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
     const int fBadge = s.centred(badge);
     const int fAgain = s.frame({{again, -70, -85, 0}}, {{-70, -85, 140, 70}});
     const int fMenu = s.frame({{menu, -70, -85, 0}}, {{-70, -85, 140, 70}});
-    for (int a = 0; a < 4; ++a) s.still(fBadge);
+    for (int a = 0; a < 4; ++a)
+        s.still(fBadge);
     s.still(fBadge);
     s.still(fAgain);
     s.still(fMenu);
@@ -301,7 +324,8 @@ void rays(Studio& studio) {
     const int t = s.tile("rays", 280, 280, [](Paint& p) {
         for (int k = 0; k < 12; ++k) {
             const double a = k * M_PI / 6;
-            p.polygon({{140, 140}, {140 + 140 * std::cos(a - 0.12), 140 + 140 * std::sin(a - 0.12)},
+            p.polygon({{140, 140},
+                       {140 + 140 * std::cos(a - 0.12), 140 + 140 * std::sin(a - 0.12)},
                        {140 + 140 * std::cos(a + 0.12), 140 + 140 * std::sin(a + 0.12)}},
                       withAlpha(palette::goldLight, 0.55));
         }
@@ -316,7 +340,8 @@ void countdown(Studio& studio) {
     const char* labels[4] = {"3", "2", "1", "GO!"};
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile(labels[i], 150, 110, [=](Paint& p) {
-            p.text(75, 55, i == 3 ? 64 : 96, labels[i], i == 3 ? rgb(0x8fff8a) : palette::goldLight, palette::panelDark, 5);
+            p.text(75, 55, i == 3 ? 64 : 96, labels[i], i == 3 ? rgb(0x8fff8a) : palette::goldLight,
+                   palette::panelDark, 5);
         });
         s.still(s.centred(t));
     }

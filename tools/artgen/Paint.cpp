@@ -10,7 +10,9 @@ Rgba mix(const Rgba& a, const Rgba& b, double t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Rgba withAlpha(const Rgba& c, double alpha) { return {c.r, c.g, c.b, alpha}; }
+Rgba withAlpha(const Rgba& c, double alpha) {
+    return {c.r, c.g, c.b, alpha};
+}
 
 void Paint::finish(const Rgba& fill, const Rgba& line, double width) {
     cairo_set_source_rgba(cr_, fill.r, fill.g, fill.b, fill.a);
@@ -31,7 +33,8 @@ void Paint::circle(double x, double y, double r, const Rgba& fill, const Rgba& l
     finish(fill, line, width);
 }
 
-void Paint::ellipse(double x, double y, double rx, double ry, const Rgba& fill, const Rgba& line, double width) {
+void Paint::ellipse(double x, double y, double rx, double ry, const Rgba& fill, const Rgba& line,
+                    double width) {
     cairo_save(cr_);
     cairo_new_path(cr_);
     cairo_translate(cr_, x, y);
@@ -41,8 +44,8 @@ void Paint::ellipse(double x, double y, double rx, double ry, const Rgba& fill, 
     finish(fill, line, width);
 }
 
-void Paint::roundRect(double x, double y, double w, double h, double radius, const Rgba& fill, const Rgba& line,
-                      double width) {
+void Paint::roundRect(double x, double y, double w, double h, double radius, const Rgba& fill,
+                      const Rgba& line, double width) {
     const double r = std::min(radius, std::min(w, h) / 2);
     cairo_new_path(cr_);
     cairo_arc(cr_, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -56,8 +59,10 @@ void Paint::roundRect(double x, double y, double w, double h, double radius, con
 void Paint::polygon(const std::vector<Pt>& points, const Rgba& fill, const Rgba& line, double width) {
     cairo_new_path(cr_);
     for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0) cairo_move_to(cr_, points[i].x, points[i].y);
-        else cairo_line_to(cr_, points[i].x, points[i].y);
+        if (i == 0)
+            cairo_move_to(cr_, points[i].x, points[i].y);
+        else
+            cairo_line_to(cr_, points[i].x, points[i].y);
     }
     cairo_close_path(cr_);
     finish(fill, line, width);

@@ -23,9 +23,10 @@ public:
     cairo_t* cr() const { return cr_; }
 
     void circle(double x, double y, double r, const Rgba& fill, const Rgba& line = {}, double width = 0);
-    void ellipse(double x, double y, double rx, double ry, const Rgba& fill, const Rgba& line = {}, double width = 0);
-    void roundRect(double x, double y, double w, double h, double radius, const Rgba& fill, const Rgba& line = {},
-                   double width = 0);
+    void ellipse(double x, double y, double rx, double ry, const Rgba& fill, const Rgba& line = {},
+                 double width = 0);
+    void roundRect(double x, double y, double w, double h, double radius, const Rgba& fill,
+                   const Rgba& line = {}, double width = 0);
     void polygon(const std::vector<Pt>& points, const Rgba& fill, const Rgba& line = {}, double width = 0);
     void star(double x, double y, double outer, double inner, int points, double turn, const Rgba& fill,
               const Rgba& line = {}, double width = 0);

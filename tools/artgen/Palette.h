@@ -14,9 +14,11 @@ inline const Rgba pink = rgb(0xff4fa3), red = rgb(0xff3b30), orange = rgb(0xff9a
 // Toys.
 inline const Rgba toyRed = rgb(0xe63946), toyBlue = rgb(0x3a86ff), toyYellow = rgb(0xffbe0b);
 // Sweets.
-inline const Rgba candyPink = rgb(0xffafcc), mint = rgb(0xa8f0c0), cream = rgb(0xfff1c1), choco = rgb(0x6b3e26);
+inline const Rgba candyPink = rgb(0xffafcc), mint = rgb(0xa8f0c0), cream = rgb(0xfff1c1),
+                  choco = rgb(0x6b3e26);
 // Demons and the dragon.
-inline const Rgba green = rgb(0x58c25a), greenDark = rgb(0x1f5e2a), purple = rgb(0x8e44ad), purpleDark = rgb(0x3b1450);
+inline const Rgba green = rgb(0x58c25a), greenDark = rgb(0x1f5e2a), purple = rgb(0x8e44ad),
+                  purpleDark = rgb(0x3b1450);
 // HUD and menus: one warm panel style.
 inline const Rgba panel = rgb(0xf7b267), panelDark = rgb(0x5a3212), panelLight = rgb(0xffe3b3),
                   text = rgb(0xfff6e0), ink = rgb(0x3b1d08);

@@ -41,7 +41,8 @@ void hudButton(Paint& p, const std::string& label, bool bomb) {
         p.orb(30, 30, 16, palette::goldLight, palette::gold, palette::goldDark);
         p.star(30, 30, 10, 4, 5, 0, palette::white);
     } else {
-        p.polygon({{30, 12}, {45, 19}, {43, 36}, {30, 47}, {17, 36}, {15, 19}}, palette::violet, palette::violetDark, 3);
+        p.polygon({{30, 12}, {45, 19}, {43, 36}, {30, 47}, {17, 36}, {15, 19}}, palette::violet,
+                  palette::violetDark, 3);
     }
     p.text(70, 33, 15, label, palette::text, palette::panelDark, 2.5);
 }
@@ -51,7 +52,8 @@ void rewardBoard(Paint& p) {
     p.roundRect(18, 60, 424, 360, 16, palette::panelLight);
     p.text(230, 34, 28, "DAILY REWARD", palette::text, palette::panelDark, 3);
     // Slot centres relative to the board centre (230, 220), y up in the game, so y down here.
-    const double slots[7][2] = {{-200, 60}, {-55, 60}, {53, 60}, {162, 60}, {-110, -110}, {0, -110}, {110, -110}};
+    const double slots[7][2] = {{-200, 60},   {-55, 60}, {53, 60},   {162, 60},
+                                {-110, -110}, {0, -110}, {110, -110}};
     const char* rewards[7] = {"500", "1000 +1", "1500", "+1 +1", "2000", "3000 +2", "+4 +2"};
     for (int i = 0; i < 7; ++i) {
         const double x = 230 + slots[i][0] * (i == 0 ? 0.95 : 1.0), y = 220 - slots[i][1];
@@ -77,7 +79,8 @@ void makePictureArt(Studio& studio) {
         p.text(220, 124, 20, "a witch's flight", palette::text, palette::violetDark, 2);
     });
     studio.picture("fengmian/renwu.png", 240, 270, witchFigure);
-    studio.picture("r1/1000002.png", 320, 320, [](Paint& p) { p.glow(160, 160, 158, withAlpha(palette::violetLight, 0.8)); });
+    studio.picture("r1/1000002.png", 320, 320,
+                   [](Paint& p) { p.glow(160, 160, 158, withAlpha(palette::violetLight, 0.8)); });
     studio.picture("r11/energy.png", 20, 20, [](Paint& p) {
         p.glow(10, 10, 10, withAlpha(rgb(0x6dffb0), 0.9));
         p.circle(10, 10, 4, palette::white);
@@ -89,11 +92,13 @@ void makePictureArt(Studio& studio) {
         p.circle(60, 60, 54, palette::clear, withAlpha(palette::goldLight, 0.95), 6);
         p.circle(60, 60, 46, palette::clear, withAlpha(palette::gold, 0.6), 3);
     });
-    studio.picture("r25/r251/tb_bisha.png", 26, 26, [](Paint& p) { p.star(13, 14, 12, 5, 5, 0, palette::white, palette::goldDark, 2); });
-    studio.picture("r25/r251/tb_baohuzhao.png", 26, 26, [](Paint& p) {
-        p.circle(13, 13, 10, palette::clear, palette::white, 3);
+    studio.picture("r25/r251/tb_bisha.png", 26, 26,
+                   [](Paint& p) { p.star(13, 14, 12, 5, 5, 0, palette::white, palette::goldDark, 2); });
+    studio.picture("r25/r251/tb_baohuzhao.png", 26, 26,
+                   [](Paint& p) { p.circle(13, 13, 10, palette::clear, palette::white, 3); });
+    studio.picture("r26/more_game.png", 120, 30, [](Paint& p) {
+        p.text(60, 15, 18, "MORE GAMES", palette::text, palette::panelDark, 2.5);
     });
-    studio.picture("r26/more_game.png", 120, 30, [](Paint& p) { p.text(60, 15, 18, "MORE GAMES", palette::text, palette::panelDark, 2.5); });
     studio.picture("r26/npc.png", 150, 190, [](Paint& p) {
         // The wise owl who teaches the young witch.
         p.ellipse(75, 110, 60, 72, rgb(0x8a6a4a), palette::panelDark, 4);
@@ -106,21 +111,22 @@ void makePictureArt(Studio& studio) {
         p.circle(98, 80, 22, palette::clear, palette::gold, 3);
         p.line(74, 80, 76, 80, palette::gold, 3);
         p.polygon({{68, 96}, {82, 96}, {75, 110}}, palette::gold, palette::goldDark, 2);
-        p.polygon({{30, 20}, {75, 44}, {120, 20}, {100, 50}, {50, 50}}, palette::violet, palette::violetDark, 3);
+        p.polygon({{30, 20}, {75, 44}, {120, 20}, {100, 50}, {50, 50}}, palette::violet, palette::violetDark,
+                  3);
     });
-    studio.picture("r26/kuang.png", 460, 130, [](Paint& p) {
-        p.roundRect(3, 3, 454, 124, 20, rgb(0x2a1638, 0.88), palette::gold, 4);
+    studio.picture("r26/kuang.png", 460, 130,
+                   [](Paint& p) { p.roundRect(3, 3, 454, 124, 20, rgb(0x2a1638, 0.88), palette::gold, 4); });
+    studio.picture("r26/next.png", 32, 26, [](Paint& p) {
+        p.polygon({{4, 4}, {28, 4}, {16, 22}}, palette::gold, palette::panelDark, 2.5);
     });
-    studio.picture("r26/next.png", 32, 26, [](Paint& p) { p.polygon({{4, 4}, {28, 4}, {16, 22}}, palette::gold, palette::panelDark, 2.5); });
     studio.picture("r26/mianfei.png", 120, 50, [](Paint& p) {
         p.roundRect(3, 3, 114, 44, 18, palette::toyRed, palette::panelDark, 3);
         p.text(60, 25, 26, "FREE!", palette::text, palette::panelDark, 2.5);
     });
     studio.picture("r4/DengLuBg.png", 460, 440, rewardBoard);
     for (int d = 1; d <= 7; ++d) {
-        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116, [](Paint& p) {
-            p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.6));
-        });
+        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116,
+                       [](Paint& p) { p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.6)); });
     }
     studio.picture("r4/Zhang.png", 90, 90, [](Paint& p) {
         p.circle(45, 45, 38, withAlpha(palette::toyRed, 0.2), palette::toyRed, 5);

@@ -5,7 +5,8 @@
 #include <numeric>
 
 Sheet::~Sheet() {
-    for (auto& e : entries_) cairo_surface_destroy(e.surface);
+    for (auto& e : entries_)
+        cairo_surface_destroy(e.surface);
 }
 
 int Sheet::add(const std::string& name, int w, int h, const std::function<void(Paint&)>& draw) {
@@ -33,10 +34,12 @@ void Sheet::pack() {
         area += long(e.w + pad) * (e.h + pad);
     }
     int limit = 256;
-    while (limit < widest || long(limit) * limit < area) limit *= 2;
+    while (limit < widest || long(limit) * limit < area)
+        limit *= 2;
     std::vector<size_t> order(entries_.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return entries_[a].h > entries_[b].h; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return entries_[a].h > entries_[b].h; });
     int x = pad, y = pad, rowHeight = 0;
     width_ = 0;
     for (size_t i : order) {

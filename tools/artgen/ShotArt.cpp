@@ -27,7 +27,8 @@ void roundShot(Studio& studio, const char* id, int radius, const Rgba& body, int
         const Box hit{-radius, -radius, radius * 2, radius * 2};
         frames.push_back(s.centred(t, &hit));
     }
-    for (int a = 0; a < actions; ++a) s.action(frames);
+    for (int a = 0; a < actions; ++a)
+        s.action(frames);
     studio.emit(s);
 }
 
@@ -69,8 +70,10 @@ void pumpkinFace(Paint& p, double cx, double cy, double r, double light) {
     p.ellipse(cx + r * 0.45, cy, r * 0.35, r * 0.75, palette::clear, withAlpha(rgb(0xc0560a), 0.8), 2);
     p.roundRect(cx - 3, cy - r * 1.15, 6, r * 0.4, 2, rgb(0x3f7a2a), rgb(0x1d3d12), 1.5);
     const Rgba eye = mix(rgb(0x7df9ff), palette::white, light);
-    p.polygon({{cx - r * 0.5, cy - r * 0.1}, {cx - r * 0.2, cy - r * 0.1}, {cx - r * 0.35, cy - r * 0.4}}, eye);
-    p.polygon({{cx + r * 0.5, cy - r * 0.1}, {cx + r * 0.2, cy - r * 0.1}, {cx + r * 0.35, cy - r * 0.4}}, eye);
+    p.polygon({{cx - r * 0.5, cy - r * 0.1}, {cx - r * 0.2, cy - r * 0.1}, {cx - r * 0.35, cy - r * 0.4}},
+              eye);
+    p.polygon({{cx + r * 0.5, cy - r * 0.1}, {cx + r * 0.2, cy - r * 0.1}, {cx + r * 0.35, cy - r * 0.4}},
+              eye);
     p.polygon({{cx - r * 0.5, cy + r * 0.2}, {cx + r * 0.5, cy + r * 0.2}, {cx, cy + r * 0.5}}, eye);
 }
 

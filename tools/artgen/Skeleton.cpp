@@ -10,7 +10,8 @@ std::string num(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.3f", v);
     std::string s = buf;
-    while (s.back() == '0') s.pop_back();
+    while (s.back() == '0')
+        s.pop_back();
     if (s.back() == '.') s.pop_back();
     return s == "-0" ? "0" : s;
 }
@@ -38,7 +39,8 @@ void Skeleton::slot(const std::string& name, const std::string& bone, const std:
     attachments_.push_back({name, attachment, x, y, rotation});
 }
 
-void Skeleton::skin(const std::string& slot, const std::string& attachment, double x, double y, double rotation) {
+void Skeleton::skin(const std::string& slot, const std::string& attachment, double x, double y,
+                    double rotation) {
     attachments_.push_back({slot, attachment, x, y, rotation});
 }
 
@@ -52,7 +54,8 @@ Animation& Skeleton::animation(const std::string& name) {
 
 std::vector<std::string> Skeleton::animationNames() const {
     std::vector<std::string> names;
-    for (const auto& a : animations_) names.push_back(a.name);
+    for (const auto& a : animations_)
+        names.push_back(a.name);
     return names;
 }
 
@@ -69,8 +72,8 @@ std::string Skeleton::skeletonJson() const {
         const Bone& b = bones_[i];
         o << "  { \"name\": \"" << b.name << "\"";
         if (!b.parent.empty()) o << ", \"parent\": \"" << b.parent << "\"";
-        o << ", \"x\": " << num(b.x) << ", \"y\": " << num(b.y) << ", \"rotation\": " << num(b.rotation) << " }"
-          << (i + 1 < bones_.size() ? ",\n" : "\n");
+        o << ", \"x\": " << num(b.x) << ", \"y\": " << num(b.y) << ", \"rotation\": " << num(b.rotation)
+          << " }" << (i + 1 < bones_.size() ? ",\n" : "\n");
     }
     o << "],\n\"slots\": [\n";
     for (size_t i = 0; i < slots_.size(); ++i) {
@@ -103,8 +106,9 @@ std::string Skeleton::atlasJson() const {
     for (size_t i = 0; i < entries.size(); ++i) {
         const auto& e = entries[i];
         o << "\"" << e.name << ".png\":{\"frame\":{\"x\":" << e.x << ",\"y\":" << e.y << ",\"w\":" << e.w
-          << ",\"h\":" << e.h << "},\"rotated\":false,\"trimmed\":false,\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":"
-          << e.w << ",\"h\":" << e.h << "},\"sourceSize\":{\"w\":" << e.w << ",\"h\":" << e.h << "}}"
+          << ",\"h\":" << e.h
+          << "},\"rotated\":false,\"trimmed\":false,\"spriteSourceSize\":{\"x\":0,\"y\":0,\"w\":" << e.w
+          << ",\"h\":" << e.h << "},\"sourceSize\":{\"w\":" << e.w << ",\"h\":" << e.h << "}}"
           << (i + 1 < entries.size() ? ",\n" : "\n");
     }
     o << "},\n\"meta\":{\"image\":\"" << name_ << "-texture.png\",\"size\":{\"w\":" << sheet_.width()
@@ -144,8 +148,10 @@ std::string Skeleton::animationJson(const Animation& a) {
     }
     o << "},\n\"slots\": {\n";
     std::map<std::string, int> slotNames;
-    for (const auto& [slot, list] : a.slots) slotNames[slot] = 1;
-    for (const auto& [slot, list] : a.colors) slotNames[slot] = 1;
+    for (const auto& [slot, list] : a.slots)
+        slotNames[slot] = 1;
+    for (const auto& [slot, list] : a.colors)
+        slotNames[slot] = 1;
     n = 0;
     for (const auto& [slot, unused] : slotNames) {
         o << "  \"" << slot << "\": {";

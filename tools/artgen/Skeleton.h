@@ -36,7 +36,9 @@ struct Animation {
     std::map<std::string, std::vector<ColorKey>> colors;
 
     void rotate(const std::string& bone, std::vector<Key> keys) { bones[bone].rotate = std::move(keys); }
-    void translate(const std::string& bone, std::vector<Key> keys) { bones[bone].translate = std::move(keys); }
+    void translate(const std::string& bone, std::vector<Key> keys) {
+        bones[bone].translate = std::move(keys);
+    }
     void scale(const std::string& bone, std::vector<Key> keys) { bones[bone].scale = std::move(keys); }
     void attach(const std::string& slot, std::vector<NameKey> keys) { slots[slot] = std::move(keys); }
     void color(const std::string& slot, std::vector<ColorKey> keys) { colors[slot] = std::move(keys); }
@@ -51,10 +53,11 @@ public:
     // Draws a picture for an attachment; its size is the attachment's size.
     void part(const std::string& attachment, int w, int h, const std::function<void(Paint&)>& draw);
     // Adds a slot on a bone showing the attachment at (x, y, rotation) in the bone's space.
-    void slot(const std::string& name, const std::string& bone, const std::string& attachment, double x, double y,
-              double rotation = 0);
+    void slot(const std::string& name, const std::string& bone, const std::string& attachment, double x,
+              double y, double rotation = 0);
     // Another attachment the slot can switch to.
-    void skin(const std::string& slot, const std::string& attachment, double x, double y, double rotation = 0);
+    void skin(const std::string& slot, const std::string& attachment, double x, double y,
+              double rotation = 0);
     Animation& animation(const std::string& name);
 
     std::vector<std::string> animationNames() const;

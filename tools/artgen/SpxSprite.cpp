@@ -69,13 +69,13 @@ bool SpxSprite::write(const std::string& scriptDir, const std::string& packageDi
             << ", right = " << b.x + b.w << " })\n";
         for (size_t j = 0; j < fr.tiles.size(); ++j) {
             const Placed& p = fr.tiles[j];
-            out << "    SpxModule:fxTile(" << j << ", { tile = " << p.tile << ", x = " << p.x << ", y = " << p.y
-                << ", transform = " << p.transform << " })\n";
+            out << "    SpxModule:fxTile(" << j << ", { tile = " << p.tile << ", x = " << p.x
+                << ", y = " << p.y << ", transform = " << p.transform << " })\n";
         }
         for (size_t j = 0; j < fr.collisions.size(); ++j) {
             const Box& b = fr.collisions[j];
-            out << "    SpxModule:fxCollision(" << j << ", { x = " << b.x << ", y = " << b.y << ", w = " << b.w
-                << ", h = " << b.h << " })\n";
+            out << "    SpxModule:fxCollision(" << j << ", { x = " << b.x << ", y = " << b.y
+                << ", w = " << b.w << ", h = " << b.h << " })\n";
         }
         for (size_t j = 0; j < fr.references.size(); ++j) {
             out << "    SpxModule:fxReference(" << j << ", { x = " << std::lround(fr.references[j].x)
@@ -85,7 +85,8 @@ bool SpxSprite::write(const std::string& scriptDir, const std::string& packageDi
     }
     for (size_t a = 0; a < actions_.size(); ++a) {
         out << "  SpxModule:action(" << a << ", { mode = 0, value = 0, entries = {";
-        for (size_t i = 0; i < actions_[a].size(); ++i) out << (i ? ", " : " ") << actions_[a][i];
+        for (size_t i = 0; i < actions_[a].size(); ++i)
+            out << (i ? ", " : " ") << actions_[a][i];
         out << " } })\n";
     }
     out << "SpxModule:endSpriteX()\n";

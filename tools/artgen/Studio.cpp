@@ -14,7 +14,9 @@ void Studio::emit(SpxSprite& sprite) {
     spriteIds_.push_back(sprite.id());
 }
 
-void Studio::emit(Skeleton& skeleton) { ok_ = skeleton.write(contentDir_ + "/" + kSkeletonPackage) && ok_; }
+void Studio::emit(Skeleton& skeleton) {
+    ok_ = skeleton.write(contentDir_ + "/" + kSkeletonPackage) && ok_;
+}
 
 void Studio::picture(const std::string& path, int w, int h, const std::function<void(Paint&)>& draw) {
     const std::filesystem::path full = contentDir_ + "/" + path;

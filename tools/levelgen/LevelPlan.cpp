@@ -11,8 +11,9 @@ namespace {
 struct Area {
     int xMin, xMax, yMin, yMax;
 };
-const Area kAreas[8] = {{100, 380, 105, 235}, {110, 370, 110, 230}, {100, 380, 105, 235}, {100, 380, 215, 345},
-                        {100, 380, 185, 315}, {150, 330, 130, 210}, {195, 285, 125, 175}, {200, 280, 125, 175}};
+const Area kAreas[8] = {{100, 380, 105, 235}, {110, 370, 110, 230}, {100, 380, 105, 235},
+                        {100, 380, 215, 345}, {100, 380, 185, 315}, {150, 330, 130, 210},
+                        {195, 285, 125, 175}, {200, 280, 125, 175}};
 const int kBaseHp[8] = {20, 45, 28, 34, 38, 520, 900, 1200};
 
 } // namespace
@@ -96,11 +97,13 @@ std::string LevelPlan::xml() {
         for (const SpawnRecord& r : wave(w)) {
             if (r.type >= 6)
                 std::snprintf(line, sizeof line,
-                              "\t<EnemyData%d id=\"%d\" EnemyType=\"%d\" Hp=\"%d\" x=\"%d\" y=\"%d\" attackTime=\"%.2f\"/>\n", w,
-                              id, r.type, r.hp, r.x, r.y, double(r.attackTime));
+                              "\t<EnemyData%d id=\"%d\" EnemyType=\"%d\" Hp=\"%d\" x=\"%d\" y=\"%d\" "
+                              "attackTime=\"%.2f\"/>\n",
+                              w, id, r.type, r.hp, r.x, r.y, double(r.attackTime));
             else
-                std::snprintf(line, sizeof line, "\t<EnemyData%d id=\"%d\" EnemyType=\"%d\" Hp=\"%d\" x=\"%d\" y=\"%d\"/>\n",
-                              w, id, r.type, r.hp, r.x, r.y);
+                std::snprintf(line, sizeof line,
+                              "\t<EnemyData%d id=\"%d\" EnemyType=\"%d\" Hp=\"%d\" x=\"%d\" y=\"%d\"/>\n", w,
+                              id, r.type, r.hp, r.x, r.y);
             out += line;
             ++id;
         }

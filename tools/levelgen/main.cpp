@@ -26,6 +26,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir);
     // 460 wave numbers give 410 waves that the game reads: fifty-one stages.
     LevelPlan normal(460, false), first(460, true);
-    const bool ok = write(dir + "/LevelData4.xml", normal.xml()) && write(dir + "/LevelData7.xml", first.xml());
+    const bool ok =
+        write(dir + "/LevelData4.xml", normal.xml()) && write(dir + "/LevelData7.xml", first.xml());
     return ok ? 0 : 1;
 }

@@ -2,7 +2,8 @@
 
 #include <lame/lame.h>
 
-bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int kbps, std::vector<uint8_t>& out) {
+bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int kbps,
+                        std::vector<uint8_t>& out) {
     lame_t lame = lame_init();
     if (!lame) return false;
     lame_set_in_samplerate(lame, sampleRate);
@@ -25,13 +26,17 @@ bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int
         // LAME takes non-const pointers but does not write through them.
         auto* pcm = const_cast<short*>(reinterpret_cast<const short*>(samples.data() + pos));
         const int written = lame_encode_buffer(lame, pcm, pcm, n, buffer.data(), int(buffer.size()));
-        if (written < 0) ok = false;
-        else out.insert(out.end(), buffer.begin(), buffer.begin() + written);
+        if (written < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buffer.begin(), buffer.begin() + written);
     }
     if (ok) {
         const int written = lame_encode_flush(lame, buffer.data(), int(buffer.size()));
-        if (written < 0) ok = false;
-        else out.insert(out.end(), buffer.begin(), buffer.begin() + written);
+        if (written < 0)
+            ok = false;
+        else
+            out.insert(out.end(), buffer.begin(), buffer.begin() + written);
     }
     lame_close(lame);
     return ok && !out.empty();

@@ -7,5 +7,6 @@
 class Mp3Encoder {
 public:
     // False when LAME refuses the settings or the data.
-    static bool encode(const std::vector<int16_t>& samples, int sampleRate, int kbps, std::vector<uint8_t>& out);
+    static bool encode(const std::vector<int16_t>& samples, int sampleRate, int kbps,
+                       std::vector<uint8_t>& out);
 };

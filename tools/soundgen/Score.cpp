@@ -35,13 +35,20 @@ int Score::noteNumber(const std::string& name) {
 
 bool Score::parseSetting(ScoreVoice& voice, const std::string& key, const std::string& value) {
     try {
-        if (key == "wave") voice.wave = value;
-        else if (key == "vol") voice.volume = std::stod(value);
-        else if (key == "attack") voice.attack = std::stod(value);
-        else if (key == "release") voice.release = std::stod(value);
-        else if (key == "slide") voice.slide = std::stod(value);
-        else if (key == "vibrato") voice.vibrato = std::stod(value);
-        else return false;
+        if (key == "wave")
+            voice.wave = value;
+        else if (key == "vol")
+            voice.volume = std::stod(value);
+        else if (key == "attack")
+            voice.attack = std::stod(value);
+        else if (key == "release")
+            voice.release = std::stod(value);
+        else if (key == "slide")
+            voice.slide = std::stod(value);
+        else if (key == "vibrato")
+            voice.vibrato = std::stod(value);
+        else
+            return false;
     } catch (...) {
         return false;
     }
@@ -64,10 +71,12 @@ bool Score::parseNotes(ScoreVoice& voice, const std::string& tokens, int lineNum
         }
         ScoreNote note;
         note.beats = beats;
-        if (pitch == "r") note.midi = -1;
+        if (pitch == "r")
+            note.midi = -1;
         else if (voice.wave == "drums" && (pitch == "k" || pitch == "s" || pitch == "h"))
             note.midi = pitch == "k" ? 0 : (pitch == "s" ? 1 : 2);
-        else note.midi = noteNumber(pitch);
+        else
+            note.midi = noteNumber(pitch);
         if (note.midi < -1 || beats <= 0) {
             error_ = "line " + std::to_string(lineNumber) + ": bad note '" + token + "'";
             return false;

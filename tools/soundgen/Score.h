@@ -5,8 +5,8 @@
 #include <vector>
 
 struct ScoreNote {
-    int midi = -1;      // -1 is a rest; drum voices use 0 kick, 1 snare, 2 hat
-    double beats = 1;   // length in beats
+    int midi = -1;    // -1 is a rest; drum voices use 0 kick, 1 snare, 2 hat
+    double beats = 1; // length in beats
 };
 
 struct ScoreVoice {
@@ -15,8 +15,8 @@ struct ScoreVoice {
     double volume = 0.2;
     double attack = 0.005;
     double release = 0.05;
-    double slide = 0;            // pitch change over each note, in semitones
-    double vibrato = 0;          // vibrato depth in semitones
+    double slide = 0;   // pitch change over each note, in semitones
+    double vibrato = 0; // vibrato depth in semitones
     std::vector<ScoreNote> notes;
 };
 

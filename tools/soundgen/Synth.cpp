@@ -77,8 +77,10 @@ void Synth::renderVoice(const ScoreVoice& voice, double secondsPerBeat, std::vec
     for (const auto& note : voice.notes) {
         const double length = note.beats * secondsPerBeat;
         if (note.midi >= 0) {
-            if (voice.wave == "drums") renderDrum(note.midi, time, float(voice.volume), mix);
-            else renderTone(voice, note.midi, time, length * 0.92, mix);
+            if (voice.wave == "drums")
+                renderDrum(note.midi, time, float(voice.volume), mix);
+            else
+                renderTone(voice, note.midi, time, length * 0.92, mix);
         }
         time += length;
     }
@@ -91,7 +93,8 @@ std::vector<int16_t> Synth::render(const Score& score) {
     for (const auto& voice : score.voices()) {
         renderVoice(voice, secondsPerBeat, mix);
         double beats = 0;
-        for (const auto& n : voice.notes) beats += n.beats;
+        for (const auto& n : voice.notes)
+            beats += n.beats;
         longest = std::max(longest, beats * secondsPerBeat);
     }
     // Loops end exactly on the last beat; effects keep a short tail so that their release is heard.

@@ -31,6 +31,18 @@ const bool g_streamOpenerInstalled = [] {
     return true;
 }();
 
+// The error text with its traceback on one log line: line breaks become " | ", tabs go.
+std::string oneLine(const std::string& text) {
+    std::string line;
+    for (const char c : text) {
+        if (c == '\n')
+            line += " | ";
+        else if (c != '\t')
+            line += c;
+    }
+    return line;
+}
+
 } // namespace
 
 void XDFModule::package(const std::string& name) { g_package = name; }
@@ -178,7 +190,7 @@ void XDFModule::runScript(const std::string& path, plat::LuaEngine& engine) {
     }
     if (!engine.protectedCall(0, 0, &error)) {
         // Content authors need to see why a script stopped; the game goes on without the rest of it.
-        plat::log("lua ~~ error in file(%s): %s", path.c_str(), error.c_str());
+        plat::log("lua ~~ error in file(%s): %s", path.c_str(), oneLine(error).c_str());
         engine.collectGarbage();
     }
 }

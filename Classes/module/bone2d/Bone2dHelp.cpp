@@ -36,52 +36,33 @@ struct BoneFileState {
 
 void setBoneField(SkeletonData& bone, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "name")
-        bone.name = json.getText();
-    else if (key == "parent")
-        bone.parentName = json.getText();
-    else if (key == "length")
-        bone.length = json.getNumber();
-    else if (key == "x")
-        bone.x = json.getNumber();
-    else if (key == "y")
-        bone.y = json.getNumber();
-    else if (key == "rotation")
-        bone.rotation = json.getNumber();
-    else if (key == "scaleX")
-        bone.scaleX = json.getNumber();
-    else if (key == "scaleY")
-        bone.scaleY = json.getNumber();
+    if (key == "name") bone.name = json.getText();
+    if (key == "parent") bone.parentName = json.getText();
+    if (key == "length") bone.length = json.getNumber();
+    if (key == "x") bone.x = json.getNumber();
+    if (key == "y") bone.y = json.getNumber();
+    if (key == "rotation") bone.rotation = json.getNumber();
+    if (key == "scaleX") bone.scaleX = json.getNumber();
+    if (key == "scaleY") bone.scaleY = json.getNumber();
 }
 
 void setSlotField(SlotData& slot, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "name")
-        slot.name = json.getText();
-    else if (key == "bone")
-        slot.boneName = json.getText();
-    else if (key == "attachment")
-        slot.attachmentName = json.getText();
-    else if (key == "color")
-        slot.color = json.getHexColor();
+    if (key == "name") slot.name = json.getText();
+    if (key == "bone") slot.boneName = json.getText();
+    if (key == "attachment") slot.attachmentName = json.getText();
+    if (key == "color") slot.color = json.getHexColor();
 }
 
 void setSkinField(SkinData& skin, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "x")
-        skin.x = json.getNumber();
-    else if (key == "y")
-        skin.y = json.getNumber();
-    else if (key == "rotation")
-        skin.rotation = json.getNumber();
-    else if (key == "width")
-        skin.width = json.getNumber();
-    else if (key == "height")
-        skin.height = json.getNumber();
-    else if (key == "scaleX")
-        skin.scaleX = json.getNumber();
-    else if (key == "scaleY")
-        skin.scaleY = json.getNumber();
+    if (key == "x") skin.x = json.getNumber();
+    if (key == "y") skin.y = json.getNumber();
+    if (key == "rotation") skin.rotation = json.getNumber();
+    if (key == "width") skin.width = json.getNumber();
+    if (key == "height") skin.height = json.getNumber();
+    if (key == "scaleX") skin.scaleX = json.getNumber();
+    if (key == "scaleY") skin.scaleY = json.getNumber();
 }
 
 void onBoneEvent(BoneFileState& s, const JsonEvent& e) {
@@ -138,17 +119,12 @@ int timelineKind(const std::string& key, int previous) {
 
 void setKeyframeField(AnimationData& keyframe, const Bone2dJsonState& json) {
     const std::string& key = json.getKey();
-    if (key == "time")
-        keyframe.time = json.getNumber();
-    else if (key == "angle" || key == "x")
-        keyframe.value = json.getNumber();
-    else if (key == "y")
-        keyframe.y = json.getNumber();
-    else if (key == "name")
-        keyframe.name = json.getText();
-    else if (key == "color")
-        keyframe.color = json.getHexColor();
-    else if (key == "curve" && json.getText() == "stepped") {
+    if (key == "time") keyframe.time = json.getNumber();
+    if (key == "angle" || key == "x") keyframe.value = json.getNumber();
+    if (key == "y") keyframe.y = json.getNumber();
+    if (key == "name") keyframe.name = json.getText();
+    if (key == "color") keyframe.color = json.getHexColor();
+    if (key == "curve" && json.getText() == "stepped") {
         for (float& c : keyframe.curve)
             c = -1;
     }

@@ -257,6 +257,7 @@ TEST_F(RunScriptTest, RunTimeErrorsStopTheScriptAndNameItsFile) {
     EXPECT_EQ(log.lines[0].rfind("lua ~~ error in file(half.lua): ", 0), 0u) << log.lines[0];
     EXPECT_NE(log.lines[0].find("XDFLUA [half.lua]"), std::string::npos) << "the chunk name shows where";
     EXPECT_NE(log.lines[0].find("stack traceback"), std::string::npos);
+    EXPECT_EQ(log.lines[0].find('\n'), std::string::npos) << "one log line";
     EXPECT_EQ(lua_gettop(engine.getLuaState()), top);
 }
 

@@ -15,28 +15,36 @@ std::string eventsOf(const std::string& json, const plat::JsonLimits& limits = {
         if (!out.empty()) out += ' ';
         switch (e.type) {
         case plat::JsonEventType::ObjectBegin:
-            out += "{" + std::to_string(e.depth);
+            out += '{';
+            out += std::to_string(e.depth);
             break;
         case plat::JsonEventType::ObjectEnd:
-            out += "}" + std::to_string(e.depth);
+            out += '}';
+            out += std::to_string(e.depth);
             break;
         case plat::JsonEventType::ArrayBegin:
-            out += "[" + std::to_string(e.depth);
+            out += '[';
+            out += std::to_string(e.depth);
             break;
         case plat::JsonEventType::ArrayEnd:
-            out += "]" + std::to_string(e.depth);
+            out += ']';
+            out += std::to_string(e.depth);
             break;
         case plat::JsonEventType::Key:
-            out += "K:" + std::string(e.text, e.length);
+            out += "K:";
+            out.append(e.text, e.length);
             break;
         case plat::JsonEventType::String:
-            out += "S:" + std::string(e.text, e.length);
+            out += "S:";
+            out.append(e.text, e.length);
             break;
         case plat::JsonEventType::Integer:
-            out += "I:" + std::to_string(e.integer);
+            out += "I:";
+            out += std::to_string(e.integer);
             break;
         case plat::JsonEventType::Float:
-            out += "F:" + std::to_string(e.number);
+            out += "F:";
+            out += std::to_string(e.number);
             break;
         case plat::JsonEventType::True:
             out += "T";

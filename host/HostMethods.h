@@ -1,0 +1,13 @@
+#pragma once
+// The static methods the desktop host offers the game through the platform's host bridge.
+
+#include <functional>
+
+class HostMethods {
+public:
+    // Registers "isMusicEnabled" "()Z" (answers `musicEnabled`), "exitGame" "()V" (calls `exitGame`) and
+    // "onMoreGame" "()V" (a log line: the desktop has no store page to open).
+    static void install(bool musicEnabled, std::function<void()> exitGame);
+    // Takes them away again, e.g. before the host that answers them goes.
+    static void uninstall();
+};

@@ -1,0 +1,39 @@
+#include "HostMethods.h"
+
+#include "plat/HostBridge.h"
+#include "plat/Log.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(HostMethods, AnswerTheGamesCallsByNameAndSignature) {
+    for (const bool music : {true, false}) {
+        int exits = 0;
+        HostMethods::install(music, [&] { ++exits; });
+        plat::HostBridge& bridge = plat::HostBridge::getInstance();
+        // The fallback differs from the answer, so a skipped call would show.
+        EXPECT_EQ(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", !music), music);
+        EXPECT_TRUE(bridge.callStaticVoidMethod("exitGame", "()V"));
+        EXPECT_EQ(exits, 1);
+        std::vector<std::string> lines;
+        plat::setLogSink([](const char* line,
+                            void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
+                         &lines);
+        EXPECT_TRUE(bridge.callStaticVoidMethod("onMoreGame", "()V"));
+        // A call with another signature is not the host's method.
+        EXPECT_FALSE(bridge.callStaticVoidMethod("isMusicEnabled", "()V"));
+        plat::setLogSink(nullptr, nullptr);
+        ASSERT_EQ(lines.size(), 2u);
+        EXPECT_NE(lines[0].find("onMoreGame"), std::string::npos);
+        HostMethods::uninstall();
+        EXPECT_FALSE(bridge.hasMethod("exitGame", "()V"));
+        EXPECT_FALSE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", false));
+        EXPECT_EQ(exits, 1);
+    }
+}
+
+} // namespace
