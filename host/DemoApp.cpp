@@ -1,8 +1,12 @@
 #include "DemoApp.h"
 
+#include "plat/AudioEngine.h"
 #include "plat/DemoScene.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+
+// The chime's audio device closes with the application, before the host shuts SDL down.
+DemoApp::~DemoApp() { plat::AudioEngine::getInstance().end(); }
 
 bool DemoApp::applicationDidFinishLaunching() {
     plat::Director& director = plat::Director::getInstance();

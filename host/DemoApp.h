@@ -6,6 +6,7 @@
 
 class DemoApp : public plat::Application {
 public:
+    ~DemoApp() override;
     bool applicationDidFinishLaunching() override;
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;

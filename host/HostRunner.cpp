@@ -170,6 +170,7 @@ int HostRunner::run() {
         const double dt = pacer.beginFrame();
         pollEvents();
         replayTouches(frame);
+        const unsigned drawnBefore = director.getTotalFrames();
         const uint64_t workStart = SDL_GetPerformanceCounter();
         director.mainLoop(float(dt));
         const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
@@ -178,7 +179,8 @@ int HostRunner::run() {
         // The back buffer is only defined until the swap.
         if (last && !options_.screenshot.empty())
             screenshotWritten = plat::saveCanvasPng(options_.screenshot);
-        window_->swap();
+        // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
+        if (director.getTotalFrames() != drawnBefore) window_->swap();
         pacer.endFrame();
     }
     if (options_.stats) std::printf("%s\n", stats_.formatLine(FrameStats::peakRssKb()).c_str());

@@ -44,4 +44,6 @@ void AudioManager::playEffectMusic(const std::string& file) {
     if (isAudioOpen_) plat::AudioEngine::getInstance().playEffect(file, false);
 }
 
-void AudioManager::preloadEffect(const std::string& file) { plat::AudioEngine::getInstance().preloadEffect(file); }
+void AudioManager::preloadEffect(const std::string& file) {
+    plat::AudioEngine::getInstance().preloadEffect(file);
+}

@@ -13,7 +13,7 @@ std::vector<std::string> GalleryCatalog::animationsOf(const ResourcesManager& re
     std::vector<std::string> names;
     const auto& table = resources.getAnimationTable();
     for (auto it = table.lower_bound(prefix); it != table.end() && it->first.starts_with(prefix); ++it) {
-        if (it->second) names.push_back(it->first.substr(prefix.size()));
+        names.push_back(it->first.substr(prefix.size()));
     }
     return names;
 }

@@ -1,6 +1,7 @@
 #include "app/GameApp.h"
 
 #include "app/AudioManager.h"
+#include "app/GalleryScene.h"
 #include "app/LoadingScene.h"
 #include "app/VkScreenChanger.h"
 
@@ -50,7 +51,10 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     plat::LuaEngine::getInstance();
     srand48(makeRandomSeed());
-    director.runWithScene(LoadingScene::create());
+    if (showGallery_)
+        director.runWithScene(GalleryScene::create());
+    else
+        director.runWithScene(LoadingScene::create());
     return true;
 }
 

@@ -7,7 +7,9 @@ constexpr int kMapCount = 4;
 // Built when the program is loaded, so every scene and object finds the same run state.
 Global Global::theInstance;
 
-Global* Global::instance() { return &theInstance; }
+Global* Global::instance() {
+    return &theInstance;
+}
 
 void Global::resetDatas() {
     setLandMoveSpeed(5.0f);

@@ -22,9 +22,13 @@ LoadingScene* LoadingScene::create() {
     return plat::makeAutoreleased<LoadingScene>();
 }
 
-bool LoadingScene::init() { return plat::Scene::init(); }
+bool LoadingScene::init() {
+    return plat::Scene::init();
+}
 
-void LoadingScene::openScriptBindings() { GameScriptBindings::open(); }
+void LoadingScene::openScriptBindings() {
+    GameScriptBindings::open();
+}
 
 void LoadingScene::onEnter() {
     plat::Scene::onEnter();

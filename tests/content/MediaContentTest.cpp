@@ -10,6 +10,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 TEST(PictureContent, EveryPictureDecodes) {
@@ -53,6 +55,27 @@ protected:
         return seconds;
     }
 };
+
+// Every sound is heard (not near silence) and never pinned at full scale for long (no hard clipping).
+TEST_F(SoundContent, SoundsAreAudibleWithoutClipping) {
+    std::vector<std::string> all = inventory::tunes();
+    all.insert(all.end(), inventory::effects().begin(), inventory::effects().end());
+    for (const auto& file : all) {
+        Mix_Chunk* chunk = Mix_LoadWAV(contentfiles::path(file).c_str());
+        ASSERT_NE(chunk, nullptr) << file;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(Sint16);
+        double energy = 0;
+        size_t pinned = 0;
+        for (size_t i = 0; i < count; ++i) {
+            energy += double(samples[i]) * samples[i];
+            pinned += samples[i] >= 32767 || samples[i] <= -32768;
+        }
+        Mix_FreeChunk(chunk);
+        EXPECT_GT(std::sqrt(energy / double(count)), 800.0) << file;
+        EXPECT_LT(double(pinned), 0.001 * double(count)) << file;
+    }
+}
 
 TEST_F(SoundContent, TunesPlayAsMusicAndLastLongEnoughToLoop) {
     for (const auto& tune : inventory::tunes()) {

@@ -163,7 +163,8 @@ TEST(SpriteContentSet, DigitActionsShowTenDifferentPictures) {
 namespace {
 
 // The mean colour difference between row `a` of one tile and row `b` of another, in texture pixels.
-double rowDifference(const std::vector<uint8_t>& rgba, int width, const SPXTile& ta, int a, const SPXTile& tb, int b) {
+double rowDifference(const std::vector<uint8_t>& rgba, int width, const SPXTile& ta, int a, const SPXTile& tb,
+                     int b) {
     double sum = 0;
     for (int x = 0; x < ta.w; ++x)
         for (int c = 0; c < 4; ++c) {
@@ -181,13 +182,15 @@ void expectSeamless(const std::string& id, const std::vector<std::pair<int, int>
     ASSERT_TRUE(contentfiles::readSprite(spritePath(id), file, error)) << error;
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
-    ASSERT_TRUE(contentfiles::decodePicture(std::string(inventory::kSpritePackage) + "/" + id + ".png", w, h, rgba));
+    ASSERT_TRUE(
+        contentfiles::decodePicture(std::string(inventory::kSpritePackage) + "/" + id + ".png", w, h, rgba));
     for (const auto& [lower, upper] : joins) {
         const SPXTile& below = file.tiles[size_t(file.frames[size_t(lower)].tiles[0].tile)];
         const SPXTile& above = file.tiles[size_t(file.frames[size_t(upper)].tiles[0].tile)];
         ASSERT_EQ(below.w, above.w);
         double neighbours = 0;
-        for (int r = 0; r + 1 < 8; ++r) neighbours += rowDifference(rgba, w, below, r, below, r + 1) / 7;
+        for (int r = 0; r + 1 < 8; ++r)
+            neighbours += rowDifference(rgba, w, below, r, below, r + 1) / 7;
         const double seam = rowDifference(rgba, w, below, 0, above, above.h - 1);
         EXPECT_LE(seam, 3 * neighbours + 6) << id << ": frame " << lower << " below frame " << upper;
     }
@@ -197,14 +200,18 @@ TEST(SpriteContentSet, MapBackgroundsJoinThemselvesSeamlessly) {
     expectSeamless("900001", {{0, 0}, {1, 1}, {2, 2}, {3, 3}});
 }
 
-TEST(SpriteContentSet, InterludeTilesJoinEachOtherSeamlessly) { expectSeamless("900008", {{0, 1}, {1, 0}}); }
+TEST(SpriteContentSet, InterludeTilesJoinEachOtherSeamlessly) {
+    expectSeamless("900008", {{0, 1}, {1, 0}});
+}
 
 TEST(SpriteContentSet, PreparationScreenHasItsOwnStartButtonAndGoldBackdrop) {
     SPXFile prep;
     std::string error;
     ASSERT_TRUE(contentfiles::readSprite(spritePath("4000002"), prep, error)) << error;
     ASSERT_GE(prep.actions.size(), 9u);
-    auto picture = [&](int action) { return prep.frames[size_t(prep.actions[size_t(action)].entries[0])].tiles[0].tile; };
+    auto picture = [&](int action) {
+        return prep.frames[size_t(prep.actions[size_t(action)].entries[0])].tiles[0].tile;
+    };
     EXPECT_NE(picture(7), picture(4)) << "the start button is not the fourth extra";
     EXPECT_NE(picture(8), picture(1)) << "the gold backdrop is not the first extra";
 }

@@ -217,8 +217,8 @@ TEST_F(HostRun, WrongCommandLinesExitWithStatusTwoAndTheUsage) {
     for (const char* arguments : {"--bogus", "--frames", "--frames zero", "--window 480", "--gallery"}) {
         const RunResult r = run(arguments, kGame);
         EXPECT_EQ(r.status, 2) << arguments;
-        if (std::string(arguments) != "--gallery")
-            EXPECT_NE(r.err.find("usage: broomstorm"), std::string::npos) << arguments;
+        const bool usageShown = r.err.find("usage: broomstorm") != std::string::npos;
+        EXPECT_EQ(usageShown, std::string(arguments) != "--gallery") << arguments;
     }
     const RunResult help = run("--help", kGame);
     EXPECT_EQ(help.status, 0);

@@ -103,7 +103,7 @@ void shieldBubble(Studio& studio) {
     std::vector<int> frames;
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("ring" + std::to_string(i), 72, 72, [&](Paint& p) {
-            p.circle(36, 36, 33, withAlpha(palette::violetLight, 0.18), withAlpha(palette::cyan, 0.9), 3);
+            p.circle(36, 36, 33, withAlpha(palette::cyan, 0.1), withAlpha(palette::cyan, 0.95), 3.5);
             p.circle(36, 36, 29, palette::clear, withAlpha(palette::white, 0.5), 2);
             const double a = i * M_PI / 2;
             p.circle(36 + 24 * std::cos(a + 2.4), 36 + 24 * std::sin(a + 2.4), 5,

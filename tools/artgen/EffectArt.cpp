@@ -41,8 +41,11 @@ void explosion(Studio& studio, const char* id, int size, const Fire& fire, int f
                 p.circle(c + d * std::cos(a), c + d * std::sin(a), r, withAlpha(puff, 0.9 * fade));
             }
             p.circle(c, c, R * 0.3 * (1 - t), withAlpha(fire.core, fade));
-            p.circle(c, c, R * (0.3 + 0.7 * grow), palette::clear, withAlpha(fire.core, 0.7 * fade * (1 - t)),
-                     std::max(2.0, size * 0.02));
+            // A quick shock ring that is gone by the middle of the blast.
+            const double ring = std::max(0.0, 1 - 2 * t);
+            if (ring > 0)
+                p.circle(c, c, R * (0.35 + 0.65 * std::sqrt(t * 2)), palette::clear,
+                         withAlpha(fire.core, 0.6 * ring), std::max(2.0, size * 0.015));
             for (int k = 0; k < 10; ++k) {
                 const double a = hashUnit(seed + 11, k) * 2 * M_PI;
                 const double d = R * (0.3 + 0.7 * grow) * (0.7 + 0.3 * hashUnit(seed + 7, k));

@@ -54,6 +54,11 @@ void backParts(Skeleton& s) {
         p.circle(21, 16, 15, hair, outline, 2.5);
         p.polygon({{8, 18}, {34, 18}, {38, 34}, {4, 34}}, hair, outline, 2.5);
     });
+    s.part("braid", 16, 44, [](Paint& p) {
+        for (int k = 0; k < 4; ++k)
+            p.ellipse(8, 6 + k * 9, 6 - k * 0.6, 6, hair, outline, 2);
+        p.roundRect(3, 36, 10, 6, 2, palette::gold, palette::goldDark, 1.5);
+    });
     s.part("hat", 76, 74, [](Paint& p) { hatPart(p, 76, 74); });
 }
 
@@ -97,6 +102,7 @@ void backRig(Skeleton& s, double lean) {
     s.bone("cape", "body", 0, 22);
     s.bone("head", "body", 0, 34);
     s.bone("hat", "head", 0, 18);
+    s.bone("braid", "head", 0, -6);
     s.slot("trail", "tail", "spark1", 0, -30);
     s.skin("trail", "spark2", 0, -34);
     s.slot("bristles", "tail", "bristles", 0, -14);
@@ -106,6 +112,7 @@ void backRig(Skeleton& s, double lean) {
     s.slot("armL", "body", "arm", -16, 14, -20);
     s.slot("armR", "body", "arm", 16, 14, 20);
     s.slot("hair", "head", "hairBack", 0, 0);
+    s.slot("braid", "braid", "braid", 0, -20);
     s.slot("hat", "hat", "hat", 0, 14);
 }
 
@@ -113,6 +120,7 @@ void flightLoop(Animation& a, double flutter) {
     a.translate("body", {{0, 0, 0}, {0.5, 0, 3}, {1.0, 0, 0}});
     a.rotate("cape", {{0, 0}, {0.25, flutter}, {0.5, 0}, {0.75, -flutter}, {1.0, 0}});
     a.rotate("hat", {{0, 0}, {0.25, -4}, {0.5, 0}, {0.75, 4}, {1.0, 0}});
+    a.rotate("braid", {{0, 0}, {0.25, 10}, {0.5, 0}, {0.75, -10}, {1.0, 0}});
     a.scale("tail", {{0, 1, 1}, {0.25, 1.15, 1.1}, {0.5, 1, 1}, {0.75, 1.12, 1.05}, {1.0, 1, 1}});
     a.attach("trail", {{0, "spark1"}, {0.25, "spark2"}, {0.5, "spark1"}, {0.75, "spark2"}});
 }

@@ -120,8 +120,9 @@ void castle(Paint& p) {
 
 void stars(Paint& p, int w, int h, int seed) {
     for (int i = 0; i < 5; ++i) {
-        const double x = 60 + unit(seed, 100 + i) * 360, y = 150 + unit(seed, 200 + i) * (h - 300);
-        p.glow(x, y, 140 + 60 * unit(seed, 300 + i), withAlpha(i % 2 ? rgb(0x3a2a6a) : rgb(0x1f3a5a), 0.55));
+        // Nebulae stay clear of the top and bottom edges so that the tiles join without a seam.
+        const double x = 60 + unit(seed, 100 + i) * 360, y = 220 + unit(seed, 200 + i) * (h - 440);
+        p.glow(x, y, 120 + 60 * unit(seed, 300 + i), withAlpha(i % 2 ? rgb(0x3a2a6a) : rgb(0x1f3a5a), 0.55));
     }
     for (int i = 0; i < h / 6; ++i) {
         const double x = unit(seed, 1000 + i) * w, y = 3 + unit(seed, 5000 + i) * (h - 6);

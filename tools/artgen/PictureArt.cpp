@@ -35,16 +35,24 @@ void witchFigure(Paint& p) {
     p.star(142, 10, 7, 3, 5, 0, palette::goldLight);
 }
 
+// The battle shows the stock count over the lower part of the button (bomb: right of centre, shield: left
+// of centre), so the icon sits on the other side and the label along the top.
 void hudButton(Paint& p, const std::string& label, bool bomb) {
     p.roundRect(3, 3, 94, 62, 18, palette::panel, palette::panelDark, 4);
+    const double iconX = bomb ? 26 : 74;
     if (bomb) {
-        p.orb(30, 30, 16, palette::goldLight, palette::gold, palette::goldDark);
-        p.star(30, 30, 10, 4, 5, 0, palette::white);
+        p.orb(iconX, 38, 15, palette::goldLight, palette::gold, palette::goldDark);
+        p.star(iconX, 38, 9, 4, 5, 0, palette::white);
     } else {
-        p.polygon({{30, 12}, {45, 19}, {43, 36}, {30, 47}, {17, 36}, {15, 19}}, palette::violet,
-                  palette::violetDark, 3);
+        p.polygon({{iconX, 22},
+                   {iconX + 14, 28},
+                   {iconX + 12, 44},
+                   {iconX, 54},
+                   {iconX - 12, 44},
+                   {iconX - 14, 28}},
+                  palette::violet, palette::violetDark, 3);
     }
-    p.text(70, 33, 15, label, palette::text, palette::panelDark, 2.5);
+    p.text(bomb ? 62 : 38, 16, 14, label, palette::text, palette::panelDark, 2.5);
 }
 
 void rewardBoard(Paint& p) {
@@ -74,7 +82,12 @@ void makePictureArt(Studio& studio) {
         p.text(240, 620, 24, "Loading...", palette::text, palette::violetDark, 2);
     });
     studio.picture("fengmian/LOGO.png", 440, 150, [](Paint& p) {
-        p.glow(220, 75, 150, withAlpha(palette::violetLight, 0.4));
+        // A wide glow that fades out inside the picture, so no edge shows.
+        cairo_save(p.cr());
+        cairo_translate(p.cr(), 220, 75);
+        cairo_scale(p.cr(), 2.9, 1.0);
+        p.glow(0, 0, 74, withAlpha(palette::violetLight, 0.4));
+        cairo_restore(p.cr());
         title(p, 220, 70, 58);
         p.text(220, 124, 20, "a witch's flight", palette::text, palette::violetDark, 2);
     });

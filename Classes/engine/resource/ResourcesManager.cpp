@@ -48,7 +48,8 @@ void ResourcesManager::loadSpx(const std::string& dir, const std::string& name) 
 }
 
 void ResourcesManager::loadSpx(const std::string& dir, const std::string* names, int count) {
-    for (int i = 0; i < count; ++i) loadSpx(dir, names[i]);
+    for (int i = 0; i < count; ++i)
+        loadSpx(dir, names[i]);
 }
 
 void ResourcesManager::releaseSpx(const std::string& id) {
@@ -73,7 +74,8 @@ plat::Texture2D* ResourcesManager::loadTexture2D(const std::string& dir, const s
     return plat::TextureCache::getInstance().addImage(dir + "/" + name + ".png");
 }
 
-plat::ParticleSystem* ResourcesManager::loadParticleSystemQuad(const std::string& dir, const std::string& name) {
+plat::ParticleSystem* ResourcesManager::loadParticleSystemQuad(const std::string& dir,
+                                                               const std::string& name) {
     auto found = particleTable_.find(name);
     const std::string path = dir + "/" + name + ".plist";
     if (found == particleTable_.end()) {
@@ -85,7 +87,10 @@ plat::ParticleSystem* ResourcesManager::loadParticleSystemQuad(const std::string
 }
 
 void ResourcesManager::loadBone2DBone(BoneEntity* skeleton, const std::string& name) {
-    if (skeleton) skeletonTable_[name] = skeleton;
+    if (!skeleton) return;
+    BoneEntity*& entry = skeletonTable_[name];
+    if (entry && entry != skeleton) replacedSkeletons_.push_back(entry);
+    entry = skeleton;
 }
 
 BoneEntity* ResourcesManager::getBone2DBone(const std::string& name) const {
@@ -100,7 +105,10 @@ BonySprite* ResourcesManager::getSpine2D(const std::string& name) {
 
 void ResourcesManager::loadBone2DAnimation(AnimationEntity* animation, const std::string& skeletonName,
                                            const std::string& animationName) {
-    if (animation) animationTable_[skeletonName + "/" + animationName] = animation;
+    if (!animation) return;
+    AnimationEntity*& entry = animationTable_[skeletonName + "/" + animationName];
+    if (entry && entry != animation) replacedAnimations_.push_back(entry);
+    entry = animation;
 }
 
 AnimationEntity* ResourcesManager::getBone2DAnimation(const std::string& skeletonName,

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 class AnimationEntity;
 class BoneEntity;
@@ -45,7 +46,8 @@ public:
     BonySprite* getSpine2D(const std::string& name);
     void loadBone2DAnimation(AnimationEntity* animation, const std::string& skeletonName,
                              const std::string& animationName);
-    AnimationEntity* getBone2DAnimation(const std::string& skeletonName, const std::string& animationName) const;
+    AnimationEntity* getBone2DAnimation(const std::string& skeletonName,
+                                        const std::string& animationName) const;
     AnimationEntity* getBone2DAnimation(const std::string& key) const;
 
     // What is registered, for the content viewer and the content check.
@@ -61,4 +63,7 @@ private:
     // Skeletons and animations are never freed: nodes made from them may live until the process ends.
     std::map<std::string, BoneEntity*> skeletonTable_;
     std::map<std::string, AnimationEntity*> animationTable_;
+    // Entries replaced by a later registration under the same key: still alive for the nodes that use them.
+    std::vector<BoneEntity*> replacedSkeletons_;
+    std::vector<AnimationEntity*> replacedAnimations_;
 };

@@ -16,7 +16,8 @@ std::string g_prefix;
 
 std::string frameNameFor(std::string_view imageName) {
     const size_t dot = imageName.rfind('.');
-    const std::string_view stripped = (dot == std::string_view::npos || dot == 0) ? imageName : imageName.substr(0, dot);
+    const std::string_view stripped =
+        (dot == std::string_view::npos || dot == 0) ? imageName : imageName.substr(0, dot);
     if (g_prefix.empty()) return std::string(stripped);
     return g_prefix + "/" + std::string(stripped);
 }
@@ -46,16 +47,24 @@ struct AtlasReader {
 
     void setNumber(float value) {
         if (fieldKey == "frame") {
-            if (subFieldKey == "x") rect.origin.x = value;
-            else if (subFieldKey == "y") rect.origin.y = value;
-            else if (subFieldKey == "w") rect.size.width = value;
-            else if (subFieldKey == "h") rect.size.height = value;
+            if (subFieldKey == "x")
+                rect.origin.x = value;
+            else if (subFieldKey == "y")
+                rect.origin.y = value;
+            else if (subFieldKey == "w")
+                rect.size.width = value;
+            else if (subFieldKey == "h")
+                rect.size.height = value;
         } else if (fieldKey == "spriteSourceSize") {
-            if (subFieldKey == "x") offset.x = value;
-            else if (subFieldKey == "y") offset.y = value;
+            if (subFieldKey == "x")
+                offset.x = value;
+            else if (subFieldKey == "y")
+                offset.y = value;
         } else if (fieldKey == "sourceSize") {
-            if (subFieldKey == "w") sourceSize.width = value;
-            else if (subFieldKey == "h") sourceSize.height = value;
+            if (subFieldKey == "w")
+                sourceSize.width = value;
+            else if (subFieldKey == "h")
+                sourceSize.height = value;
         }
     }
 
@@ -88,11 +97,16 @@ struct AtlasReader {
             return true;
         case T::Key: {
             const std::string_view key(event.text, event.length);
-            if (depth == 1) inFrames = key == "frames";
-            else if (!inFrames) return true;
-            else if (depth == 2) frameName = frameNameFor(key);
-            else if (depth == 3) fieldKey = key;
-            else if (depth == 4) subFieldKey = key;
+            if (depth == 1)
+                inFrames = key == "frames";
+            else if (!inFrames)
+                return true;
+            else if (depth == 2)
+                frameName = frameNameFor(key);
+            else if (depth == 3)
+                fieldKey = key;
+            else if (depth == 4)
+                subFieldKey = key;
             return true;
         }
         case T::Integer:
@@ -105,9 +119,11 @@ struct AtlasReader {
             return true;
         case T::True:
         case T::False:
-            if (inFrames && depth == 3 && fieldKey == "rotated" && frame) frame->setRotated(event.type == T::True);
+            if (inFrames && depth == 3 && fieldKey == "rotated" && frame)
+                frame->setRotated(event.type == T::True);
             return true;
-        case T::Null: return true;
+        case T::Null:
+            return true;
         }
         return true;
     }
@@ -115,9 +131,13 @@ struct AtlasReader {
 
 } // namespace
 
-void SpriteFrame::setFramePrefix(const std::string& prefix) { g_prefix = prefix; }
+void SpriteFrame::setFramePrefix(const std::string& prefix) {
+    g_prefix = prefix;
+}
 
-const std::string& SpriteFrame::getFramePrefix() { return g_prefix; }
+const std::string& SpriteFrame::getFramePrefix() {
+    return g_prefix;
+}
 
 bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, size_t length) {
     plat::JsonLimits limits;

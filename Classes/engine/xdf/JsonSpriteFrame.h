@@ -14,8 +14,8 @@ public:
     static void setFramePrefix(const std::string& prefix);
     static const std::string& getFramePrefix();
 
-    // Parses the bytes and registers the frames against the texture key; frames finished before an error stay.
-    // False on a JSON error or a key or text too long for the reader.
+    // Parses the bytes and registers the frames against the texture key; frames finished before an error
+    // stay. False on a JSON error or a key or text too long for the reader.
     static bool readFile(const std::string& textureKey, const uint8_t* bytes, size_t length);
 
     // The longest key and text the reader accepts.

@@ -1,6 +1,8 @@
 #include "engine/xdf/XDFList.h"
 
-XDFList* XDFList::create() { return plat::makeAutoreleased<XDFList>(); }
+XDFList* XDFList::create() {
+    return plat::makeAutoreleased<XDFList>();
+}
 
 void XDFList::append(int kind, std::string a, std::string b, std::string c, std::string d) {
     XDFLoadCommand command;
@@ -12,9 +14,13 @@ void XDFList::append(int kind, std::string a, std::string b, std::string c, std:
     commands_.push_back(std::move(command));
 }
 
-void XDFList::package(const std::string& name) { append(XDFLoadCommand::kPackage, "", "", "", name); }
+void XDFList::package(const std::string& name) {
+    append(XDFLoadCommand::kPackage, "", "", "", name);
+}
 
-void XDFList::ccTexture(const std::string& path) { append(XDFLoadCommand::kTexture, "", "", "", path); }
+void XDFList::ccTexture(const std::string& path) {
+    append(XDFLoadCommand::kTexture, "", "", "", path);
+}
 
 void XDFList::spxData(const std::string& path, const std::string& textureKey) {
     append(XDFLoadCommand::kSpxData, textureKey, "", "", path);
@@ -28,13 +34,15 @@ void XDFList::bone2D(const std::string& skeletonName, const std::string& path) {
     append(XDFLoadCommand::kBone2D, skeletonName, "", "", path);
 }
 
-void XDFList::anim2D(const std::string& skeletonName, const std::string& animationName, const std::string& path) {
+void XDFList::anim2D(const std::string& skeletonName, const std::string& animationName,
+                     const std::string& path) {
     append(XDFLoadCommand::kAnim2D, skeletonName, animationName, "", path);
 }
 
 void XDFList::performAllCommand() {
     // Index-based: a command may not touch the list, but a script could, so never hold an iterator.
-    for (size_t i = 0; i < commands_.size(); ++i) commands_[i].perform();
+    for (size_t i = 0; i < commands_.size(); ++i)
+        commands_[i].perform();
 }
 
 bool XDFList::performNextCommand() {

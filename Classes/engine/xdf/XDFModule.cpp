@@ -21,10 +21,14 @@ namespace {
 
 std::string g_package;
 
-std::string packagePath(const std::string& path) { return g_package + "/" + path; }
+std::string packagePath(const std::string& path) {
+    return g_package + "/" + path;
+}
 
 // SPX files are read through the current package.
-DataInputStream* openPackageStream(const std::string& path) { return XDFModule::getStream(path); }
+DataInputStream* openPackageStream(const std::string& path) {
+    return XDFModule::getStream(path);
+}
 
 const bool g_streamOpenerInstalled = [] {
     SPXData::setStreamOpener(&openPackageStream);
@@ -45,9 +49,13 @@ std::string oneLine(const std::string& text) {
 
 } // namespace
 
-void XDFModule::package(const std::string& name) { g_package = name; }
+void XDFModule::package(const std::string& name) {
+    g_package = name;
+}
 
-const std::string& XDFModule::getPackage() { return g_package; }
+const std::string& XDFModule::getPackage() {
+    return g_package;
+}
 
 std::string XDFModule::keyBeforeLastDot(const std::string& path) {
     const size_t dot = path.rfind('.');
@@ -82,7 +90,8 @@ std::unique_ptr<XDFImage> XDFModule::ccImage(const std::string& path) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return nullptr;
     auto image = std::make_unique<XDFImage>();
-    const bool decoded = plat::decodeImage(wrapper->data, wrapper->length, image->width, image->height, image->rgba);
+    const bool decoded =
+        plat::decodeImage(wrapper->data, wrapper->length, image->width, image->height, image->rgba);
     wrapper->drop();
     if (!decoded) {
         plat::log("XDFModule::ccImage %s : ~~ unknown image format ..", path.c_str());
@@ -97,7 +106,8 @@ void XDFModule::ccTexture(const std::string& path) {
     const std::string key = keyBeforeLastDot(path);
     // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
     plat::premultiplyAlpha(image->rgba);
-    plat::Texture2D* texture = plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    plat::Texture2D* texture =
+        plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
     if (!texture) return;
     plat::TextureCache::getInstance().addTexture(key, texture);
     plat::ReloadRegistry::getInstance().addTexture(texture, packagePath(path));
@@ -158,7 +168,8 @@ void XDFModule::bone2D(const std::string& skeletonName, const std::string& path)
     ResourcesManager::getInstance()->loadBone2DBone(skeleton, skeletonName);
 }
 
-void XDFModule::anim2D(const std::string& skeletonName, const std::string& animationName, const std::string& path) {
+void XDFModule::anim2D(const std::string& skeletonName, const std::string& animationName,
+                       const std::string& path) {
     BoneEntity* skeleton = ResourcesManager::getInstance()->getBone2DBone(skeletonName);
     if (!skeleton) {
         plat::log("XDFModule::anim2D ~~ given boneKey(%s) doesn't exist !!", skeletonName.c_str());
@@ -167,7 +178,8 @@ void XDFModule::anim2D(const std::string& skeletonName, const std::string& anima
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     auto* animation = new AnimationEntity(skeleton);
-    Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
+    Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
+                                  path);
     animation->setSkeletonName(skeletonName);
     animation->setAnimationName(animationName);
     wrapper->drop();
@@ -183,8 +195,8 @@ void XDFModule::runScript(const std::string& path, plat::LuaEngine& engine) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     std::string error;
-    if (!engine.loadBuffer(reinterpret_cast<const char*>(wrapper->data), wrapper->length, "XDFLUA [" + path + "]",
-                           &error)) {
+    if (!engine.loadBuffer(reinterpret_cast<const char*>(wrapper->data), wrapper->length,
+                           "XDFLUA [" + path + "]", &error)) {
         plat::log("lua ~~ can not load file(%s) ..", path.c_str());
         return;
     }

@@ -36,7 +36,8 @@ public:
     static void spxData(const std::string& path, const std::string& textureKey);
     static void ccFrame(const std::string& textureKey, const std::string& prefix, const std::string& path);
     static void bone2D(const std::string& skeletonName, const std::string& path);
-    static void anim2D(const std::string& skeletonName, const std::string& animationName, const std::string& path);
+    static void anim2D(const std::string& skeletonName, const std::string& animationName,
+                       const std::string& path);
 
     static void runScript(const std::string& path);
     static void runScript(const std::string& path, plat::LuaEngine& engine);

@@ -17,9 +17,15 @@ bool VkXMLReadHelper::readXML(const std::string& path, tinyxml2::XMLDocument& do
         plat::log("VkXMLReadHelper::readXML ~~ file not found (%s) !!!", path.c_str());
         return false;
     }
-    const auto error = document.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return readXMLBuffer(bytes.data(), bytes.size(), path, document);
+}
+
+bool VkXMLReadHelper::readXMLBuffer(const uint8_t* data, size_t size, const std::string& name,
+                                    tinyxml2::XMLDocument& document) {
+    document.Clear();
+    const auto error = document.Parse(reinterpret_cast<const char*>(data), size);
     if (error != tinyxml2::XML_SUCCESS) {
-        plat::log("VkXMLReadHelper::readXML ~~ bad XML in (%s): %s", path.c_str(), document.ErrorStr());
+        plat::log("VkXMLReadHelper::readXML ~~ bad XML in (%s): %s", name.c_str(), document.ErrorStr());
         document.Clear();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "app/LoadingScene.h"
 #include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
 #include "engine/xdf/XDFModule.h"
 #include "save/VkEventSaver.h"
 
@@ -56,12 +57,14 @@ protected:
     static LoadingScene* start(int frames) {
         LoadingScene* scene = create();
         plat::Director::getInstance().runWithScene(scene);
-        for (int i = 0; i < frames; ++i) plat::Director::getInstance().mainLoop(1.0f / 60);
+        for (int i = 0; i < frames; ++i)
+            plat::Director::getInstance().mainLoop(1.0f / 60);
         return scene;
     }
     static int position(const LogCapture& log, const std::string& text) {
-        const auto found = std::find_if(log.lines.begin(), log.lines.end(),
-                                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        const auto found = std::find_if(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        });
         return found == log.lines.end() ? -1 : int(found - log.lines.begin());
     }
     static int luaGlobalType(const char* name) {
@@ -90,7 +93,8 @@ TEST_F(LoadingSceneTest, OnlyTheFirstCreationOpensTheBindings) {
 TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreAndRunsTheScripts) {
     LogCapture log;
     LoadingScene* scene = start(3);
-    ASSERT_EQ(plat::Director::getInstance().getRunningScene(), scene) << "nothing moves on without a start scene";
+    ASSERT_EQ(plat::Director::getInstance().getRunningScene(), scene)
+        << "nothing moves on without a start scene";
 
     ASSERT_EQ(scene->getChildrenCount(), 1);
     auto* logo = dynamic_cast<plat::Sprite*>(scene->getChildren().front());
@@ -145,8 +149,8 @@ TEST_F(LoadingSceneTest, StoredGoldAndScoreAreKept) {
 
 TEST_F(LoadingSceneTest, BrokenContentIsLoggedAndTheLoadingGoesOn) {
     ScratchTree tree("loading_broken");
-    tree.write("r2/lib.lua", "function broken(");
-    tree.write("r2/load_menu.lua", "Loading.spxList('menu', {})");
+    tree.write("r2/lib.lua", "BrokenHelpers = { spxList = function(");
+    tree.write("r2/load_menu.lua", "BrokenHelpers.spxList('menu', {})");
     tree.write("r3/move.lua", "moved = true");
     LogCapture log;
     LoadingScene* scene = start(2);

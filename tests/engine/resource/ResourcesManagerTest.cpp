@@ -154,6 +154,13 @@ TEST_F(ResourcesManagerTest, SkeletonsAndAnimationsByName) {
     sprite->onExit();
     sprite->cleanup();
     EXPECT_EQ(resources->getSpine2D("nobody"), nullptr);
+
+    // A later skeleton of the same name takes the name; the earlier one stays usable by its nodes.
+    BoneEntity* earlier = resources->getBone2DBone("witch");
+    XDFModule::bone2D("witch", "stick.json");
+    ASSERT_NE(resources->getBone2DBone("witch"), earlier);
+    EXPECT_EQ(earlier->getName(), "witch");
+    EXPECT_EQ(sprite->getSkeleton(), earlier);
     EXPECT_EQ(resources->getBone2DBone("nobody"), nullptr);
 }
 

@@ -26,7 +26,8 @@ protected:
         engine = plat::LuaEngine::getInstance();
         GameScriptBindings::open();
         XDFModule::package("");
-        for (const char* name : {"a", "b"}) tree.writePng(std::string("r2/") + name + ".png", 2, 2);
+        for (const char* name : {"a", "b"})
+            tree.writePng(std::string("r2/") + name + ".png", 2, 2);
         tree.writePng("r3/b.png", 6, 6);
     }
     void TearDown() override {
@@ -97,8 +98,10 @@ TEST_F(GameScriptBindingsTest, WrongArgumentsRaiseTheGeneratorsErrors) {
         {"module function without its class", "XDFModule.package('r2')", "error in function 'package'."},
         {"extra argument", "XDFModule:ccTexture('a.png', 'b.png')", "error in function 'ccTexture'."},
         {"table for a string", "XDFModule:bone2D('x', {})", "error in function 'bone2D'."},
-        {"list method with a wrong argument", "XDFList:create():anim2D('a', 'b')", "error in function 'anim2D'."},
-        {"list method on the class", "XDFList:performNextCommand()", "error in function 'performNextCommand'."},
+        {"list method with a wrong argument", "XDFList:create():anim2D('a', 'b')",
+         "error in function 'anim2D'."},
+        {"list method on the class", "XDFList:performNextCommand()",
+         "error in function 'performNextCommand'."},
         {"clear on nil", "XDFList.clear(nil)", "invalid 'self' in function 'clear'"},
         {"package on nil", "XDFList.package(nil, 'r2')", "invalid 'self' in function 'package'"},
     };

@@ -99,11 +99,13 @@ TEST_F(JsonSpriteFrameTest, ALaterAtlasReplacesAFrameOfTheSameName) {
 
 TEST_F(JsonSpriteFrameTest, ParseErrorsKeepTheFramesFinishedBeforeThem) {
     LogCapture log;
-    EXPECT_FALSE(read(R"({"frames": {"one.png": {"frame": {"x": 1, "y": 1, "w": 1, "h": 1}}, "two.png": {"frame": )"));
+    EXPECT_FALSE(
+        read(R"({"frames": {"one.png": {"frame": {"x": 1, "y": 1, "w": 1, "h": 1}}, "two.png": {"frame": )"));
     EXPECT_NE(frame("one"), nullptr);
     EXPECT_EQ(frame("two"), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0].rfind("SpriteFrame::readFile -- json_parser_string error : ", 0), 0u) << log.lines[0];
+    EXPECT_EQ(log.lines[0].rfind("SpriteFrame::readFile -- json_parser_string error : ", 0), 0u)
+        << log.lines[0];
 }
 
 TEST_F(JsonSpriteFrameTest, NestingDeeperThanEightLevelsIsAnError) {

@@ -14,7 +14,9 @@
 namespace loadertest {
 
 // The committed package tree the loading scene's scripts run against.
-inline std::string fixturePackages() { return BROOM_PACKAGES_DIR; }
+inline std::string fixturePackages() {
+    return BROOM_PACKAGES_DIR;
+}
 
 // Collects the platform log lines written while it lives.
 class LogCapture {
@@ -26,7 +28,8 @@ public:
 
     int count(const std::string& text) const {
         int n = 0;
-        for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+        for (const std::string& line : lines)
+            n += line.find(text) != std::string::npos;
         return n;
     }
     bool has(const std::string& text) const { return count(text) > 0; }
@@ -34,7 +37,9 @@ public:
     std::vector<std::string> lines;
 
 private:
-    static void collect(const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); }
+    static void collect(const char* line, void* user) {
+        static_cast<LogCapture*>(user)->lines.push_back(line);
+    }
 };
 
 // A fresh directory under the system's temporary folder, made the content root while it lives.
@@ -73,7 +78,8 @@ public:
                   uint8_t a = 255) const {
         std::filesystem::create_directories((root_ / relative).parent_path());
         std::vector<uint8_t> rgba;
-        for (int i = 0; i < w * h; ++i) rgba.insert(rgba.end(), {r, g, b, a});
+        for (int i = 0; i < w * h; ++i)
+            rgba.insert(rgba.end(), {r, g, b, a});
         plat::writePng(path(relative), w, h, rgba.data());
     }
     std::string path(const std::string& relative) const { return (root_ / relative).string(); }

@@ -22,7 +22,8 @@ class XDFListTest : public ::testing::Test {
 protected:
     void SetUp() override {
         plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
-        for (const char* name : {"a", "b", "c"}) tree.writePng(std::string("r2/") + name + ".png", 2, 2);
+        for (const char* name : {"a", "b", "c"})
+            tree.writePng(std::string("r2/") + name + ".png", 2, 2);
         tree.writePng("r3/b.png", 5, 5);
         XDFModule::package("r2");
         list = plat::RefPtr<XDFList>(XDFList::create());
@@ -56,7 +57,8 @@ TEST_F(XDFListTest, CommandsWaitUntilTheyArePerformed) {
 }
 
 TEST_F(XDFListTest, StepwiseIterationAndReset) {
-    for (const char* file : {"a.png", "b.png", "c.png"}) list->ccTexture(file);
+    for (const char* file : {"a.png", "b.png", "c.png"})
+        list->ccTexture(file);
     LogCapture log;
     EXPECT_TRUE(list->performNextCommand());
     EXPECT_EQ(loads(log, "a.png"), 1);
@@ -74,7 +76,8 @@ TEST_F(XDFListTest, StepwiseIterationAndReset) {
 }
 
 TEST_F(XDFListTest, PerformAllIgnoresAndKeepsTheCursor) {
-    for (const char* file : {"a.png", "b.png", "c.png"}) list->ccTexture(file);
+    for (const char* file : {"a.png", "b.png", "c.png"})
+        list->ccTexture(file);
     LogCapture log;
     list->performNextCommand();
     list->performNextCommand();
@@ -119,7 +122,8 @@ TEST_F(XDFListTest, APackageCommandSwitchesTheDirectoryForTheCommandsAfterIt) {
 
 TEST_F(XDFListTest, EveryKindCallsItsLoaderWithItsArguments) {
     tree.copyFixture("r2/1000008.spx", "r2/612345.spx");
-    tree.write("r2/atlas.json", R"({"frames": [{"filename": "leg.png", "frame": {"x": 0, "y": 0, "w": 2, "h": 2}}]})");
+    tree.write("r2/atlas.json",
+               R"({"frames": [{"filename": "leg.png", "frame": {"x": 0, "y": 0, "w": 2, "h": 2}}]})");
     tree.copyFixture("r3/stick.json", "r2/listed.json");
     tree.copyFixture("r3/stick-wave.json", "r2/listed-wave.json");
     list->ccTexture("a.png");
@@ -129,7 +133,8 @@ TEST_F(XDFListTest, EveryKindCallsItsLoaderWithItsArguments) {
     list->anim2D("listed", "wave", "listed-wave.json");
     EXPECT_EQ(list->size(), 5u);
     int steps = 0;
-    while (list->performNextCommand()) ++steps;
+    while (list->performNextCommand())
+        ++steps;
     EXPECT_EQ(steps, 5);
     ResourcesManager* resources = ResourcesManager::getInstance();
     EXPECT_NE(resources->getSpxData("612345"), nullptr);

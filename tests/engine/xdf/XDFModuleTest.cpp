@@ -52,7 +52,8 @@ TEST_F(XDFModuleTest, TextureKeysAreThePathUpToItsLastDot) {
         const char* path;
         const char* key;
     };
-    const Case cases[] = {{"menu/bg.png", "menu/bg"}, {"a.b.png", "a.b"}, {"noext", "noext"}, {".png", ".png"}};
+    const Case cases[] = {
+        {"menu/bg.png", "menu/bg"}, {"a.b.png", "a.b"}, {"noext", "noext"}, {".png", ".png"}};
     XDFModule::package("r2");
     for (const Case& c : cases) {
         tree.writePng(std::string("r2/") + c.path, 3, 2);
@@ -62,7 +63,8 @@ TEST_F(XDFModuleTest, TextureKeysAreThePathUpToItsLastDot) {
         ASSERT_NE(loaded, nullptr) << c.path;
         EXPECT_EQ(loaded->getPixelsWide(), 3);
         EXPECT_TRUE(loaded->hasPremultipliedAlpha());
-        EXPECT_EQ(log.count(std::string("XDFModule::ccTexture -- load (") + c.path + ") as (" + c.key + ") !"), 1);
+        EXPECT_EQ(
+            log.count(std::string("XDFModule::ccTexture -- load (") + c.path + ") as (" + c.key + ") !"), 1);
         const std::string* source = plat::ReloadRegistry::getInstance().getSourcePath(loaded);
         ASSERT_NE(source, nullptr);
         EXPECT_EQ(*source, std::string("r2/") + c.path);
@@ -126,7 +128,8 @@ TEST_F(XDFModuleTest, SpxIdsAreThePathUpToItsFirstDot) {
         const char* path;
         const char* id;
     };
-    const Case cases[] = {{"a.b.spx", "a"}, {"noext", "noext"}, {"900001.dat", "900001"}, {".hidden.spx", ".hidden.spx"}};
+    const Case cases[] = {
+        {"a.b.spx", "a"}, {"noext", "noext"}, {"900001.dat", "900001"}, {".hidden.spx", ".hidden.spx"}};
     for (const Case& c : cases) {
         tree.write(std::string("spx/") + c.path, sprite);
         XDFModule::spxData(c.path, "sheet");

@@ -51,7 +51,9 @@ public:
     float chance = -1;
 };
 
-const WaveRecord& wave(const plat::RefPtr<VkXMLData>& record) { return static_cast<const WaveRecord&>(*record); }
+const WaveRecord& wave(const plat::RefPtr<VkXMLData>& record) {
+    return static_cast<const WaveRecord&>(*record);
+}
 
 class VkXMLReadHelperTest : public ::testing::Test {
 protected:
@@ -150,7 +152,8 @@ TEST_F(VkXMLReadHelperTest, AttributeHelpers) {
     EXPECT_EQ(VkXMLData::getStrAttribute(e, "absent"), nullptr);
     EXPECT_STREQ(VkXMLData::getStrAttribute(e, "absent", "none"), "none");
     EXPECT_TRUE(VkXMLData::getBoolAttribute(e, "t"));
-    for (const char* name : {"T", "one", "n", "absent"}) EXPECT_FALSE(VkXMLData::getBoolAttribute(e, name)) << name;
+    for (const char* name : {"T", "one", "n", "absent"})
+        EXPECT_FALSE(VkXMLData::getBoolAttribute(e, name)) << name;
 }
 
 } // namespace

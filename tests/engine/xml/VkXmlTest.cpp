@@ -18,7 +18,8 @@ protected:
     }
     void TearDown() override {
         std::vector<uint8_t> bytes;
-        ASSERT_TRUE(plat::FileUtils::getInstance().readFile(loadertest::fixturePackages() + "/font/string.xml", bytes));
+        ASSERT_TRUE(plat::FileUtils::getInstance().readFile(
+            loadertest::fixturePackages() + "/font/string.xml", bytes));
         xml->loadFromBuffer(bytes.data(), bytes.size(), "font/string.xml");
     }
     bool load(const std::string& text) { return xml->loadFromBuffer(text.data(), text.size(), "test table"); }

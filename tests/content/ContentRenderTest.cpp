@@ -1,0 +1,195 @@
+// Draws the content through the game's own sprite and skeleton nodes on an offscreen GL context: every
+// skeleton at the scale its user gives it, and sprite resources at the scales the code uses. Each must put
+// pixels on the canvas around its place. The pictures are written to the build folder for a look.
+
+#include "ContentFiles.h"
+#include "ContentInventory.h"
+
+#include "engine/resource/ResourcesManager.h"
+#include "engine/script/GameScriptBindings.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "engine/xdf/XDFModule.h"
+#include "module/bone2d/node/BonySprite.h"
+
+#include "plat/FileUtils.h"
+#include "plat/GLBackend.h"
+#include "plat/Renderer.h"
+#include "plat/Sprite.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+struct Placement {
+    std::string what; // a skeleton name, "#" and a sprite id, or "@" and a picture
+    std::string animation;
+    int action;
+    float x, y, scale;
+};
+
+class ContentRender : public ::testing::Test {
+protected:
+    // One GL context and one load of the content serve every test of the suite.
+    static void SetUpTestSuite() {
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window_ = SDL_CreateWindow("content", 0, 0, 480, 857, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
+        if (!context_) return;
+        auto backend = plat::GLBackend::create();
+        if (!backend) return;
+        plat::Renderer::getInstance().setBackend(std::move(backend));
+        ready_ = true;
+        plat::FileUtils::getInstance().setContentRoot(contentfiles::root());
+        GameScriptBindings::open();
+        const auto start = std::chrono::steady_clock::now();
+        XDFModule::package("r2");
+        XDFModule::runScript("lib.lua");
+        XDFModule::runScript("load_menu.lua");
+        std::printf(
+            "content: loading all content with GL textures took %.0f ms\n",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    static void TearDownTestSuite() {
+        plat::Renderer::getInstance().setBackend(nullptr);
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+    void SetUp() override {
+        if (!ready_) GTEST_SKIP() << "no offscreen GL context: " << SDL_GetError();
+    }
+
+    // Draws the placements over a dark canvas, writes NAME.png and checks that each one drew something.
+    void drawSheet(const std::string& name, const std::vector<Placement>& list, float seconds) {
+        auto* resources = ResourcesManager::getInstance();
+        std::vector<plat::RefPtr<plat::Node>> nodes;
+        for (const auto& p : list) {
+            plat::Node* node = nullptr;
+            if (p.what[0] == '@') {
+                node = plat::Sprite::create(p.what.substr(1));
+                ASSERT_NE(node, nullptr) << p.what;
+            } else if (p.what[0] == '#') {
+                VkSpriteX* sprite = resources->getSpriteX(p.what.substr(1));
+                ASSERT_NE(sprite, nullptr) << p.what;
+                sprite->setAction(p.action);
+                for (float t = 0; t < seconds; t += 1.0f / 60)
+                    sprite->doUpdate(1.0f / 60);
+                node = sprite;
+            } else {
+                BonySprite* sprite = resources->getSpine2D(p.what);
+                ASSERT_NE(sprite, nullptr) << p.what;
+                sprite->onEnter();
+                sprite->setAnimation(p.animation);
+                for (float t = 0; t < seconds; t += 1.0f / 60)
+                    sprite->updateSprite(1.0f / 60);
+                node = sprite;
+            }
+            node->setPosition(p.x, p.y);
+            node->setScale(p.scale);
+            nodes.emplace_back(node);
+        }
+        plat::Renderer& renderer = plat::Renderer::getInstance();
+        renderer.beginFrame(480, 857);
+        for (auto& n : nodes)
+            n->visit(renderer, plat::Affine::identity());
+        renderer.endFrame();
+        EXPECT_TRUE(plat::saveCanvasPng(std::string(BROOM_BINARY_DIR) + "/" + name + ".png"));
+        int width = 0, height = 0;
+        std::vector<uint8_t> pixels;
+        ASSERT_TRUE(renderer.getBackend()->readPixels(width, height, pixels));
+        for (const auto& p : list) {
+            int lit = 0;
+            for (int dy = -12; dy <= 12; ++dy)
+                for (int dx = -12; dx <= 12; ++dx) {
+                    const int x = int(p.x) + dx, y = int(p.y) + dy;
+                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                    const uint8_t* c = &pixels[size_t((height - 1 - y) * width + x) * 4];
+                    lit += int(c[0]) + c[1] + c[2] > 60;
+                }
+            EXPECT_GT(lit, 20) << p.what << " drew nothing around (" << p.x << ", " << p.y << ")";
+        }
+        for (auto& n : nodes) {
+            n->onExit();
+            n->cleanup();
+        }
+    }
+
+    static inline SDL_Window* window_ = nullptr;
+    static inline SDL_GLContext context_ = nullptr;
+    static inline bool ready_ = false;
+};
+
+TEST_F(ContentRender, SkeletonsDrawAtTheirScales) {
+    drawSheet("content_skeletons",
+              {{"witch", "zhengbei", 0, 80, 90, 0.7f},
+               {"witch2", "ceshen", 0, 180, 90, 0.7f},
+               {"sandan", "zhuan", 0, 260, 90, 0.4f},
+               {"pudding", "writhe", 0, 330, 90, 0.8f},
+               {"demon", "animation", 0, 420, 90, 0.8f},
+               {"copter", "daiji", 0, 80, 250, 0.3f},
+               {"copter", "jiang", 0, 80, 250, 0.3f},
+               {"bear", "bearFly", 0, 220, 250, 0.6f},
+               {"jiesuan", "upDown", 0, 380, 250, 0.8f},
+               {"bigAngle", "shape1", 0, 130, 520, 0.85f},
+               {"dragon", "wait", 0, 360, 520, 0.8f},
+               {"monv", "appear", 0, 240, 760, 0.5f}},
+              0.4f);
+}
+
+TEST_F(ContentRender, SpritesDrawAtTheScalesTheCodeUses) {
+    drawSheet("content_sprites", {{"#900001", "", 0, 0, 0, 1.0f},       {"#500007", "", 0, 60, 60, 1.0f},
+                                  {"#1400004", "", 0, 120, 60, 1.0f},   {"#700002", "", 0, 180, 60, 0.6f},
+                                  {"#700009", "", 0, 220, 60, 1.2f},    {"#700003", "", 0, 260, 60, 1.1f},
+                                  {"#700008", "", 0, 300, 60, 0.3f},    {"#700004", "", 0, 340, 60, 1.0f},
+                                  {"#700001", "", 2, 400, 60, 1.0f},    {"#1400001", "", 1, 60, 160, 0.8f},
+                                  {"#1400002", "", 0, 110, 160, 0.5f},  {"#120003", "", 0, 180, 160, 1.0f},
+                                  {"#800001", "", 0, 280, 160, 0.6f},   {"#800002", "", 0, 400, 200, 1.0f},
+                                  {"#1000008", "", 0, 240, 320, 1.0f},  {"#1300003", "", 7, 100, 420, 0.6f},
+                                  {"#1300004", "", 3, 130, 420, 0.6f},  {"#4000002", "", 7, 240, 460, 1.0f},
+                                  {"#2500003", "", 15, 400, 420, 1.0f}, {"#4000008", "", 0, 240, 640, 1.0f}},
+              0.2f);
+}
+
+// The battle HUD's pieces where the HUD puts them, over the first map (H = 857).
+TEST_F(ContentRender, HudPiecesDrawWhereTheHudPutsThem) {
+    const float H = 857;
+    std::vector<Placement> hud = {
+        {"#900001", "", 0, 0, 0, 1.0f},
+        {"#1300001", "", 0, 0, H - 39, 1.0f},
+        {"#1300001", "", 2, 0, H - 39, 1.0f},
+        {"#1300001", "", 3, 45, H - 90, 1.0f},
+        {"#1300001", "", 4, 30, H - 140, 0.6f},
+        {"#1300001", "", 5, 65, H - 140, 0.7f},
+        {"#1300001", "", 6, 480 - 90, H - 100, 1.0f},
+        {"#2500003", "", 15, 0.17f * 480, H - 25, 1.0f},
+        {"#2500003", "", 15, 0.39f * 480, H - 25, 1.0f},
+        {"#2500003", "", 12, 0.61f * 480, H - 25, 1.0f},
+        {"#2500003", "", 12, 0.83f * 480, H - 25, 1.0f},
+        {"#2500003", "", 18, 398.4f, H - 25, 1.0f},
+        {"#2500003", "", 19, 460, H - 25, 1.0f},
+        {"#1300002", "", 0, 10, 200, 1.0f},
+        {"#1300002", "", 1, 10, 200, 1.0f},
+        {"@r25/tb_chongsheng.png", "", 0, 60, 50, 1.0f},
+        {"@r25/tb_bisha.png", "", 0, 400, 50, 1.0f},
+        {"#1300004", "", 3, 70, 35, 0.6f},
+        {"#1300004", "", 2, 380, 35, 0.6f},
+        {"witch", "zhengbei", 0, 240, 200, 0.7f},
+        {"#500007", "", 0, 240, 212, 1.0f},
+    };
+    // The score and the coins, one digit node every 30 units from the leading digit.
+    const char* score = "12580";
+    for (int i = 0; score[i]; ++i)
+        hud.push_back({"#1300003", "", score[i] - '0', 100.0f + 30 * i, H - 90, 1.0f});
+    for (int i = 0; i < 3; ++i)
+        hud.push_back({"#1300004", "", 4 + i, 100.0f + 30 * i, H - 140, 1.0f});
+    drawSheet("content_hud", hud, 0.1f);
+}
+
+} // namespace

@@ -1,0 +1,91 @@
+// Shader loading on a real GL context (SDL's offscreen driver), where sources are compiled for real.
+#include "LoaderTestSupport.h"
+
+#include "engine/xdf/XDFModule.h"
+
+#include "plat/GLBackend.h"
+#include "plat/Renderer.h"
+#include "plat/ShaderCache.h"
+#include "plat/ShaderProgram.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+using loadertest::LogCapture;
+using loadertest::ScratchTree;
+
+namespace {
+
+const char* const kVertex = "attribute vec4 a_position;\nuniform mat4 u_MVPMatrix;\n"
+                            "void main() { gl_Position = u_MVPMatrix * a_position; }\n";
+const char* const kFragment = "precision mediump float;\nvoid main() { gl_FragColor = vec4(0.5); }\n";
+
+class XDFShaderGLTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        window = SDL_CreateWindow("shader test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        context = SDL_GL_CreateContext(window);
+        ASSERT_NE(context, nullptr) << SDL_GetError();
+        plat::Renderer::getInstance().setBackend(plat::GLBackend::create());
+    }
+    static void TearDownTestSuite() {
+        plat::ShaderCache::getInstance().removeProgram("grey");
+        plat::ShaderCache::getInstance().removeProgram("broken");
+        plat::Renderer::getInstance().setBackend(nullptr);
+        SDL_GL_DeleteContext(context);
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+    }
+    void SetUp() override { XDFModule::package("shader"); }
+    void TearDown() override { XDFModule::package(""); }
+
+    static SDL_Window* window;
+    static SDL_GLContext context;
+    ScratchTree tree{"xdf_shader_gl"};
+};
+
+SDL_Window* XDFShaderGLTest::window = nullptr;
+SDL_GLContext XDFShaderGLTest::context = nullptr;
+
+TEST_F(XDFShaderGLTest, ALoadedProgramIsCompiledAndLeftForTheCallerToLink) {
+    tree.write("shader/grey.vsh", kVertex);
+    tree.write("shader/grey.fsh", kFragment);
+    plat::ShaderProgram* program = XDFModule::ccShader("grey");
+    ASSERT_NE(program, nullptr);
+    EXPECT_FALSE(program->isLinked());
+    program->bindStandardAttributes();
+    EXPECT_TRUE(program->link()) << program->getLog();
+    program->updateUniforms();
+    EXPECT_GE(program->getMvpLocation(), 0);
+}
+
+TEST_F(XDFShaderGLTest, SourcesThatDoNotCompileAreReportedAndNotCached) {
+    tree.write("shader/broken.vsh", kVertex);
+    tree.write("shader/broken.fsh", "void main() { this is not glsl }");
+    LogCapture log;
+    EXPECT_EQ(XDFModule::ccShader("broken"), nullptr);
+    EXPECT_EQ(log.count("XDFModule::ccShader -- load shader failed !!"), 1);
+    EXPECT_EQ(log.count("XDFModule::ccShader -- load (broken)"), 0);
+    EXPECT_EQ(plat::ShaderCache::getInstance().getProgram("broken"), nullptr);
+}
+
+TEST_F(XDFShaderGLTest, AFailedReloadKeepsTheCachedProgramObject) {
+    tree.write("shader/grey.vsh", kVertex);
+    tree.write("shader/grey.fsh", kFragment);
+    plat::ShaderProgram* program = XDFModule::ccShader("grey");
+    ASSERT_NE(program, nullptr);
+    tree.write("shader/grey.fsh", "void main() { broken }");
+    LogCapture log;
+    EXPECT_EQ(XDFModule::ccShader("grey"), nullptr);
+    EXPECT_EQ(log.count("load shader failed"), 1);
+    EXPECT_EQ(plat::ShaderCache::getInstance().getProgram("grey"), program);
+    tree.write("shader/grey.fsh", kFragment);
+    EXPECT_EQ(XDFModule::ccShader("grey"), program);
+}
+
+} // namespace
