@@ -6,7 +6,9 @@
 #include "plat/Log.h"
 
 // The chime's audio device closes with the application, before the host shuts SDL down.
-DemoApp::~DemoApp() { plat::AudioEngine::getInstance().end(); }
+DemoApp::~DemoApp() {
+    plat::AudioEngine::getInstance().end();
+}
 
 bool DemoApp::applicationDidFinishLaunching() {
     plat::Director& director = plat::Director::getInstance();

@@ -2,8 +2,6 @@
 
 #include "plat/Log.h"
 
-#include <GLES2/gl2.h>
-
 namespace {
 
 struct ContextVersion {
@@ -21,7 +19,6 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
         return nullptr;
     }
     std::unique_ptr<HostWindow> host(new HostWindow());
-    host->headless_ = headless;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (headless) flags |= SDL_WINDOW_HIDDEN;
     for (const ContextVersion& version : kVersions) {

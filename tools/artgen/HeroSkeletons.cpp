@@ -62,6 +62,18 @@ void backParts(Skeleton& s) {
     s.part("hat", 76, 74, [](Paint& p) { hatPart(p, 76, 74); });
 }
 
+// The witch in profile, facing right: hair behind, eye and nose to the right.
+void sideFace(Skeleton& s) {
+    s.part("faceSide", 44, 44, [](Paint& p) {
+        p.circle(20, 22, 17, hair, outline, 2.5);
+        p.circle(24, 22, 15, skin, outline, 2.5);
+        p.polygon({{6, 10}, {22, 6}, {12, 30}, {4, 28}}, hair);
+        p.circle(31, 20, 2.5, palette::ink);
+        p.polygon({{38, 22}, {43, 27}, {37, 28}}, skin, outline, 1.5);
+        p.line(30, 31, 35, 31, rgb(0xc0506a), 2);
+    });
+}
+
 void frontParts(Skeleton& s) {
     broomParts(s);
     s.part("dress", 70, 80, [](Paint& p) {
@@ -116,6 +128,30 @@ void backRig(Skeleton& s, double lean) {
     s.slot("hat", "hat", "hat", 0, 14);
 }
 
+// Leaning into a turn: the broom points up and to the right, the cape and the trail stream behind her.
+void sideRig(Skeleton& s) {
+    backParts(s);
+    sideFace(s);
+    s.bone("root", "", 0, 0);
+    s.bone("broom", "root", 0, -4, -60);
+    s.bone("tail", "broom", 0, -52);
+    s.bone("body", "root", -2, 4, -12);
+    s.bone("cape", "body", -4, 22, -35);
+    s.bone("head", "body", 2, 34);
+    s.bone("hat", "head", 0, 18, 18);
+    s.bone("braid", "head", -8, -2, -40);
+    s.slot("trail", "tail", "spark1", 0, -30);
+    s.skin("trail", "spark2", 0, -34);
+    s.slot("cape", "cape", "cape", 0, -32);
+    s.slot("bristles", "tail", "bristles", 0, -14);
+    s.slot("broom", "broom", "broom", 0, 10);
+    s.slot("braid", "braid", "braid", 0, -20);
+    s.slot("body", "body", "body", 0, 6);
+    s.slot("armR", "body", "arm", 12, 14, 50);
+    s.slot("face", "head", "faceSide", 0, 0);
+    s.slot("hat", "hat", "hat", 0, 14);
+}
+
 void flightLoop(Animation& a, double flutter) {
     a.translate("body", {{0, 0, 0}, {0.5, 0, 3}, {1.0, 0, 0}});
     a.rotate("cape", {{0, 0}, {0.25, flutter}, {0.5, 0}, {0.75, -flutter}, {1.0, 0}});
@@ -159,7 +195,7 @@ void makeHeroSkeletons(Studio& studio) {
     }
     {
         Skeleton s("witch2");
-        backRig(s, -22);
+        sideRig(s);
         Animation& a = s.animation("ceshen");
         flightLoop(a, 10);
         a.rotate("body", {{0, 0}, {0.5, -4}, {1.0, 0}});

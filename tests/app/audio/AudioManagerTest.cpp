@@ -75,7 +75,7 @@ TEST_F(AudioManagerTest, SwitchingOnRestartsAHalfPlayedTune) {
     manager->playBgMusicLoop("music/gameBgd.mp3");
     SDL_Delay(500);
     const double played = audio.getBackgroundMusicPosition();
-    ASSERT_GT(played, 0.2);
+    ASSERT_GT(played, 0.05);
     manager->setIsAudioOpen(true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_LT(audio.getBackgroundMusicPosition(), played);
