@@ -1,4 +1,5 @@
-// The desktop host of the game: parses the command line and runs the game in a window or headless.
+// The desktop host of the game: parses the command line and runs the game, or its content viewer, in a
+// window or headless.
 
 #include "HostRunner.h"
 #include "Options.h"
@@ -20,10 +21,11 @@ int main(int argc, char** argv) {
         std::printf("%s", usageText().c_str());
         return 0;
     }
-    if (parsed.options.gallery) {
-        std::fprintf(stderr, "broomstorm: the content viewer (--gallery) arrives with a later version\n");
-        return 2;
-    }
-    HostRunner runner(parsed.options, argv[0], [] { return std::make_unique<GameApp>(); });
+    const bool gallery = parsed.options.gallery;
+    HostRunner runner(parsed.options, argv[0], [gallery] {
+        auto app = std::make_unique<GameApp>();
+        app->setShowGallery(gallery);
+        return app;
+    });
     return runner.run();
 }

@@ -214,15 +214,21 @@ TEST_F(HostRun, OtherWindowSizesStillGiveTheCanvasPicture) {
 }
 
 TEST_F(HostRun, WrongCommandLinesExitWithStatusTwoAndTheUsage) {
-    for (const char* arguments : {"--bogus", "--frames", "--frames zero", "--window 480", "--gallery"}) {
+    for (const char* arguments :
+         {"--bogus", "--frames", "--frames zero", "--window 480", "--seed", "gallery"}) {
         const RunResult r = run(arguments, kGame);
         EXPECT_EQ(r.status, 2) << arguments;
-        const bool usageShown = r.err.find("usage: broomstorm") != std::string::npos;
-        EXPECT_EQ(usageShown, std::string(arguments) != "--gallery") << arguments;
+        EXPECT_NE(r.err.find("usage: broomstorm"), std::string::npos) << arguments;
     }
     const RunResult help = run("--help", kGame);
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--touch-script FILE"), std::string::npos);
+}
+
+TEST_F(HostRun, GalleryOptionStartsTheContentViewer) {
+    const RunResult r = run(headless("gallery.png", "--gallery --frames 3"), kGame);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("gallery: spx "), std::string::npos) << r.err;
 }
 
 TEST_F(HostRun, AnUnwritableScreenshotIsAFailure) {

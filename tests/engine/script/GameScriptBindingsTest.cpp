@@ -87,6 +87,16 @@ TEST_F(GameScriptBindingsTest, ListsAreBuiltAndPerformedFromScripts) {
     EXPECT_EQ(plat::TextureCache::getInstance().getTextureForKey("b")->getPixelsWide(), 6);
 }
 
+TEST_F(GameScriptBindingsTest, AListRetainedByAScriptOutlivesTheFrame) {
+    ASSERT_TRUE(run("kept = XDFList:create(); kept:retain(); kept:package('r2'); kept:ccTexture('a.png')"))
+        << error();
+    plat::AutoreleasePool::getInstance().drain();
+    ASSERT_TRUE(run("count = kept:getReferenceCount(); kept:performAllCommand(); kept:release(); kept = nil"))
+        << error();
+    EXPECT_EQ(globalString("count"), "1");
+    EXPECT_NE(plat::TextureCache::getInstance().getTextureForKey("a"), nullptr);
+}
+
 TEST_F(GameScriptBindingsTest, WrongArgumentsRaiseTheGeneratorsErrors) {
     struct Case {
         const char* label;
