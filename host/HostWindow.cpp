@@ -2,6 +2,8 @@
 
 #include "plat/Log.h"
 
+#include <GLES2/gl2.h>
+
 namespace {
 
 struct ContextVersion {
@@ -19,6 +21,7 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
         return nullptr;
     }
     std::unique_ptr<HostWindow> host(new HostWindow());
+    host->headless_ = headless;
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (headless) flags |= SDL_WINDOW_HIDDEN;
     for (const ContextVersion& version : kVersions) {
@@ -84,4 +87,7 @@ Letterbox HostWindow::viewport() const {
 
 void HostWindow::swap() {
     SDL_GL_SwapWindow(window_);
+    // An offscreen surface never makes the swap wait, so a threaded software rasteriser queues frame after
+    // frame, and their memory, without end; waiting here keeps one frame in flight.
+    if (headless_) glFinish();
 }

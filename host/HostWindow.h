@@ -30,4 +30,5 @@ private:
     HostWindow() = default;
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
+    bool headless_ = false;
 };

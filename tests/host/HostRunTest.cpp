@@ -143,6 +143,22 @@ TEST_F(HostRun, DemoMatchesTheReferencePictureAndBatchesItsDraws) {
     EXPECT_LT(std::stod(m[5]), 20);
 }
 
+TEST_F(HostRun, LongHeadlessRunsKeepTheirMemory) {
+    // A software rasteriser left to queue frames grows by well over 100 kB a frame.
+    long peakKb[2] = {0, 0};
+    const char* frames[2] = {"120", "900"};
+    for (int i = 0; i < 2; ++i) {
+        const RunResult r = run(std::string("--headless --fixed-step --stats --frames ") + frames[i] +
+                                " --save-dir '" + (dir_ / "save").string() + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(r.out, m, kStatsLine)) << r.out;
+        peakKb[i] = std::stol(m[6]);
+    }
+    EXPECT_LT(peakKb[1] - peakKb[0], 40 * 1024)
+        << peakKb[0] << " kB after 120 frames, " << peakKb[1] << " after 900";
+}
+
 TEST_F(HostRun, TouchScriptDragsTheFollower) {
     const RunResult plain = run(headless("plain.png"));
     ASSERT_EQ(plain.status, 0) << plain.err;
