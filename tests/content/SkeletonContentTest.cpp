@@ -47,8 +47,9 @@ TEST_P(SkeletonContent, HasOneDefaultSkinAndEverySlotHasItsBone) {
     for (int i = 0; i < bones_.getTotalSlot(); ++i) {
         const SlotData* slot = bones_.getSlot(i);
         EXPECT_NE(bones_.getSkeleton(slot->boneName), nullptr) << slot->name;
-        if (!slot->attachmentName.empty())
+        if (!slot->attachmentName.empty()) {
             EXPECT_NE(bones_.getSkin("default", slot->name, slot->attachmentName), nullptr) << slot->name;
+        }
     }
 }
 
@@ -89,9 +90,11 @@ TEST_P(SkeletonContent, EveryAnimationMovesAndNamesOnlyItsOwnParts) {
             for (int i = 0; i < bones_.getTotalSlot(); ++i)
                 found = found || bones_.getSlot(i)->name == slot;
             EXPECT_TRUE(found) << name << ": slot " << slot;
-            if (const auto* names = sort.get(TIMELINE_ATTACHMENT))
-                for (const auto& key : *names)
+            if (const auto* names = sort.get(TIMELINE_ATTACHMENT)) {
+                for (const auto& key : *names) {
                     EXPECT_NE(bones_.getSkin("default", slot, key.name), nullptr) << name << ": " << key.name;
+                }
+            }
         }
         EXPECT_TRUE(moves) << name << " has no visible motion";
     }

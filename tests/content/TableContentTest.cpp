@@ -40,7 +40,9 @@ std::vector<Spawn> readLevels(const std::string& file) {
         s.y = e->FloatAttribute("y");
         EXPECT_GE(s.type, 0);
         EXPECT_LE(s.type, 7);
-        if (s.type >= 6) EXPECT_NE(e->Attribute("attackTime"), nullptr) << name;
+        if (s.type >= 6) {
+            EXPECT_NE(e->Attribute("attackTime"), nullptr) << name;
+        }
         out.push_back(s);
     }
     return out;
@@ -62,7 +64,9 @@ void expectRunRules(const std::string& file) {
             EXPECT_LT(list[i].type, 5) << file << " wave " << wave;
         if (bossWave) {
             const int boss = list.back().type;
-            if (lastBoss) EXPECT_EQ(boss, lastBoss == 7 ? 5 : lastBoss + 1) << file << " wave " << wave;
+            if (lastBoss) {
+                EXPECT_EQ(boss, lastBoss == 7 ? 5 : lastBoss + 1) << file << " wave " << wave;
+            }
             lastBoss = boss;
             angelAfterFifty = angelAfterFifty || (boss == 6 && wave > 50);
         }

@@ -51,6 +51,9 @@ bool saveCanvasPng(const std::string& path) {
         width = canvasWidth;
         height = canvasHeight;
     }
+    // The screen shows the canvas opaque whatever alpha the framebuffer kept, so the picture is opaque too.
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
     return writePng(path, width, height, rgba.data());
 }
 

@@ -77,9 +77,13 @@ public:
     void writePng(const std::string& relative, int w, int h, uint8_t r = 200, uint8_t g = 100, uint8_t b = 50,
                   uint8_t a = 255) const {
         std::filesystem::create_directories((root_ / relative).parent_path());
-        std::vector<uint8_t> rgba;
-        for (int i = 0; i < w * h; ++i)
-            rgba.insert(rgba.end(), {r, g, b, a});
+        std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4);
+        for (size_t i = 0; i < rgba.size(); i += 4) {
+            rgba[i] = r;
+            rgba[i + 1] = g;
+            rgba[i + 2] = b;
+            rgba[i + 3] = a;
+        }
         plat::writePng(path(relative), w, h, rgba.data());
     }
     std::string path(const std::string& relative) const { return (root_ / relative).string(); }
