@@ -1,3 +1,5 @@
+#include "ScratchDir.h"
+
 #include "app/GameApp.h"
 
 #include "plat/Director.h"
@@ -13,8 +15,8 @@
 namespace {
 
 TEST(GameApp, LaunchSetsTheCanvasAndRunsTheLoadingScene) {
-    const std::filesystem::path saveDir = std::filesystem::temp_directory_path() / "broom_gameapp_save";
-    std::filesystem::remove_all(saveDir);
+    const ScratchDir scratch("broom_gameapp_save");
+    const std::filesystem::path& saveDir = scratch.path();
     plat::FileUtils::getInstance().setWritablePath(saveDir.string());
     plat::Director& director = plat::Director::getInstance();
     director.setFrameSize(1080, 1920);
@@ -33,7 +35,6 @@ TEST(GameApp, LaunchSetsTheCanvasAndRunsTheLoadingScene) {
     app.applicationWillEnterForeground();
     EXPECT_TRUE(director.isAnimating());
     director.end();
-    std::filesystem::remove_all(saveDir);
 }
 
 TEST(GameApp, SeedsDifferFromLaunchToLaunch) {

@@ -1,3 +1,4 @@
+#include "LogCapture.h"
 #include "app/VkScreenChanger.h"
 
 #include "plat/Director.h"
@@ -12,20 +13,6 @@ namespace {
 
 // A changer with the start values, apart from the process-wide one.
 class FreshChanger : public VkScreenChanger {};
-
-struct LogCapture {
-    LogCapture() {
-        plat::setLogToStderr(false);
-        plat::setLogSink(
-            [](const char* line, void* user) { static_cast<LogCapture*>(user)->lines.emplace_back(line); },
-            this);
-    }
-    ~LogCapture() {
-        plat::setLogSink(nullptr, nullptr);
-        plat::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-};
 
 TEST(VkScreenChanger, ClassifiesScreens) {
     struct Case {
@@ -46,7 +33,7 @@ TEST(VkScreenChanger, ClassifiesScreens) {
     };
     for (const Case& c : cases) {
         FreshChanger changer;
-        LogCapture log;
+        LogCapture log{LogCapture::Stderr::Silence};
         changer.initView(plat::Size(c.width, c.height));
         EXPECT_EQ(changer.getMobileMode(), c.mode) << c.width << "x" << c.height;
         EXPECT_EQ(changer.getMobileSizeType(), c.size) << c.width << "x" << c.height;

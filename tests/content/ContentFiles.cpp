@@ -1,13 +1,13 @@
 #include "ContentFiles.h"
+#include "ByteStream.h"
+#include "FileContents.h"
 
 #include "engine/spritex/SPXFile.h"
 #include "engine/stream/DataInputStream.h"
 #include "plat/Texture2D.h"
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace contentfiles {
 
@@ -31,10 +31,7 @@ bool readBytes(const std::string& relative, std::vector<uint8_t>& out) {
 }
 
 std::string readText(const std::string& relative) {
-    std::ifstream in(path(relative), std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return fileText(path(relative));
 }
 
 bool readSprite(const std::string& relative, SPXFile& file, std::string& error) {
@@ -43,13 +40,7 @@ bool readSprite(const std::string& relative, SPXFile& file, std::string& error) 
         error = "missing " + relative;
         return false;
     }
-    // The stream owns the buffer it is given.
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    DataInputStream* stream = DataInputStream::wrapInputStream(buffer, uint32_t(bytes.size()));
-    const bool ok = file.read(*stream, error);
-    delete stream;
-    return ok;
+    return file.read(*streamOf(bytes), error);
 }
 
 bool decodePicture(const std::string& relative, int& width, int& height) {

@@ -4,6 +4,7 @@
 
 #include "ContentFiles.h"
 #include "ContentInventory.h"
+#include "LogCapture.h"
 
 #include "engine/resource/ResourcesManager.h"
 #include "engine/script/GameScriptBindings.h"
@@ -31,18 +32,17 @@ protected:
     static void SetUpTestSuite() {
         plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
         plat::FileUtils::getInstance().setContentRoot(contentfiles::root());
-        plat::setLogSink(&ContentLoad::collect, nullptr);
+        LogCapture log;
         GameScriptBindings::open();
         const auto start = std::chrono::steady_clock::now();
         XDFModule::package("r2");
         XDFModule::runScript("lib.lua");
         XDFModule::runScript("load_menu.lua");
         const auto end = std::chrono::steady_clock::now();
-        plat::setLogSink(nullptr, nullptr);
+        lines() = log.lines;
         std::printf("content: loading all content took %.0f ms\n",
                     std::chrono::duration<double, std::milli>(end - start).count());
     }
-    static void collect(const char* line, void*) { lines().push_back(line); }
     static std::vector<std::string>& lines() {
         static std::vector<std::string> captured;
         return captured;

@@ -4,6 +4,7 @@
 
 #include "ContentFiles.h"
 #include "ContentInventory.h"
+#include "OffscreenGL.h"
 
 #include "engine/resource/ResourcesManager.h"
 #include "engine/script/GameScriptBindings.h"
@@ -12,15 +13,14 @@
 #include "module/bone2d/node/BonySprite.h"
 
 #include "plat/FileUtils.h"
-#include "plat/GLBackend.h"
 #include "plat/Renderer.h"
 #include "plat/Sprite.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -35,16 +35,8 @@ class ContentRender : public ::testing::Test {
 protected:
     // One GL context and one load of the content serve every test of the suite.
     static void SetUpTestSuite() {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("content", 0, 0, 480, 857, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context_ = window_ ? SDL_GL_CreateContext(window_) : nullptr;
-        if (!context_) return;
-        auto backend = plat::GLBackend::create();
-        if (!backend) return;
-        plat::Renderer::getInstance().setBackend(std::move(backend));
+        gl_ = std::make_unique<OffscreenGL>(480, 857, "content");
+        if (!gl_->ready() || !gl_->installBackend()) return;
         ready_ = true;
         plat::FileUtils::getInstance().setContentRoot(contentfiles::root());
         GameScriptBindings::open();
@@ -56,14 +48,9 @@ protected:
             "content: loading all content with GL textures took %.0f ms\n",
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
-    static void TearDownTestSuite() {
-        plat::Renderer::getInstance().setBackend(nullptr);
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
+    static void TearDownTestSuite() { gl_.reset(); }
     void SetUp() override {
-        if (!ready_) GTEST_SKIP() << "no offscreen GL context: " << SDL_GetError();
+        if (!ready_) GTEST_SKIP() << "no offscreen GL context: " << gl_->error();
     }
 
     // Draws the placements over a dark canvas, writes NAME.png and checks that each one drew something.
@@ -121,8 +108,7 @@ protected:
         }
     }
 
-    static inline SDL_Window* window_ = nullptr;
-    static inline SDL_GLContext context_ = nullptr;
+    static inline std::unique_ptr<OffscreenGL> gl_;
     static inline bool ready_ = false;
 };
 

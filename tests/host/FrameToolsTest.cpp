@@ -1,6 +1,7 @@
 #include "FramePacer.h"
 #include "FrameStats.h"
 #include "HostPaths.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -48,8 +49,8 @@ TEST(HostPaths, SaveDirFollowsXdgThenHome) {
 
 TEST(HostPaths, ContentNextToTheExecutableWins) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "broom_host_paths_test";
-    fs::remove_all(root);
+    const ScratchDir scratch("broom_host_paths_test");
+    const fs::path& root = scratch.path();
     fs::create_directories(root / "bin");
     std::ofstream(root / "bin" / "broomstorm") << "";
     // Nothing installed: the build's own content folder.
@@ -61,7 +62,6 @@ TEST(HostPaths, ContentNextToTheExecutableWins) {
     fs::create_directories(root / "bin" / "content");
     EXPECT_EQ(HostPaths::defaultContentDir((root / "bin" / "broomstorm").string()),
               fs::canonical(root / "bin" / "content").string());
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "HostMethods.h"
+#include "LogCapture.h"
 
 #include "plat/HostBridge.h"
 #include "plat/Log.h"
@@ -20,13 +21,13 @@ TEST(HostMethods, AnswerTheGamesCallsByNameAndSignature) {
         EXPECT_TRUE(bridge.callStaticVoidMethod("exitGame", "()V"));
         EXPECT_EQ(exits, 1);
         std::vector<std::string> lines;
-        plat::setLogSink([](const char* line,
-                            void* user) { static_cast<std::vector<std::string>*>(user)->push_back(line); },
-                         &lines);
-        EXPECT_TRUE(bridge.callStaticVoidMethod("onMoreGame", "()V"));
-        // A call with another signature is not the host's method.
-        EXPECT_FALSE(bridge.callStaticVoidMethod("isMusicEnabled", "()V"));
-        plat::setLogSink(nullptr, nullptr);
+        {
+            LogCapture log;
+            EXPECT_TRUE(bridge.callStaticVoidMethod("onMoreGame", "()V"));
+            // A call with another signature is not the host's method.
+            EXPECT_FALSE(bridge.callStaticVoidMethod("isMusicEnabled", "()V"));
+            lines = log.lines;
+        }
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NE(lines[0].find("onMoreGame"), std::string::npos);
         HostMethods::uninstall();

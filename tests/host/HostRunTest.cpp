@@ -4,6 +4,9 @@
 //   build/broomdemo --headless --fixed-step --frames 120 --screenshot tests/host/reference_demo.png
 // (and --touch-script tests/host/follow.touch for reference_follow.png), and look at them first.
 
+#include "FileContents.h"
+#include "ScratchDir.h"
+
 #include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +16,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -40,11 +43,10 @@ struct RunResult {
 class HostRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("broom_host_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        scratch_.emplace("broom_host", ScratchDir::Scope::Test);
+        dir_ = scratch_->path();
     }
-    void TearDown() override { fs::remove_all(dir_); }
+    void TearDown() override { scratch_.reset(); }
 
     RunResult run(const std::string& arguments, const std::string& binary = kDemo) const {
         const std::string out = (dir_ / "stdout.txt").string(), err = (dir_ / "stderr.txt").string();
@@ -53,8 +55,8 @@ protected:
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        result.out = slurp(out);
-        result.err = slurp(err);
+        result.out = fileText(out);
+        result.err = fileText(err);
         return result;
     }
     // The usual headless run of 120 frames into `shot`, with its own save directory.
@@ -62,12 +64,7 @@ protected:
         return "--headless --fixed-step --frames 120 --save-dir '" + (dir_ / "save").string() +
                "' --screenshot '" + (dir_ / shot).string() + "' " + more;
     }
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    std::optional<ScratchDir> scratch_;
     fs::path dir_;
 };
 
@@ -79,12 +76,7 @@ struct Picture {
 
 Picture load(const fs::path& path) {
     Picture picture;
-    const std::string bytes = [&] {
-        std::ifstream in(path, std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }();
+    const std::string bytes = fileText(path);
     plat::decodeImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), picture.width,
                       picture.height, picture.rgba);
     return picture;
@@ -144,6 +136,9 @@ TEST_F(HostRun, DemoMatchesTheReferencePictureAndBatchesItsDraws) {
 }
 
 TEST_F(HostRun, LongHeadlessRunsKeepTheirMemory) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's quarantine holds freed memory, so peak memory says nothing here";
+#endif
     // A software rasteriser left to queue frames grows by well over 100 kB a frame.
     long peakKb[2] = {0, 0};
     const char* frames[2] = {"120", "900"};

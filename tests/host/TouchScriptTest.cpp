@@ -1,4 +1,5 @@
 #include "TouchScript.h"
+#include "LogCapture.h"
 
 #include "plat/Log.h"
 
@@ -8,16 +9,6 @@
 #include <vector>
 
 namespace {
-
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        plat::setLogSink(
-            [](const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); },
-            this);
-    }
-    ~LogCapture() { plat::setLogSink(nullptr, nullptr); }
-};
 
 TEST(TouchScript, ReadsEveryPhaseInFrameOrder) {
     const std::string text = "# a drag and a second finger\n"

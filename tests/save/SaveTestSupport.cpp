@@ -3,23 +3,16 @@
 #include "save/VkEventSaver.h"
 
 #include "plat/FileUtils.h"
-#include "plat/Log.h"
 
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace savetest {
 
 void SaveDirTest::SetUp() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = (std::filesystem::temp_directory_path() /
-           ("broom_save_" + std::to_string(getpid()) + "_" + info->test_suite_name() + "_" + info->name()))
-              .string() +
-          "/";
-    std::filesystem::remove_all(dir);
+    scratch_.emplace("broom_save", ScratchDir::Scope::Test);
+    dir = scratch_->path().string() + "/";
     plat::FileUtils::getInstance().setWritablePath(dir);
     // Forget whatever an earlier test left in the store's image.
     VkEventSaver::getInstance()->load();
@@ -27,7 +20,7 @@ void SaveDirTest::SetUp() {
 }
 
 void SaveDirTest::TearDown() {
-    std::filesystem::remove_all(dir);
+    scratch_.reset();
 }
 
 std::map<int, int> readEventTable(const std::string& path) {
@@ -43,27 +36,6 @@ std::map<int, int> readEventTable(const std::string& path) {
     }
     sqlite3_close(db);
     return rows;
-}
-
-std::vector<uint8_t> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-namespace {
-void collect(const char* line, void* user) {
-    static_cast<LogCapture*>(user)->lines.emplace_back(line);
-}
-} // namespace
-
-LogCapture::LogCapture() {
-    plat::setLogToStderr(false);
-    plat::setLogSink(&collect, this);
-}
-
-LogCapture::~LogCapture() {
-    plat::setLogSink(nullptr, nullptr);
-    plat::setLogToStderr(true);
 }
 
 } // namespace savetest

@@ -1,9 +1,14 @@
 #pragma once
 // Helpers of the save tests: a fresh writable directory per test, captured log lines, direct database reads.
 
+#include "FileContents.h"
+#include "LogCapture.h"
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,18 +21,13 @@ protected:
     void TearDown() override;
     std::string savePath() const { return dir + "VkSave"; }
     std::string dir;
+
+private:
+    std::optional<ScratchDir> scratch_;
 };
 
 // The rows of table "event" read straight from the file (rolling back a save cut short, as any open does);
 // empty when it cannot be read.
 std::map<int, int> readEventTable(const std::string& path);
-std::vector<uint8_t> fileBytes(const std::string& path);
-
-class LogCapture {
-public:
-    LogCapture();
-    ~LogCapture();
-    std::vector<std::string> lines;
-};
 
 } // namespace savetest

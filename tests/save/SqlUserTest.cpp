@@ -9,8 +9,6 @@
 
 #include <filesystem>
 
-using savetest::LogCapture;
-
 namespace {
 
 plat::RefPtr<SqlUser> eventTable() {
@@ -132,7 +130,7 @@ TEST_F(SqlUserFile, AFailedStatementUndoesTheWholeSave) {
     }
     table->setCowForId(1, rowOf(100));
     table->setCowForId(2, rowOf(200));
-    LogCapture log;
+    LogCapture log{LogCapture::Stderr::Silence};
     EXPECT_NE(table->save(), 0) << "a failed save is not reported as success";
     EXPECT_EQ(savetest::readEventTable(savePath()), (std::map<int, int>{{1, 1}, {2, 2}}));
     ASSERT_GE(log.lines.size(), 1u);

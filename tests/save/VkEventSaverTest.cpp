@@ -7,8 +7,6 @@
 #include <filesystem>
 #include <fstream>
 
-using savetest::LogCapture;
-
 namespace {
 
 class VkEventSaverTest : public savetest::SaveDirTest {
@@ -79,8 +77,8 @@ TEST_F(VkEventSaverTest, AnUnreadableSaveFileIsKeptAndTheStoreRunsFromMemory) {
         std::filesystem::remove_all(savePath());
         c.make(savePath());
         const bool isFile = std::filesystem::is_regular_file(savePath());
-        const std::vector<uint8_t> before = isFile ? savetest::fileBytes(savePath()) : std::vector<uint8_t>{};
-        LogCapture log;
+        const std::vector<uint8_t> before = isFile ? fileBytes(savePath()) : std::vector<uint8_t>{};
+        LogCapture log{LogCapture::Stderr::Silence};
         store.load();
         EXPECT_FALSE(store.getTable()->isReadable()) << c.what;
         EXPECT_FALSE(log.lines.empty()) << c.what;
@@ -94,7 +92,7 @@ TEST_F(VkEventSaverTest, AnUnreadableSaveFileIsKeptAndTheStoreRunsFromMemory) {
         EXPECT_NE(store.save(), 0) << c.what << ": the save is not reported as done";
         EXPECT_EQ(store.getEventValue(1), 0) << c.what;
         if (isFile) {
-            EXPECT_EQ(savetest::fileBytes(savePath()), before) << c.what << ": the file is left as it was";
+            EXPECT_EQ(fileBytes(savePath()), before) << c.what << ": the file is left as it was";
         }
         EXPECT_TRUE(std::filesystem::exists(savePath())) << c.what;
     }

@@ -1,3 +1,4 @@
+#include "ScratchDir.h"
 #include "SoundFiles.h"
 
 #include "app/AudioManager.h"
@@ -11,7 +12,7 @@
 #include <SDL_mixer.h>
 
 #include <filesystem>
-#include <unistd.h>
+#include <memory>
 
 namespace {
 
@@ -20,13 +21,14 @@ using plat::AudioEngine;
 class AudioManagerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        root_ = std::filesystem::temp_directory_path() / ("broom_audio_switch_" + std::to_string(getpid()));
+        scratch_ = std::make_unique<ScratchDir>("broom_audio_switch");
+        root_ = scratch_->path();
         std::filesystem::create_directories(root_ / "music");
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/menu.mp3").string(), 3.0f));
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/gameBgd.mp3").string(), 3.0f));
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/laser.mp3").string(), 1.0f));
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
+    static void TearDownTestSuite() { scratch_.reset(); }
     void SetUp() override {
         plat::FileUtils::getInstance().setContentRoot(root_.string());
         audio.setEffectsVolume(1.0f);
@@ -42,6 +44,7 @@ protected:
 
     AudioManager* manager = AudioManager::getInstance();
     AudioEngine& audio = AudioEngine::getInstance();
+    static inline std::unique_ptr<ScratchDir> scratch_;
     static std::filesystem::path root_;
 };
 

@@ -2,6 +2,9 @@
 // Helpers of the content viewer tests: sprite data packed from the text fixtures, skeletons read from the
 // fixture content, and captured log lines.
 
+#include "ByteStream.h"
+#include "FileContents.h"
+#include "LogCapture.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/SPXScript.h"
 #include "engine/stream/DataInputStream.h"
@@ -14,9 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,16 +26,11 @@ inline std::string fixturePath(const std::string& name) {
     return std::string(BROOM_TEST_DIR) + "/fixtures/" + name;
 }
 
-inline std::string readText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // The bytes of the sprite file described by a text fixture.
 inline std::vector<uint8_t> packSprite(const std::string& name) {
     SPXFile file;
     std::string error;
-    EXPECT_TRUE(SPXScript::pack(readText(fixturePath(name)), file, error)) << error;
+    EXPECT_TRUE(SPXScript::pack(fileText(fixturePath(name)), file, error)) << error;
     return file.write();
 }
 
@@ -50,18 +45,13 @@ inline plat::Texture2D* whiteTexture(const std::string& key) {
 // Sprite data from a text fixture, drawn from the texture.
 inline SPXData* loadSprite(const std::string& name, plat::Texture2D* texture) {
     const std::vector<uint8_t> bytes = packSprite(name);
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    DataInputStream* stream = DataInputStream::wrapInputStream(buffer, uint32_t(bytes.size()));
-    SPXData* data = SPXData::data(*stream, texture, name);
-    delete stream;
-    return data;
+    return SPXData::data(*streamOf(bytes), texture, name);
 }
 
 // A linked skeleton read from the fixture content under the given name; never freed, like the registry's.
 inline BoneEntity* loadSkeleton(const std::string& name) {
     auto* skeleton = new BoneEntity();
-    const std::string json = readText(fixturePath("content/r2/kite.json"));
+    const std::string json = fileText(fixturePath("content/r2/kite.json"));
     Bone2dHelp::readBoneFile(skeleton, json.data(), json.size(), "kite.json");
     skeleton->setName(name);
     skeleton->linkIndex();
@@ -70,26 +60,11 @@ inline BoneEntity* loadSkeleton(const std::string& name) {
 
 inline AnimationEntity* loadAnimation(BoneEntity* skeleton, const std::string& name) {
     auto* animation = new AnimationEntity(skeleton);
-    const std::string json = readText(fixturePath("content/r2/kite.flap.json"));
+    const std::string json = fileText(fixturePath("content/r2/kite.flap.json"));
     Bone2dHelp::readAnimationFile(animation, json.data(), json.size(), "kite.flap.json");
     animation->setSkeletonName(skeleton->getName());
     animation->setAnimationName(name);
     return animation;
 }
-
-// Collects the log lines that start with "gallery:" while it lives.
-class GalleryLog {
-public:
-    GalleryLog() {
-        plat::setLogSink(
-            [](const char* line, void* user) {
-                if (std::string(line).starts_with("gallery:"))
-                    static_cast<GalleryLog*>(user)->lines.emplace_back(line);
-            },
-            this);
-    }
-    ~GalleryLog() { plat::setLogSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 
 } // namespace gallerytest

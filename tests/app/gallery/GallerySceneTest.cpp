@@ -133,16 +133,16 @@ void expectShowing(GalleryLayer* layer, int step) {
 }
 
 TEST_F(GalleryScene_, LogsEveryResourceInIdAndNameOrder) {
-    GalleryLog log;
+    LogCapture log;
     GalleryScene* scene = GalleryScene::create();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(log.lines, (std::vector<std::string>{
-                             "gallery: spx 1000008 actions=1 frames=1",
-                             "gallery: spx 700002 actions=3 frames=3",
-                             "gallery: skeleton kite animations=flap,spin",
-                             "gallery: skeleton kite2 animations=glide",
-                             "gallery: skeleton post animations=",
-                         }));
+    EXPECT_EQ(log.linesStartingWith("gallery:"), (std::vector<std::string>{
+                                                     "gallery: spx 1000008 actions=1 frames=1",
+                                                     "gallery: spx 700002 actions=3 frames=3",
+                                                     "gallery: skeleton kite animations=flap,spin",
+                                                     "gallery: skeleton kite2 animations=glide",
+                                                     "gallery: skeleton post animations=",
+                                                 }));
     std::vector<std::string> labels;
     for (const GalleryStep& step : scene->getGalleryLayer()->getSteps())
         labels.push_back(GalleryCatalog::labelOf(step));
@@ -220,7 +220,7 @@ TEST_F(GalleryScene_, ItemsAreCentredAndShrunkToFit) {
 }
 
 TEST_F(GalleryScene_, AStepWhoseNodeCannotBeMadeIsLoggedAndSkipped) {
-    GalleryLog log;
+    LogCapture log;
     plat::Scene* scene = plat::Scene::create();
     GalleryLayer* layer = GalleryLayer::create({{GalleryStep::Kind::Spx, "424242", 0, 1, {}},
                                                 {GalleryStep::Kind::Skeleton, "nobody", 0, 1, "fly"},
@@ -230,8 +230,9 @@ TEST_F(GalleryScene_, AStepWhoseNodeCannotBeMadeIsLoggedAndSkipped) {
     frames(1);
     EXPECT_EQ(layer->getCurrentStep(), 2);
     EXPECT_EQ(layer->getLabel()->getString(), "spx 700002 action 1/3");
-    EXPECT_EQ(log.lines, (std::vector<std::string>{"gallery: spx 424242 cannot be shown, skipped",
-                                                   "gallery: skeleton nobody cannot be shown, skipped"}));
+    EXPECT_EQ(log.linesStartingWith("gallery:"),
+              (std::vector<std::string>{"gallery: spx 424242 cannot be shown, skipped",
+                                        "gallery: skeleton nobody cannot be shown, skipped"}));
     // Wrapping round skips them again and lands on the same step.
     layer->next();
     EXPECT_EQ(layer->getCurrentStep(), 2);

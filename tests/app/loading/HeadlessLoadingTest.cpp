@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "LoaderTestSupport.h"
 
 #include "save/VkEventSaver.h"
@@ -8,26 +9,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
-
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // Runs the game for 30 frames against the fixture packages with a fresh save directory.
 class HeadlessLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        work =
-            std::filesystem::temp_directory_path() / ("broom_headless_loading_" + std::to_string(getpid()));
-        std::filesystem::remove_all(work);
-        std::filesystem::create_directories(work);
-        const std::string command =
-            std::string(BROOM_GAME) + " --headless --fixed-step --frames 30 --content '" +
-            loadertest::fixturePackages() + "' --save-dir '" + (work / "save").string() + "' --screenshot '" +
-            (work / "shot.png").string() + "' 2>&1";
+        work.emplace("broom_headless_loading");
+        const std::string command = std::string(BROOM_GAME) +
+                                    " --headless --fixed-step --frames 30 --content '" +
+                                    loadertest::fixturePackages() + "' --save-dir '" + work->file("save") +
+                                    "' --screenshot '" + work->file("shot.png") + "' 2>&1";
         FILE* pipe = popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char buffer[4096];
@@ -35,9 +29,9 @@ protected:
             output += buffer;
         status = pclose(pipe);
     }
-    void TearDown() override { std::filesystem::remove_all(work); }
+    void TearDown() override { work.reset(); }
 
-    std::filesystem::path work;
+    std::optional<ScratchDir> work;
     std::string output;
     int status = -1;
 };
@@ -54,7 +48,7 @@ TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndStaysOnItsLogo) {
     }
     EXPECT_EQ(output.find("lua ~~"), std::string::npos) << output;
 
-    plat::FileUtils::getInstance().setWritablePath((work / "save").string());
+    plat::FileUtils::getInstance().setWritablePath(work->file("save"));
     VkEventSaver* store = VkEventSaver::getInstance();
     store->load();
     EXPECT_EQ(store->getEventValue(1), 0);
@@ -63,8 +57,8 @@ TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndStaysOnItsLogo) {
     // The logo fills the canvas from its bottom left corner, so the picture is the logo.
     int width = 0, height = 0, logoWidth = 0, logoHeight = 0;
     std::vector<uint8_t> shot, logo;
-    const std::vector<uint8_t> shotFile = readFile((work / "shot.png").string());
-    const std::vector<uint8_t> logoFile = readFile(loadertest::fixturePackages() + "/r26/logo.png");
+    const std::vector<uint8_t> shotFile = fileBytes(work->file("shot.png"));
+    const std::vector<uint8_t> logoFile = fileBytes(loadertest::fixturePackages() + "/r26/logo.png");
     ASSERT_TRUE(plat::decodeImage(shotFile.data(), shotFile.size(), width, height, shot));
     ASSERT_TRUE(plat::decodeImage(logoFile.data(), logoFile.size(), logoWidth, logoHeight, logo));
     ASSERT_EQ(width, logoWidth);

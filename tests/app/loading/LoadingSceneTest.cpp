@@ -18,8 +18,8 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <optional>
 
-using loadertest::LogCapture;
 using loadertest::ScratchTree;
 
 namespace {
@@ -32,11 +32,8 @@ protected:
     void SetUp() override {
         plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
         plat::Director::getInstance().end();
-        saveDir = std::filesystem::temp_directory_path() /
-                  ("broom_loading_" + std::to_string(getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(saveDir);
-        plat::FileUtils::getInstance().setWritablePath(saveDir.string());
+        saveDir.emplace("broom_loading", ScratchDir::Scope::Test);
+        plat::FileUtils::getInstance().setWritablePath(saveDir->path().string());
         VkEventSaver::getInstance()->load();
         plat::FileUtils::getInstance().setContentRoot(loadertest::fixturePackages());
     }
@@ -46,7 +43,7 @@ protected:
         plat::TextureCache::getInstance().removeAllTextures();
         plat::Renderer::getInstance().setBackend(nullptr);
         XDFModule::package("");
-        std::filesystem::remove_all(saveDir);
+        saveDir.reset();
     }
 
     static LoadingScene* create() {
@@ -75,7 +72,7 @@ protected:
         return type;
     }
 
-    std::filesystem::path saveDir;
+    std::optional<ScratchDir> saveDir;
 };
 
 TEST_F(LoadingSceneTest, OnlyTheFirstCreationOpensTheBindings) {
@@ -108,7 +105,7 @@ TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreAndRunsTheScripts) 
     EXPECT_EQ(logo->getTexture()->getPixelsHigh(), 857);
 
     VkEventSaver* store = VkEventSaver::getInstance();
-    EXPECT_TRUE(std::filesystem::exists(saveDir / "VkSave"));
+    EXPECT_TRUE(std::filesystem::exists(saveDir->path() / "VkSave"));
     store->setEventValue(1, 99);
     store->load();
     EXPECT_EQ(store->getEventValue(1), 0);

@@ -15,7 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using loadertest::LogCapture;
 using loadertest::ScratchTree;
 
 namespace {

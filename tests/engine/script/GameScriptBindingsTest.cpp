@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
-using loadertest::LogCapture;
 using loadertest::ScratchTree;
 
 namespace {

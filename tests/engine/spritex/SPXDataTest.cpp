@@ -13,8 +13,6 @@
 #include <filesystem>
 #include <functional>
 
-using spxtest::LogCapture;
-
 namespace {
 
 struct Vertex {
@@ -123,7 +121,7 @@ TEST(SPXData, AnEmptyFrameStillAnswers) {
 }
 
 TEST(SPXData, KeepsTheLowBitsOfCountWords) {
-    plat::RefPtr<SPXData> data(spxtest::load(spxtest::readBytes(spxtest::fixturePath("rawwords.sprite"))));
+    plat::RefPtr<SPXData> data(spxtest::load(fileBytes(spxtest::fixturePath("rawwords.sprite"))));
     ASSERT_TRUE(data);
     EXPECT_EQ(data->getTileCount(0), 1);
     EXPECT_EQ(data->getCollisionCount(0), 0);
@@ -151,27 +149,27 @@ TEST(SPXData, RejectsFilesItCannotUse) {
     for (const Case& c : cases) {
         SPXFile file = spxtest::packFixture("geometry.txt");
         c.damage(file);
-        LogCapture log;
+        LogCapture log{LogCapture::Stderr::Silence};
         EXPECT_EQ(spxtest::load(file.write()), nullptr) << c.what;
         EXPECT_EQ(log.lines.size(), 1u) << c.what;
     }
     // Every cut of the file is too short for the counts it announces.
     for (size_t cut = 0; cut < good.size(); ++cut) {
-        LogCapture log;
+        LogCapture log{LogCapture::Stderr::Silence};
         EXPECT_EQ(spxtest::load(std::vector<uint8_t>(good.begin(), good.begin() + cut)), nullptr) << cut;
         EXPECT_EQ(log.lines.size(), 1u) << cut;
     }
     // A tile count far beyond the file is refused before anything is allocated.
     std::vector<uint8_t> huge = good;
     huge[6] = huge[7] = huge[8] = 0xff;
-    LogCapture log;
+    LogCapture log{LogCapture::Stderr::Silence};
     EXPECT_EQ(spxtest::load(huge), nullptr);
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_NE(log.lines[0].find("offset"), std::string::npos);
 }
 
 TEST(SPXData, DataFactoryReportsMissingTextureAndFile) {
-    LogCapture log;
+    LogCapture log{LogCapture::Stderr::Silence};
     EXPECT_EQ(SPXData::data("sprites/none.sprite", "no-such-texture"), nullptr);
     plat::TextureCache::getInstance().addTexture("spx-test-sheet", spxtest::sheet());
     EXPECT_EQ(SPXData::data("/nonexistent/none.sprite", "spx-test-sheet"), nullptr);
@@ -190,7 +188,7 @@ TEST(SPXData, ReadSpxFileBindsTheTexture) {
     ASSERT_TRUE(data->readSpxFile(spxtest::fixturePath("geometry.sprite"), spxtest::sheet()));
     EXPECT_EQ(data->getTexture2D(), spxtest::sheet());
     EXPECT_FLOAT_EQ(data->getFrameTexCoords(0)[4], 65.0f / 128);
-    LogCapture log;
+    LogCapture log{LogCapture::Stderr::Silence};
     plat::RefPtr<SPXData> missing(SPXData::create());
     EXPECT_FALSE(missing->readSpxFile("/nonexistent/x.sprite", nullptr));
     EXPECT_EQ(log.lines.size(), 1u);
@@ -201,7 +199,7 @@ TEST(SPXData, DumpScriptWritesTheDiagnosticLines) {
     ASSERT_NE(data, nullptr);
     const std::string path = std::filesystem::temp_directory_path() / "broom_spx_dump.txt";
     ASSERT_TRUE(data->dumpScript(path));
-    const std::string text = spxtest::readText(path);
+    const std::string text = fileText(path);
     std::filesystem::remove(path);
     const std::string expected = "SpxModule:beginSpriteX()\n"
                                  "  SpxModule:tile(0, { x = 0, y = 16, w = 8, h = 8 })\n"

@@ -9,8 +9,7 @@ namespace {
 
 TEST(SPXScript, FixtureScriptsPackToTheCommittedFiles) {
     for (const char* name : {"geometry", "rawwords"}) {
-        const std::vector<uint8_t> committed =
-            spxtest::readBytes(spxtest::fixturePath(std::string(name) + ".sprite"));
+        const std::vector<uint8_t> committed = fileBytes(spxtest::fixturePath(std::string(name) + ".sprite"));
         ASSERT_FALSE(committed.empty()) << name;
         EXPECT_EQ(spxtest::packFixture(std::string(name) + ".txt").write(), committed) << name;
     }
@@ -18,8 +17,8 @@ TEST(SPXScript, FixtureScriptsPackToTheCommittedFiles) {
 
 TEST(SPXScript, DumpThenPackGivesTheSameBytes) {
     for (const char* name : {"geometry.sprite", "rawwords.sprite"}) {
-        const std::vector<uint8_t> bytes = spxtest::readBytes(spxtest::fixturePath(name));
-        auto stream = spxtest::streamOf(bytes);
+        const std::vector<uint8_t> bytes = fileBytes(spxtest::fixturePath(name));
+        auto stream = streamOf(bytes);
         SPXFile file;
         std::string error;
         ASSERT_TRUE(file.read(*stream, error)) << error;

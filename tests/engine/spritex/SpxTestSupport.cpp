@@ -3,14 +3,9 @@
 #include "engine/spritex/SPXScript.h"
 #include "engine/stream/DataInputStream.h"
 
-#include "plat/Log.h"
 #include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
-
-#include <algorithm>
-#include <fstream>
-#include <sstream>
 
 namespace spxtest {
 
@@ -18,30 +13,11 @@ std::string fixturePath(const std::string& name) {
     return std::string(BROOM_TEST_DIR) + "/fixtures/" + name;
 }
 
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::vector<uint8_t> readBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 SPXFile packFixture(const std::string& name) {
     SPXFile file;
     std::string error;
-    EXPECT_TRUE(SPXScript::pack(readText(fixturePath(name)), file, error)) << error;
+    EXPECT_TRUE(SPXScript::pack(fileText(fixturePath(name)), file, error)) << error;
     return file;
-}
-
-std::unique_ptr<DataInputStream> streamOf(const std::vector<uint8_t>& bytes) {
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::unique_ptr<DataInputStream>(
-        DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size())));
 }
 
 plat::Texture2D* sheet() {
@@ -56,22 +32,6 @@ plat::Texture2D* sheet() {
 SPXData* load(const std::vector<uint8_t>& bytes) {
     auto stream = streamOf(bytes);
     return SPXData::data(*stream, sheet(), "test");
-}
-
-namespace {
-void collect(const char* line, void* user) {
-    static_cast<LogCapture*>(user)->lines.emplace_back(line);
-}
-} // namespace
-
-LogCapture::LogCapture() {
-    plat::setLogToStderr(false);
-    plat::setLogSink(&collect, this);
-}
-
-LogCapture::~LogCapture() {
-    plat::setLogSink(nullptr, nullptr);
-    plat::setLogToStderr(true);
 }
 
 } // namespace spxtest

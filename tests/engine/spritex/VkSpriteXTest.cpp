@@ -168,7 +168,7 @@ TEST_F(VkSpriteXDraw, AnEmptyFrameCountsADrawAndSubmitsNothing) {
 TEST_F(VkSpriteXDraw, WithoutAShaderItAssertsAndDrawsNothing) {
     auto node = sprite();
     node->setShaderProgram(nullptr);
-    spxtest::LogCapture log;
+    LogCapture log{LogCapture::Stderr::Silence};
     const plat::RenderStats& stats = drawOnce(node.get());
     EXPECT_EQ(stats.draws, 0);
     ASSERT_EQ(log.lines.size(), 1u);

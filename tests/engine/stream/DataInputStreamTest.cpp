@@ -1,4 +1,6 @@
 #include "engine/stream/DataInputStream.h"
+#include "ByteStream.h"
+#include "LogCapture.h"
 
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
@@ -13,32 +15,6 @@
 #include <vector>
 
 namespace {
-
-std::unique_ptr<DataInputStream> streamOf(const std::vector<uint8_t>& bytes) {
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::unique_ptr<DataInputStream>(
-        DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size())));
-}
-
-// Counts the "EOF" lines the stream writes.
-class EofCounter {
-public:
-    EofCounter() {
-        plat::setLogToStderr(false);
-        plat::setLogSink(&EofCounter::sink, this);
-    }
-    ~EofCounter() {
-        plat::setLogSink(nullptr, nullptr);
-        plat::setLogToStderr(true);
-    }
-    int count = 0;
-
-private:
-    static void sink(const char* line, void* user) {
-        if (std::string(line) == "EOF") ++static_cast<EofCounter*>(user)->count;
-    }
-};
 
 TEST(DataInputStream, ReadsLittleEndianValues) {
     struct Case {
@@ -70,12 +46,12 @@ TEST(DataInputStream, ReadFloatConvertsTheIntegerNotTheBits) {
 }
 
 TEST(DataInputStream, ShortReadsLogEofAndKeepThePosition) {
-    EofCounter eof;
+    LogCapture eof{LogCapture::Stderr::Silence};
     auto stream = streamOf({0x34, 0x12, 0x99});
     EXPECT_EQ(stream->readInt(), 0);
     EXPECT_EQ(stream->readLong(), 0);
     EXPECT_EQ(stream->readFloat(), 0.0f);
-    EXPECT_EQ(eof.count, 3);
+    EXPECT_EQ(eof.countEqual("EOF"), 3);
     EXPECT_EQ(stream->size(), 3);
     EXPECT_EQ(stream->readShort(), 0x1234);
     EXPECT_EQ(stream->readShort(), 0);
@@ -88,11 +64,11 @@ TEST(DataInputStream, ShortReadsLogEofAndKeepThePosition) {
 }
 
 TEST(DataInputStream, ArrayReadsCheckTheWholeSpan) {
-    EofCounter eof;
+    LogCapture eof{LogCapture::Stderr::Silence};
     auto seven = streamOf({1, 0, 0, 0, 2, 0, 0});
     int32_t out[2] = {-7, -7};
     seven->readIntArray(out, 2);
-    EXPECT_EQ(eof.count, 1);
+    EXPECT_EQ(eof.countEqual("EOF"), 1);
     EXPECT_EQ(out[0], -7);
     EXPECT_EQ(out[1], -7);
     EXPECT_EQ(seven->size(), 7);
@@ -109,18 +85,18 @@ TEST(DataInputStream, ArrayReadsCheckTheWholeSpan) {
     twelve->readLongArray(longs, 2);
     EXPECT_EQ(longs[0], -7);
     EXPECT_EQ(twelve->size(), 12);
-    EXPECT_EQ(eof.count, 2);
+    EXPECT_EQ(eof.countEqual("EOF"), 2);
 }
 
 TEST(DataInputStream, ReadStringChecksItsLength) {
-    EofCounter eof;
+    LogCapture eof{LogCapture::Stderr::Silence};
     auto stream = streamOf({3, 0, 0, 0, 'a', 'b', 'c'});
     EXPECT_EQ(stream->readString(), "abc");
-    EXPECT_EQ(eof.count, 0);
+    EXPECT_EQ(eof.countEqual("EOF"), 0);
 
     auto negative = streamOf({0xff, 0xff, 0xff, 0xff, 'a'});
     EXPECT_EQ(negative->readString(), "");
-    EXPECT_EQ(eof.count, 1);
+    EXPECT_EQ(eof.countEqual("EOF"), 1);
     EXPECT_EQ(negative->size(), 1) << "the position stays after the length";
 
     auto noLength = streamOf({1, 0});
@@ -138,7 +114,7 @@ TEST(DataInputStream, ResetReadAllAndMissingFiles) {
     stream->reset();
     EXPECT_EQ(stream->size(), 4);
 
-    EofCounter eof;
+    LogCapture eof{LogCapture::Stderr::Silence};
     std::unique_ptr<DataInputStream> missing(DataInputStream::createDataInputStream("/nonexistent/file.bin"));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getLength(), 0u);

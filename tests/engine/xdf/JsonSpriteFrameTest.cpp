@@ -7,8 +7,6 @@
 
 #include <gtest/gtest.h>
 
-using loadertest::LogCapture;
-
 namespace {
 
 class JsonSpriteFrameTest : public ::testing::Test {

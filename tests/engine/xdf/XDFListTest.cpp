@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-using loadertest::LogCapture;
 using loadertest::ScratchTree;
 
 namespace {

@@ -1,3 +1,4 @@
+#include "FileContents.h"
 #include "LoaderTestSupport.h"
 
 #include "engine/resource/ResourcesManager.h"
@@ -22,7 +23,6 @@
 
 #include <cstring>
 
-using loadertest::LogCapture;
 using loadertest::ScratchTree;
 
 namespace {
@@ -117,10 +117,7 @@ TEST_F(XDFModuleTest, BrokenPicturesAreReportedAndMissingOnesAreSilent) {
 }
 
 TEST_F(XDFModuleTest, SpxIdsAreThePathUpToItsFirstDot) {
-    const std::vector<uint8_t> sprite = [] {
-        std::ifstream in(loadertest::fixturePackages() + "/r2/1000008.spx", std::ios::binary);
-        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-    }();
+    const std::vector<uint8_t> sprite = fileBytes(loadertest::fixturePackages() + "/r2/1000008.spx");
     XDFModule::package("spx");
     tree.writePng("spx/sheet.png", 64, 64);
     XDFModule::ccTexture("sheet.png");

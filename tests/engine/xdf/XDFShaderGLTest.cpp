@@ -1,17 +1,16 @@
 // Shader loading on a real GL context (SDL's offscreen driver), where sources are compiled for real.
 #include "LoaderTestSupport.h"
+#include "OffscreenGL.h"
 
 #include "engine/xdf/XDFModule.h"
 
-#include "plat/GLBackend.h"
-#include "plat/Renderer.h"
 #include "plat/ShaderCache.h"
 #include "plat/ShaderProgram.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-using loadertest::LogCapture;
+#include <memory>
+
 using loadertest::ScratchTree;
 
 namespace {
@@ -23,34 +22,21 @@ const char* const kFragment = "precision mediump float;\nvoid main() { gl_FragCo
 class XDFShaderGLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("shader test", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
-        plat::Renderer::getInstance().setBackend(plat::GLBackend::create());
+        gl = std::make_unique<OffscreenGL>(64, 64, "shader test");
+        ASSERT_TRUE(gl->ready()) << gl->error();
+        gl->installBackend();
     }
     static void TearDownTestSuite() {
         plat::ShaderCache::getInstance().removeProgram("grey");
         plat::ShaderCache::getInstance().removeProgram("broken");
-        plat::Renderer::getInstance().setBackend(nullptr);
-        SDL_GL_DeleteContext(context);
-        SDL_DestroyWindow(window);
-        SDL_Quit();
+        gl.reset();
     }
     void SetUp() override { XDFModule::package("shader"); }
     void TearDown() override { XDFModule::package(""); }
 
-    static SDL_Window* window;
-    static SDL_GLContext context;
+    static inline std::unique_ptr<OffscreenGL> gl;
     ScratchTree tree{"xdf_shader_gl"};
 };
-
-SDL_Window* XDFShaderGLTest::window = nullptr;
-SDL_GLContext XDFShaderGLTest::context = nullptr;
 
 TEST_F(XDFShaderGLTest, ALoadedProgramIsCompiledAndLeftForTheCallerToLink) {
     tree.write("shader/grey.vsh", kVertex);

@@ -8,8 +8,6 @@
 
 #include <cmath>
 
-using loadertest::LogCapture;
-
 namespace {
 
 // A level-table record: its id, kind and speed, and the first drop it names.

@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-using loadertest::LogCapture;
-
 namespace {
 
 // The instance reads the fixture table once; tests that load other documents put it back.

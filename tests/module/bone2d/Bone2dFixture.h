@@ -1,14 +1,14 @@
 #pragma once
-// Loads the test skeleton and animation files and captures log lines for the bone2d tests.
+// Loads the test skeleton and animation files for the bone2d tests; log lines are captured with LogCapture.
 
+#include "FileContents.h"
+#include "LogCapture.h"
 #include "module/bone2d/AnimationEntity.h"
 #include "module/bone2d/Bone2dHelp.h"
 #include "module/bone2d/BoneEntity.h"
 
 #include "plat/Log.h"
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,8 +16,7 @@
 namespace bone2dtest {
 
 inline std::string fixtureText(const std::string& name) {
-    std::ifstream in(std::string(BROOM_TEST_DIR) + "/fixtures/" + name, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return fileText(std::string(BROOM_TEST_DIR) + "/fixtures/" + name);
 }
 
 // A linked skeleton read from a fixture file (or from the given text).
@@ -39,17 +38,5 @@ inline std::unique_ptr<AnimationEntity> loadAnimation(BoneEntity* skeleton, cons
     entity->setAnimationName(name);
     return entity;
 }
-
-// Collects log lines for as long as it lives.
-class LogCapture {
-public:
-    LogCapture() {
-        plat::setLogSink(
-            [](const char* line, void* user) { static_cast<LogCapture*>(user)->lines.push_back(line); },
-            this);
-    }
-    ~LogCapture() { plat::setLogSink(nullptr, nullptr); }
-    std::vector<std::string> lines;
-};
 
 } // namespace bone2dtest

@@ -1,16 +1,17 @@
 // Draws the test skeleton through the GL backend on an offscreen context and checks the picture read back.
 #include "Bone2dFixture.h"
+#include "OffscreenGL.h"
 
 #include "module/bone2d/node/BonySprite.h"
 
-#include "plat/GLBackend.h"
 #include "plat/Renderer.h"
 #include "plat/SpriteFrame.h"
 #include "plat/SpriteFrameCache.h"
 #include "plat/Texture2D.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using namespace bone2dtest;
 
@@ -40,29 +41,18 @@ std::vector<uint8_t> stickPicture() {
 class BonySpriteGLTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (SDL_Init(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "no video: " << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("bone2d", 0, 0, 480, 857, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (!context) GTEST_SKIP() << "no GL context: " << SDL_GetError();
-        auto backend = plat::GLBackend::create();
-        if (!backend) GTEST_SKIP() << "no GL backend";
-        plat::Renderer::getInstance().setBackend(std::move(backend));
+        gl.emplace(480, 857, "bone2d");
+        if (!gl->ready()) GTEST_SKIP() << gl->error();
+        if (!gl->installBackend()) GTEST_SKIP() << "no GL backend";
     }
 
     void TearDown() override {
         plat::SpriteFrameCache::getInstance().removeSpriteFrames();
         plat::TextureCache::getInstance().removeAllTextures();
-        plat::Renderer::getInstance().setBackend(nullptr);
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
+        gl.reset();
     }
 
-    SDL_Window* window = nullptr;
-    SDL_GLContext context = nullptr;
+    std::optional<OffscreenGL> gl;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "LogCapture.h"
+#include "ScratchDir.h"
 #include "SoundFiles.h"
 
 #include "plat/AudioEngine.h"
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace {
 
@@ -20,7 +22,8 @@ class AudioEngineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         setenv("SDL_AUDIODRIVER", "dummy", 0);
-        root_ = std::filesystem::temp_directory_path() / ("broom_audio_" + std::to_string(getpid()));
+        scratch_ = std::make_unique<ScratchDir>("broom_audio");
+        root_ = scratch_->path();
         std::filesystem::create_directories(root_ / "music");
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/menu.mp3").string(), 2.0f));
         ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/laser.mp3").string(), 0.5f));
@@ -29,10 +32,11 @@ protected:
         std::fputs("this is not a sound file at all", junk);
         std::fclose(junk);
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(root_); }
+    static void TearDownTestSuite() { scratch_.reset(); }
     void SetUp() override { plat::FileUtils::getInstance().setContentRoot(root_.string()); }
     void TearDown() override { AudioEngine::getInstance().end(); }
 
+    static inline std::unique_ptr<ScratchDir> scratch_;
     static std::filesystem::path root_;
 };
 
@@ -139,7 +143,7 @@ TEST_F(AudioEngineTest, UnreadableFilesAreReportedOncePerPath) {
         }
         // The broken file was already reported as music; as an effect it stays quiet.
         const int expected = (!c.music && std::string(c.path) == "music/broken.mp3") ? 0 : 1;
-        EXPECT_EQ(capture.countContaining(c.path), expected) << c.path;
+        EXPECT_EQ(capture.count(c.path), expected) << c.path;
     }
 }
 
@@ -157,7 +161,7 @@ TEST_F(AudioEngineTest, NoDeviceMakesEveryCallANoOpLoggedOnce) {
         audio.preloadEffect("music/laser.mp3");
         EXPECT_FALSE(audio.isOpen());
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
-        EXPECT_EQ(capture.lines().size(), 1u);
+        EXPECT_EQ(capture.lines.size(), 1u);
     }
     audio.end();
     setenv("SDL_AUDIODRIVER", saved.c_str(), 1);

@@ -192,8 +192,8 @@ TEST_F(LabelTest, UnknownFontIsReportedOnceAndFallsBack) {
     EXPECT_EQ(make("Gold 600", unknown, 30)->getContentSize().height,
               make("Gold 600", "Arial", 30)->getContentSize().height);
     EXPECT_EQ(make("Gold 500", missingPath)->getContentSize().width, arial);
-    EXPECT_EQ(capture.countContaining(unknown), 1);
-    EXPECT_EQ(capture.countContaining(missingPath), 1);
+    EXPECT_EQ(capture.count(unknown), 1);
+    EXPECT_EQ(capture.count(missingPath), 1);
 }
 
 } // namespace

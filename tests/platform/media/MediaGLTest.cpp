@@ -1,3 +1,5 @@
+#include "OffscreenGL.h"
+
 #include "plat/GLBackend.h"
 #include "plat/Label.h"
 #include "plat/ParticleSystem.h"
@@ -5,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -19,28 +19,14 @@ constexpr int W = 480, H = 857;
 class MediaGLTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window_ = SDL_CreateWindow("media test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window_, nullptr) << SDL_GetError();
-        context_ = SDL_GL_CreateContext(window_);
-        ASSERT_NE(context_, nullptr) << SDL_GetError();
+        gl_ = std::make_unique<OffscreenGL>(W, H, "media test");
+        ASSERT_TRUE(gl_->ready()) << gl_->error();
     }
-    static void TearDownTestSuite() {
-        plat::Renderer::getInstance().setBackend(nullptr);
-        if (context_) SDL_GL_DeleteContext(context_);
-        if (window_) SDL_DestroyWindow(window_);
-        SDL_Quit();
-    }
+    static void TearDownTestSuite() { gl_.reset(); }
     void SetUp() override {
-        ASSERT_NE(context_, nullptr);
-        auto backend = plat::GLBackend::create();
-        ASSERT_NE(backend, nullptr);
-        backend_ = backend.get();
-        plat::Renderer::getInstance().setBackend(std::move(backend));
+        ASSERT_TRUE(gl_->ready());
+        backend_ = gl_->installBackend();
+        ASSERT_NE(backend_, nullptr);
     }
 
     void drawFrame(plat::Node* node) {
@@ -64,8 +50,7 @@ protected:
     }
     static bool lit(const plat::Color4B& c) { return c.r + c.g + c.b > 200; }
 
-    static inline SDL_Window* window_ = nullptr;
-    static inline SDL_GLContext context_ = nullptr;
+    static inline std::unique_ptr<OffscreenGL> gl_;
     plat::GLBackend* backend_ = nullptr;
     std::vector<uint8_t> pixels_;
 };

@@ -1,6 +1,8 @@
-#include "plat/Menu.h"
+#include "ScratchDir.h"
+
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
+#include "plat/Menu.h"
 #include "plat/MenuItemImage.h"
 #include "plat/Scene.h"
 #include "plat/Sprite.h"
@@ -175,8 +177,8 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
 }
 
 TEST(MenuItemImageTest, PicturesByPathAndContentSize) {
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("broom_menu_" + std::to_string(getpid()));
+    const ScratchDir scratch("broom_menu");
+    const std::filesystem::path& root = scratch.path();
     std::filesystem::create_directories(root / "r4");
     const std::vector<uint8_t> rgba(30 * 12 * 4, 255);
     ASSERT_TRUE(plat::writePng((root / "r4/a.png").string(), 30, 12, rgba.data()));
@@ -198,7 +200,6 @@ TEST(MenuItemImageTest, PicturesByPathAndContentSize) {
     ASSERT_TRUE(half);
     half->selected();
     EXPECT_TRUE(half->getNormalImage()->isVisible());
-    std::filesystem::remove_all(root);
 }
 
 } // namespace

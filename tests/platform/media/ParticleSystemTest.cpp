@@ -235,7 +235,7 @@ TEST_F(ParticleSystemTest, AbsurdParticleCountIsCapped) {
     s.emissionRate = 0;
     LogCapture capture;
     RefPtr<ParticleSystem> system(ParticleSystem::createWithSettings(s));
-    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_EQ(capture.lines.size(), 1u);
     EXPECT_LE(system->getTotalParticles(), 100000);
     system->step(1.0f / 60);
     EXPECT_LE(system->getParticleCount(), 100000);
@@ -358,8 +358,8 @@ TEST_F(ParticleSystemTest, BrokenSettingsFilesGiveNoSystem) {
     LogCapture capture;
     EXPECT_EQ(ParticleSystem::createWithFile("fixtures/missing.plist"), nullptr);
     EXPECT_EQ(ParticleSystem::createWithPlist(plat::PlistValue::makeArray(), "list.plist"), nullptr);
-    EXPECT_GE(capture.countContaining("missing.plist"), 1);
-    EXPECT_EQ(capture.countContaining("list.plist"), 1);
+    EXPECT_GE(capture.count("missing.plist"), 1);
+    EXPECT_EQ(capture.count("list.plist"), 1);
 }
 
 } // namespace

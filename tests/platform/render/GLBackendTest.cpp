@@ -1,4 +1,8 @@
 // Real drawing with the GL backend on SDL's offscreen driver, checked by reading the canvas back.
+#include "FileContents.h"
+#include "LogCapture.h"
+#include "OffscreenGL.h"
+
 #include "plat/GLBackend.h"
 #include "plat/Log.h"
 #include "plat/Renderer.h"
@@ -6,23 +10,16 @@
 #include "plat/ShaderProgram.h"
 #include "plat/Texture2D.h"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <memory>
+#include <optional>
 
 namespace plat {
 namespace {
 
 constexpr int W = 480, H = 857;
-
-std::vector<std::string> g_lines;
-void captureLine(const char* line, void*) {
-    g_lines.emplace_back(line);
-}
 
 Vertex at(float x, float y, Color4B color, float u = 0, float v = 0) {
     Vertex vertex;
@@ -46,32 +43,17 @@ void quad(Renderer& renderer, const DrawState& state, const Rect& r, Color4B col
 class GLBackendTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        window = SDL_CreateWindow("render test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        context = SDL_GL_CreateContext(window);
-        ASSERT_NE(context, nullptr) << SDL_GetError();
+        gl = std::make_unique<OffscreenGL>(W, H, "render test");
+        ASSERT_TRUE(gl->ready()) << gl->error();
     }
-    static void TearDownTestSuite() {
-        Renderer::getInstance().setBackend(nullptr);
-        if (context) SDL_GL_DeleteContext(context);
-        if (window) SDL_DestroyWindow(window);
-        SDL_Quit();
-    }
+    static void TearDownTestSuite() { gl.reset(); }
     void SetUp() override {
-        ASSERT_NE(context, nullptr);
-        auto made = GLBackend::create();
-        ASSERT_NE(made, nullptr);
-        backend = made.get();
-        renderer.setBackend(std::move(made));
-        g_lines.clear();
-        setLogSink(captureLine, nullptr);
+        ASSERT_TRUE(gl->ready());
+        backend = gl->installBackend();
+        ASSERT_NE(backend, nullptr);
+        captured.emplace();
     }
-    void TearDown() override { setLogSink(nullptr, nullptr); }
+    void TearDown() override { captured.reset(); }
 
     // The colour at canvas point (x, y), y up, after the frame was drawn.
     Color4B pixel(int x, int y) {
@@ -85,11 +67,11 @@ protected:
         return Color4B{pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
     }
 
-    static inline SDL_Window* window = nullptr;
-    static inline SDL_GLContext context = nullptr;
+    static inline std::unique_ptr<OffscreenGL> gl;
     Renderer& renderer = Renderer::getInstance();
     GLBackend* backend = nullptr;
     std::vector<uint8_t> pixels;
+    std::optional<LogCapture> captured;
 };
 
 // Linear filtering may leave a channel a step or two off.
@@ -195,17 +177,17 @@ TEST_F(GLBackendTest, ShaderErrorsReturnFalseWithTheDriverLog) {
     const char* good = "void main() { gl_Position = vec4(0.0); }";
     EXPECT_FALSE(program->initWithByteArrays("void main() { this is not glsl }", "void main() {}"));
     EXPECT_FALSE(program->getLog().empty());
-    ASSERT_EQ(g_lines.size(), 1u);
-    EXPECT_NE(g_lines[0].find(program->getLog()), std::string::npos);
+    ASSERT_EQ(captured->lines.size(), 1u);
+    EXPECT_NE(captured->lines[0].find(program->getLog()), std::string::npos);
     EXPECT_EQ(program->getProgram(), 0u);
     // Link errors: a varying the vertex stage never declares.
     const char* needsVarying =
         "precision mediump float; varying vec4 v_missing; void main() { gl_FragColor = v_missing; }";
     ASSERT_TRUE(program->initWithByteArrays(good, needsVarying)) << program->getLog();
-    g_lines.clear();
+    captured->lines.clear();
     EXPECT_FALSE(program->link());
     EXPECT_FALSE(program->isLinked());
-    EXPECT_EQ(g_lines.size(), 1u);
+    EXPECT_EQ(captured->lines.size(), 1u);
 }
 
 TEST_F(GLBackendTest, BuiltinProgramIsRegisteredAndReusedAcrossBackends) {
@@ -233,8 +215,7 @@ TEST_F(GLBackendTest, SavesTheCanvasAsAPng) {
     const auto path =
         std::filesystem::temp_directory_path() / ("render_canvas_" + std::to_string(getpid()) + ".png");
     ASSERT_TRUE(saveCanvasPng(path.string()));
-    std::ifstream in(path, std::ios::binary);
-    const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+    const std::vector<uint8_t> bytes = fileBytes(path.string());
     std::filesystem::remove(path);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;

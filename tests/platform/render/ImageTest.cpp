@@ -1,5 +1,8 @@
 // Picture decoding from memory, PNG writing, the texture cache's premultiplied pictures and the reload
 // registry.
+#include "FileContents.h"
+#include "LogCapture.h"
+#include "ScratchDir.h"
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
 #include "plat/RecordingBackend.h"
@@ -13,21 +16,10 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace plat {
 namespace {
-
-std::vector<std::string> g_lines;
-void captureLine(const char* line, void*) {
-    g_lines.emplace_back(line);
-}
-
-std::vector<uint8_t> readBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 // A 2 x 2 picture: red, green / blue, half-transparent white.
 const std::vector<uint8_t> kPixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 128};
@@ -73,24 +65,25 @@ std::vector<uint8_t> tinyTiff() {
 class ImageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        g_lines.clear();
-        setLogSink(captureLine, nullptr);
-        dir = std::filesystem::temp_directory_path() / ("render_image_test_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
+        captured.emplace();
+        scratch.emplace("render_image_test");
+        dir = scratch->path();
     }
     void TearDown() override {
         TextureCache::getInstance().removeAllTextures();
         AutoreleasePool::getInstance().drain();
-        setLogSink(nullptr, nullptr);
-        std::filesystem::remove_all(dir);
+        captured.reset();
+        scratch.reset();
     }
+    std::optional<ScratchDir> scratch;
     std::filesystem::path dir;
+    std::optional<LogCapture> captured;
 };
 
 TEST_F(ImageTest, PngRoundTripsThroughMemory) {
     const auto path = dir / "four.png";
     ASSERT_TRUE(writePng(path.string(), 2, 2, kPixels.data()));
-    const std::vector<uint8_t> bytes = readBytes(path);
+    const std::vector<uint8_t> bytes = fileBytes(path);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
@@ -110,7 +103,7 @@ TEST_F(ImageTest, JpegIsRecognisedFromItsData) {
     const int saved = IMG_SaveJPG(surface, path.string().c_str(), 90);
     SDL_FreeSurface(surface);
     ASSERT_EQ(saved, 0) << IMG_GetError();
-    const std::vector<uint8_t> bytes = readBytes(path);
+    const std::vector<uint8_t> bytes = fileBytes(path);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
@@ -133,27 +126,27 @@ TEST_F(ImageTest, TiffIsRecognisedFromItsData) {
 TEST_F(ImageTest, BrokenDataIsLoggedAndGivesNothing) {
     const auto png = dir / "ok.png";
     ASSERT_TRUE(writePng(png.string(), 2, 2, kPixels.data()));
-    std::vector<uint8_t> truncated = readBytes(png);
+    std::vector<uint8_t> truncated = fileBytes(png);
     truncated.resize(truncated.size() / 2);
     const std::vector<uint8_t> garbage = {'n', 'o', 't', ' ', 'a', 'n', ' ', 'i', 'm', 'a', 'g', 'e'};
     for (const auto& bytes : {truncated, garbage, std::vector<uint8_t>()}) {
-        g_lines.clear();
+        captured->lines.clear();
         int w = 7, h = 7;
         std::vector<uint8_t> rgba = {1};
         EXPECT_FALSE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
         EXPECT_EQ(w, 0);
         EXPECT_TRUE(rgba.empty());
-        EXPECT_EQ(g_lines.size(), 1u);
+        EXPECT_EQ(captured->lines.size(), 1u);
     }
-    g_lines.clear();
+    captured->lines.clear();
     EXPECT_EQ(TextureCache::getInstance().addImageData("broken", garbage.data(), garbage.size()), nullptr);
     EXPECT_EQ(TextureCache::getInstance().getTextureForKey("broken"), nullptr);
-    EXPECT_FALSE(g_lines.empty());
+    EXPECT_FALSE(captured->lines.empty());
 }
 
 TEST_F(ImageTest, WritingToAnUnwritablePlaceFailsWithALogLine) {
     EXPECT_FALSE(writePng((dir / "missing" / "x.png").string(), 2, 2, kPixels.data()));
-    EXPECT_FALSE(g_lines.empty());
+    EXPECT_FALSE(captured->lines.empty());
 }
 
 TEST_F(ImageTest, CachedPicturesArePremultipliedAndKeptByPath) {
@@ -167,7 +160,7 @@ TEST_F(ImageTest, CachedPicturesArePremultipliedAndKeptByPath) {
     ASSERT_NE(ReloadRegistry::getInstance().getSourcePath(texture), nullptr);
     EXPECT_EQ(*ReloadRegistry::getInstance().getSourcePath(texture), "four.png");
     EXPECT_EQ(TextureCache::getInstance().addImage("absent.png"), nullptr);
-    EXPECT_FALSE(g_lines.empty());
+    EXPECT_FALSE(captured->lines.empty());
     TextureCache::getInstance().removeAllTextures();
 
     std::vector<uint8_t> rgba = {255, 255, 255, 128, 200, 100, 50, 0};
@@ -204,7 +197,7 @@ TEST_F(ImageTest, ScreenshotsAreWrittenAtTheCanvasSize) {
     Renderer::getInstance().setBackend(std::move(made));
     const auto path = (dir / "shot.png").string();
     EXPECT_FALSE(saveCanvasPng(path)); // nothing drawn yet
-    EXPECT_FALSE(g_lines.empty());
+    EXPECT_FALSE(captured->lines.empty());
 
     // A 4 x 4 framebuffer showing a 2 x 2 canvas: red, black-and-white checks / blue, green.
     const uint8_t R[4] = {255, 0, 0, 255}, K[4] = {0, 0, 0, 255}, Wh[4] = {255, 255, 255, 255},
@@ -216,7 +209,7 @@ TEST_F(ImageTest, ScreenshotsAreWrittenAtTheCanvasSize) {
     Renderer::getInstance().beginFrame(2, 2);
     Renderer::getInstance().endFrame();
     ASSERT_TRUE(saveCanvasPng(path));
-    const std::vector<uint8_t> bytes = readBytes(path);
+    const std::vector<uint8_t> bytes = fileBytes(path);
     int w = 0, h = 0;
     std::vector<uint8_t> rgba;
     ASSERT_TRUE(decodeImage(bytes.data(), bytes.size(), w, h, rgba));
@@ -245,9 +238,9 @@ TEST_F(ImageTest, ReloadRegistryUploadsRecordedPicturesToANewBackend) {
         UploadRecorder* recorder = fresh.get();
         Renderer::getInstance().setBackend(std::move(fresh));
         EXPECT_EQ(texture->getName(), 0u);
-        g_lines.clear();
+        captured->lines.clear();
         EXPECT_EQ(registry.reloadAll(), 1);
-        EXPECT_EQ(g_lines.size(), 1u); // the missing file
+        EXPECT_EQ(captured->lines.size(), 1u); // the missing file
         ASSERT_EQ(recorder->uploads.size(), 1u);
         EXPECT_EQ(recorder->uploads[0][12], 128); // premultiplied again
         EXPECT_NE(texture->getName(), 0u);

@@ -30,7 +30,7 @@ class HostBridgeTest : public ::testing::Test {
 };
 
 TEST_F(HostBridgeTest, RegisteredMethodsAreCalled) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_TRUE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", false));
     musicEnabled = false;
     EXPECT_FALSE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", true));
@@ -60,7 +60,7 @@ TEST_F(HostBridgeTest, CallsThatFindNoMatchingMethodAreSkippedWithOneLine) {
         {"bool call of a void method", "exitGame", "()V", 'Z', "cannot be called as a bool method"},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         if (c.kind == 'Z') {
             EXPECT_TRUE(bridge.callStaticBoolMethod(c.name, c.signature, true))
                 << c.label << ": the fallback";
@@ -84,7 +84,7 @@ TEST_F(HostBridgeTest, RegistrationChecksTheSignatureAgainstTheResult) {
         const char* label;
         bool registered;
     };
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     const std::vector<Refused> cases = {
         {"bool method as ()V", bridge.registerMethod("a", "()V", [] { return true; })},
         {"void method as ()Z", bridge.registerMethod("b", "()Z", [] {})},
@@ -111,7 +111,7 @@ TEST_F(HostBridgeTest, IntMethodsAndReplacement) {
     ASSERT_TRUE(bridge.registerMethod("getCoins", "()Z", [] { return true; }));
     EXPECT_TRUE(bridge.hasMethod("getCoins", "()Z"));
     EXPECT_FALSE(bridge.hasMethod("getCoins", "()I"));
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_EQ(bridge.callStaticIntMethod("getCoins", "()I", 0), 0);
     EXPECT_EQ(capture.lines.size(), 1u);
 }
@@ -122,7 +122,7 @@ TEST_F(HostBridgeTest, AMethodMayUnregisterItselfWhileItRuns) {
         ++exits;
     }));
     EXPECT_TRUE(bridge.callStaticVoidMethod("once", "()V"));
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_FALSE(bridge.callStaticVoidMethod("once", "()V"));
     EXPECT_EQ(exits, 1);
     EXPECT_EQ(capture.lines.size(), 1u);
@@ -132,13 +132,13 @@ TEST_F(HostBridgeTest, UnregisteredMethodsAreGone) {
     bridge.unregisterMethod("exitGame");
     EXPECT_FALSE(bridge.hasMethod("exitGame", "()V"));
     EXPECT_TRUE(bridge.hasMethod("onMoreGame", "()V"));
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_FALSE(bridge.callStaticVoidMethod("exitGame", "()V"));
     EXPECT_EQ(exits, 0);
 }
 
 TEST(MessageBox, AnAssertionBoxBecomesOneLogLine) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     plat::messageBox("Classes/app/Global.cpp function:reset line:42", "Assert error");
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_EQ(capture.lines[0], "Assert error: Classes/app/Global.cpp function:reset line:42");

@@ -35,7 +35,7 @@ class LuaEngineTest : public ::testing::Test {
 };
 
 TEST_F(LuaEngineTest, RunsAChunkAndKeepsItsGlobals) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_TRUE(engine->executeString("x = 6 * 7"));
     EXPECT_TRUE(engine->executeString("y = x + 1"));
     EXPECT_EQ(globalNumber("y"), 43);
@@ -62,7 +62,7 @@ TEST_F(LuaEngineTest, FailuresAreLoggedAsOneLineAndReported) {
         {"error object that is no string", "error({})", "=table", "(error object is a table value)", true},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         EXPECT_FALSE(engine->executeString(c.code, c.chunkName)) << c.label;
         ASSERT_EQ(capture.lines.size(), 1u) << c.label;
         const std::string& line = capture.lines[0];
@@ -76,7 +76,7 @@ TEST_F(LuaEngineTest, FailuresAreLoggedAsOneLineAndReported) {
 }
 
 TEST_F(LuaEngineTest, TracebackStartsAtTheErringFunction) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     const std::string code = "local function inner() error('deep') end\n"
                              "local function outer() inner() end\n"
                              "outer()";
@@ -90,14 +90,14 @@ TEST_F(LuaEngineTest, TracebackStartsAtTheErringFunction) {
 }
 
 TEST_F(LuaEngineTest, WithoutDebugTracebackTheMessageStaysAsItIs) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     ASSERT_TRUE(engine->executeString("debug = nil"));
     EXPECT_FALSE(engine->executeString("error('plain', 0)"));
     EXPECT_EQ(engine->getLastError(), "plain");
 }
 
 TEST_F(LuaEngineTest, CallersWithTheirOwnWordingGetTheTextAndNoLogLine) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     std::string error;
     const std::string broken = "return (";
     EXPECT_FALSE(engine->loadBuffer(broken.data(), broken.size(), "XDFLUA [move.lua]", &error));
@@ -131,7 +131,7 @@ TEST_F(LuaEngineTest, RunsScriptFilesFromTheContentRoot) {
     auto& files = plat::FileUtils::getInstance();
     const std::string previousRoot = files.getContentRoot();
     files.setContentRoot(BROOM_TEST_DIR);
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_TRUE(engine->executeScriptFile("fixtures/counter.lua"));
     EXPECT_TRUE(engine->executeScriptFile("fixtures/counter.lua"));
     EXPECT_EQ(globalNumber("runs"), 2);
@@ -149,7 +149,7 @@ TEST_F(LuaEngineTest, RunsScriptFilesFromTheContentRoot) {
 }
 
 TEST_F(LuaEngineTest, PrintWritesToThePlatformLog) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     ASSERT_TRUE(engine->executeString("print('loaded', 3, nil, true)"));
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_EQ(capture.lines[0], "loaded\t3\tnil\ttrue");

@@ -116,7 +116,7 @@ TEST_F(ScriptBindingsTest, MisusedBindingsRaiseScriptErrors) {
          "invalid 'self' in function 'getRunningScene'"},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         EXPECT_FALSE(engine->executeString(c.code, "=misuse")) << c.label;
         EXPECT_TRUE(contains(engine->getLastError(), c.error)) << c.label << ": " << engine->getLastError();
         EXPECT_EQ(capture.lines.size(), 1u) << c.label;
@@ -129,7 +129,7 @@ TEST_F(ScriptBindingsTest, ReplacingWithNilKeepsTheRunningScene) {
     plat::Scene* scene = plat::Scene::create();
     plat::Director::getInstance().runWithScene(scene);
     frame();
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_TRUE(engine->executeString("Director:getInstance():replaceScene(nil)", "=nil"))
         << engine->getLastError();
     frame();

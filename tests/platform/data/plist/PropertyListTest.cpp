@@ -1,4 +1,5 @@
 #include "plat/PropertyList.h"
+#include "LogCapture.h"
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
 
@@ -10,25 +11,6 @@
 using plat::PlistValue;
 
 namespace {
-
-// Captures the log lines written while it lives.
-class LogCapture {
-  public:
-    LogCapture() {
-        plat::setLogToStderr(false);
-        plat::setLogSink(&LogCapture::sink, this);
-    }
-    ~LogCapture() {
-        plat::setLogSink(nullptr, nullptr);
-        plat::setLogToStderr(true);
-    }
-    std::vector<std::string> lines;
-
-  private:
-    static void sink(const char* line, void* user) {
-        static_cast<LogCapture*>(user)->lines.emplace_back(line);
-    }
-};
 
 std::string plist(const std::string& body) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -97,7 +79,7 @@ TEST(PropertyList, ReadsEveryKindOfValue) {
          dictOf({{"k", PlistValue::makeInteger(3)}})},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         const auto value = read(plist(c.body));
         ASSERT_TRUE(value.has_value()) << c.label;
         EXPECT_EQ(*value, c.expected) << c.label;
@@ -139,7 +121,7 @@ TEST(PropertyList, MalformedDocumentsLogOneLineAndGiveNothing) {
          "unknown element <nope>"},
     };
     for (const auto& c : cases) {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         EXPECT_FALSE(read(c.document).has_value()) << c.label;
         ASSERT_EQ(capture.lines.size(), 1u) << c.label;
         EXPECT_NE(capture.lines[0].find(c.logged), std::string::npos) << c.label << ": " << capture.lines[0];
@@ -148,7 +130,7 @@ TEST(PropertyList, MalformedDocumentsLogOneLineAndGiveNothing) {
 }
 
 TEST(PropertyList, FaultsInsideTheDocumentNameTheirLine) {
-    LogCapture capture;
+    LogCapture capture{LogCapture::Stderr::Silence};
     EXPECT_FALSE(read(plist("<dict>\n<key>a</key>\n<integer>x</integer>\n</dict>")).has_value());
     ASSERT_EQ(capture.lines.size(), 1u);
     EXPECT_NE(capture.lines[0].find("(line 5)"), std::string::npos) << capture.lines[0];
@@ -202,7 +184,7 @@ TEST(PropertyList, ReadsAFileThroughTheContentRoot) {
     plat::FileUtils::getInstance().setContentRoot(BROOM_TEST_DIR);
     const auto value = plat::readPlistFile("fixtures/particle.plist");
     {
-        LogCapture capture;
+        LogCapture capture{LogCapture::Stderr::Silence};
         EXPECT_FALSE(plat::readPlistFile("fixtures/missing.plist").has_value());
         ASSERT_EQ(capture.lines.size(), 1u);
         EXPECT_NE(capture.lines[0].find("fixtures/missing.plist"), std::string::npos);
