@@ -16,7 +16,6 @@ public:
     // The content viewer runs instead of the game (set before launching).
     void setShowGallery(bool show) { showGallery_ = show; }
 
-
     // A seed that differs from launch to launch: wall-clock time mixed with the process id and a
     // high-resolution clock, so two runs started in the same second still draw different sequences.
     static long makeRandomSeed();

@@ -13,7 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     (void)quiet;
-    const TouchScript script = TouchScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+    const TouchScript script =
+        TouchScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
     (void)script;
     return 0;
 }

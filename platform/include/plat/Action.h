@@ -10,7 +10,7 @@ namespace plat {
 class Node;
 
 class Action : public Ref {
-  public:
+public:
     static constexpr int INVALID_TAG = -1;
 
     // Binds the action to its node and resets its progress; the action manager calls it when the action is
@@ -29,21 +29,21 @@ class Action : public Ref {
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
-  protected:
+protected:
     Action() = default;
     Node* target_ = nullptr;
     Node* originalTarget_ = nullptr;
 
-  private:
+private:
     int tag_ = INVALID_TAG;
 };
 
 // An action with a known duration in seconds (0 for instant ones).
 class FiniteTimeAction : public Action {
-  public:
+public:
     float getDuration() const { return duration_; }
 
-  protected:
+protected:
     float duration_ = 0;
 };
 

@@ -6,12 +6,12 @@
 namespace plat {
 
 class ActionInstant : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return done_; }
     void step(float dt) override;
 
-  private:
+private:
     bool done_ = false;
 };
 

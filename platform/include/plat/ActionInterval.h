@@ -6,16 +6,16 @@
 namespace plat {
 
 class ActionInterval : public FiniteTimeAction {
-  public:
+public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
     float getElapsed() const { return float(elapsed_); }
 
-  protected:
+protected:
     bool initWithDuration(float duration);
 
-  private:
+private:
     double elapsed_ = 0;
     bool firstTick_ = true;
 };

@@ -12,7 +12,7 @@ class Action;
 class Node;
 
 class ActionManager {
-  public:
+public:
     ActionManager() = default;
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
@@ -30,7 +30,7 @@ class ActionManager {
     // Steps every running action; finished ones are stopped and dropped.
     void update(float dt);
 
-  private:
+private:
     struct Entry {
         Node* target = nullptr;
         std::vector<Action*> actions; // retained; null once removed

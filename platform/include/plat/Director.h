@@ -14,7 +14,7 @@ class TouchDispatcher;
 class Renderer;
 
 class Director {
-  public:
+public:
     static Director& getInstance();
 
     void runWithScene(Scene* scene);
@@ -54,7 +54,7 @@ class Director {
     TouchDispatcher& getTouchDispatcher();
     Renderer& getRenderer();
 
-  private:
+private:
     Director() = default;
     void setNextScene();
 

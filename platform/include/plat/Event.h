@@ -4,12 +4,12 @@
 namespace plat {
 
 class Event {
-  public:
+public:
     enum class Type { TouchesBegan, TouchesMoved, TouchesEnded, TouchesCancelled };
     explicit Event(Type type) : type_(type) {}
     Type getType() const { return type_; }
 
-  private:
+private:
     Type type_;
 };
 

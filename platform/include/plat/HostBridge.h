@@ -11,7 +11,7 @@
 namespace plat {
 
 class HostBridge {
-  public:
+public:
     static HostBridge& getInstance();
 
     // Registers (or replaces) a method; the callable's result must fit the signature's return letter.
@@ -42,7 +42,7 @@ class HostBridge {
     int callStaticIntMethod(const std::string& name, const std::string& signature, int fallback = 0);
     bool callStaticVoidMethod(const std::string& name, const std::string& signature);
 
-  private:
+private:
     struct Method {
         char result = 'V';
         std::function<void()> onVoid;

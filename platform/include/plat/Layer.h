@@ -10,7 +10,7 @@
 namespace plat {
 
 class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDelegate {
-  public:
+public:
     enum class TouchMode { AllAtOnce, OneByOne };
 
     static Layer* create();
@@ -32,10 +32,10 @@ class Layer : public Node, public TargetedTouchDelegate, public StandardTouchDel
     virtual void registerWithTouchDispatcher();
     virtual void unregisterWithTouchDispatcher();
 
-  protected:
+protected:
     Layer() = default;
 
-  private:
+private:
     bool touchEnabled_ = false;
     TouchMode touchMode_ = TouchMode::AllAtOnce;
     int touchPriority_ = 0;

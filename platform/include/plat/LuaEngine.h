@@ -11,7 +11,7 @@ struct lua_State;
 namespace plat {
 
 class LuaEngine {
-  public:
+public:
     LuaEngine();
     ~LuaEngine();
     LuaEngine(const LuaEngine&) = delete;
@@ -50,7 +50,7 @@ class LuaEngine {
     // The text of the most recent failure (with its traceback), empty after a success.
     const std::string& getLastError() const { return lastError_; }
 
-  private:
+private:
     void fail(const std::string& text, std::string* error);
 
     lua_State* state_ = nullptr;

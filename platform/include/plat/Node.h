@@ -17,7 +17,7 @@ class Renderer;
 class ShaderProgram;
 
 class Node : public Ref {
-  public:
+public:
     static Node* create();
     virtual bool init() { return true; }
     ~Node() override;
@@ -143,7 +143,7 @@ class Node : public Ref {
     virtual void setIsPauseUpdate(bool paused) { isPauseUpdate_ = paused; }
     virtual void doUpdate(float dt) {}
 
-  protected:
+protected:
     Node() = default;
     // Children are appended and sorted lazily, so that a pass walking them by index sees new ones at the end.
     void sortChildrenIfNeeded() const;
@@ -174,7 +174,7 @@ class Node : public Ref {
     uint8_t opacity_ = 255;
     ShaderProgram* shaderProgram_ = nullptr; // retained
 
-  private:
+private:
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
 };

@@ -12,7 +12,7 @@
 namespace plat {
 
 class PlistValue {
-  public:
+public:
     enum class Kind { None, String, Integer, Real, Boolean, Date, Data, Array, Dict };
     using Array = std::vector<PlistValue>;
     // Dictionary entries keep the order in which the document lists their keys.
@@ -67,7 +67,7 @@ class PlistValue {
 
     bool operator==(const PlistValue& other) const;
 
-  private:
+private:
     Kind kind_ = Kind::None;
     std::string text_;
     int64_t integer_ = 0;

@@ -2,14 +2,13 @@
 // Intrusive reference counting with an autorelease pool that the director drains at the end of every frame.
 
 #include <cstddef>
-#include <cstddef>
 #include <utility>
 #include <vector>
 
 namespace plat {
 
 class Ref {
-  public:
+public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -21,28 +20,28 @@ class Ref {
     Ref* autorelease();
     int getReferenceCount() const { return refCount_; }
 
-  protected:
+protected:
     Ref() = default;
 
-  private:
+private:
     int refCount_ = 1;
 };
 
 class AutoreleasePool {
-  public:
+public:
     static AutoreleasePool& getInstance();
     void addObject(Ref* object);
     // Releases every object added since the last drain (objects added while draining wait for the next one).
     void drain();
     std::size_t size() const { return objects_.size(); }
 
-  private:
+private:
     std::vector<Ref*> objects_;
 };
 
 // Owns one reference to a Ref-counted object.
 template <class T> class RefPtr {
-  public:
+public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {
         if (p_) p_->retain();
@@ -62,7 +61,7 @@ template <class T> class RefPtr {
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
 
-  private:
+private:
     T* p_ = nullptr;
 };
 

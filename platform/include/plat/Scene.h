@@ -6,11 +6,11 @@
 namespace plat {
 
 class Scene : public Node {
-  public:
+public:
     static Scene* create();
     bool init() override;
 
-  protected:
+protected:
     Scene() = default;
 };
 

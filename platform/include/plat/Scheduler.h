@@ -21,7 +21,7 @@ namespace plat {
 class Node;
 
 class Scheduler {
-  public:
+public:
     using Callback = std::function<void(float)>;
     // Repeat count of a timer that never stops by itself.
     static constexpr unsigned REPEAT_FOREVER = 0xfffffffe;
@@ -52,7 +52,7 @@ class Scheduler {
     // One pass: every per-frame update, then every timer.
     void update(float dt);
 
-  private:
+private:
     struct UpdateEntry {
         Node* target = nullptr;
         bool removed = false;

@@ -9,7 +9,7 @@ class Event;
 class Touch;
 
 class StandardTouchDelegate {
-  public:
+public:
     virtual ~StandardTouchDelegate() = default;
     virtual void onTouchesBegan(const std::vector<Touch*>& touches, Event* event) {}
     virtual void onTouchesMoved(const std::vector<Touch*>& touches, Event* event) {}

@@ -8,7 +8,7 @@ class Event;
 class Touch;
 
 class TargetedTouchDelegate {
-  public:
+public:
     virtual ~TargetedTouchDelegate() = default;
     virtual bool onTouchBegan(Touch* touch, Event* event) { return false; }
     virtual void onTouchMoved(Touch* touch, Event* event) {}

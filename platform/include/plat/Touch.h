@@ -8,7 +8,7 @@
 namespace plat {
 
 class Touch : public Ref {
-  public:
+public:
     static Touch* create(int id, const Vec2& location);
 
     int getID() const { return id_; }
@@ -21,7 +21,7 @@ class Touch : public Ref {
     // A move: the current location becomes the previous one.
     void moveTo(const Vec2& location);
 
-  private:
+private:
     Touch() = default;
     int id_ = 0;
     Vec2 location_, previous_, start_;

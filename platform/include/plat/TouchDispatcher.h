@@ -21,7 +21,7 @@ class TargetedTouchDelegate;
 class Touch;
 
 class TouchDispatcher {
-  public:
+public:
     TouchDispatcher() = default;
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
@@ -50,7 +50,7 @@ class TouchDispatcher {
     // Touches that have begun and not yet ended.
     int getActiveTouchCount() const { return int(active_.size()); }
 
-  private:
+private:
     struct Handler {
         TargetedTouchDelegate* targeted = nullptr;
         StandardTouchDelegate* standard = nullptr;

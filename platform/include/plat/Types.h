@@ -1,5 +1,6 @@
 #pragma once
-// Plain value types shared by the whole platform: points, sizes, rectangles, colours, blend functions, transforms.
+// Plain value types shared by the whole platform: points, sizes, rectangles, colours, blend functions,
+// transforms.
 
 #include <cmath>
 #include <cstdint>
@@ -79,8 +80,8 @@ struct Affine {
     constexpr Vec2 apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // this ∘ o: applies o first, then this.
     constexpr Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-                b * o.c + d * o.d,         a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine inverted() const;
     static constexpr Affine identity() { return {}; }

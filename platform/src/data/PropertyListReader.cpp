@@ -16,11 +16,11 @@ using tinyxml2::XMLNode;
 
 // Walks one document; the first fault found is kept for the single log line.
 class PlistParser {
-  public:
+public:
     std::optional<PlistValue> parseValue(const XMLElement& element);
     const std::string& getError() const { return error_; }
 
-  private:
+private:
     std::optional<PlistValue> fail(const XMLElement& element, const std::string& what);
     std::optional<std::string> textOf(const XMLElement& element);
     std::optional<PlistValue> parseInteger(const XMLElement& element);

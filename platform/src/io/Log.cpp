@@ -16,7 +16,9 @@ void setLogSink(LogSink sink, void* user) {
     g_sinkUser = user;
 }
 
-void setLogToStderr(bool enabled) { g_toStderr = enabled; }
+void setLogToStderr(bool enabled) {
+    g_toStderr = enabled;
+}
 
 void log(const char* format, ...) {
     char stackBuffer[1024];
@@ -35,11 +37,14 @@ void log(const char* format, ...) {
         line = needed > 0 ? std::string(stackBuffer, size_t(needed)) : std::string();
     }
     va_end(copy);
-    while (!line.empty() && line.back() == '\n') line.pop_back();
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
     if (g_toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     if (g_sink) g_sink(line.c_str(), g_sinkUser);
 }
 
-void messageBox(const char* text, const char* title) { log("%s: %s", title ? title : "", text ? text : ""); }
+void messageBox(const char* text, const char* title) {
+    log("%s: %s", title ? title : "", text ? text : "");
+}
 
 } // namespace plat

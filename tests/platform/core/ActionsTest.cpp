@@ -14,7 +14,7 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 class ActionsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         node->setPosition(10, 10);
         AutoreleasePool::getInstance().drain();

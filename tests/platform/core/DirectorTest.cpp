@@ -14,7 +14,7 @@ constexpr float DT = 1.0f / 60;
 
 // A scene that journals its entering and leaving.
 class ProbeScene : public Scene {
-  public:
+public:
     static ProbeScene* make(std::vector<std::string>& journal, const std::string& name) {
         auto* scene = new ProbeScene();
         scene->init();
@@ -37,12 +37,12 @@ class ProbeScene : public Scene {
     }
     ~ProbeScene() override { journal_->push_back("gone " + getName()); }
 
-  private:
+private:
     std::vector<std::string>* journal_ = nullptr;
 };
 
 class DirectorTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         director.startAnimation();
         director.end();

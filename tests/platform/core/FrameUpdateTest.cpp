@@ -19,7 +19,7 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 class FrameUpdateTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         parent = ProbeNode::make(journal, "parent");
         holder = parent;

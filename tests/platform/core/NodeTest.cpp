@@ -16,7 +16,7 @@ using namespace plat;
 namespace {
 
 class NodeTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         root.reset();
         AutoreleasePool::getInstance().drain();

@@ -9,7 +9,7 @@
 #include <vector>
 
 class ProbeNode : public plat::Node {
-  public:
+public:
     static ProbeNode* make(std::vector<std::string>& journal, const std::string& name) {
         auto* node = new ProbeNode();
         node->journal_ = &journal;
@@ -34,6 +34,6 @@ class ProbeNode : public plat::Node {
 
     std::function<void()> onStep;
 
-  private:
+private:
     std::vector<std::string>* journal_ = nullptr;
 };

@@ -14,7 +14,7 @@ namespace {
 constexpr float DT = 1.0f / 60;
 
 class SchedulerTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override {
         scheduler.unscheduleAll();
         target.reset();

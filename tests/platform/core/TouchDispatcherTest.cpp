@@ -19,7 +19,7 @@ namespace {
 
 // Writes every call into a shared journal as "<name> <phase> <touch ids>".
 class TargetedProbe : public TargetedTouchDelegate {
-  public:
+public:
     TargetedProbe(std::vector<std::string>& journal, std::string name, bool claims)
         : journal_(journal), name_(std::move(name)), claims_(claims) {}
     bool onTouchBegan(Touch* touch, Event*) override {
@@ -32,7 +32,7 @@ class TargetedProbe : public TargetedTouchDelegate {
     void onTouchCancelled(Touch* touch, Event*) override { note("cancelled", touch); }
     std::function<void()> onBegan;
 
-  private:
+private:
     void note(const char* phase, Touch* touch) {
         journal_.push_back(name_ + " " + phase + " " + std::to_string(touch->getID()));
     }
@@ -42,7 +42,7 @@ class TargetedProbe : public TargetedTouchDelegate {
 };
 
 class StandardProbe : public StandardTouchDelegate {
-  public:
+public:
     StandardProbe(std::vector<std::string>& journal, std::string name)
         : journal_(journal), name_(std::move(name)) {}
     void onTouchesBegan(const std::vector<Touch*>& touches, Event*) override { note("began", touches); }
@@ -53,7 +53,7 @@ class StandardProbe : public StandardTouchDelegate {
     }
     std::vector<Touch*> last;
 
-  private:
+private:
     void note(const char* phase, const std::vector<Touch*>& touches) {
         std::string line = name_ + " " + phase;
         for (const Touch* t : touches)
@@ -66,7 +66,7 @@ class StandardProbe : public StandardTouchDelegate {
 };
 
 class TouchDispatcherTest : public ::testing::Test {
-  protected:
+protected:
     void TearDown() override { AutoreleasePool::getInstance().drain(); }
     std::vector<std::string> journal;
     TouchDispatcher dispatcher;
@@ -180,7 +180,7 @@ TEST_F(TouchDispatcherTest, CancelGoesToTheClaimerAndFreesTheTouch) {
 }
 
 class TouchLayer : public Layer {
-  public:
+public:
     static TouchLayer* make(std::vector<std::string>& journal) {
         auto* layer = new TouchLayer();
         layer->init();
@@ -196,7 +196,7 @@ class TouchLayer : public Layer {
         journal_->push_back("layer touches began");
     }
 
-  private:
+private:
     std::vector<std::string>* journal_ = nullptr;
 };
 

@@ -14,7 +14,7 @@ bool contains(const std::string& text, const std::string& piece) {
 }
 
 class HostBridgeTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         bridge.clear();
         ASSERT_TRUE(bridge.registerMethod("isMusicEnabled", "()Z", [this] { return musicEnabled; }));

@@ -15,7 +15,7 @@ bool contains(const std::string& text, const std::string& piece) {
 }
 
 class LuaEngineTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         plat::LuaEngine::destroyInstance();
         engine = plat::LuaEngine::getInstance();

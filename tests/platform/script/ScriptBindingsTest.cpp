@@ -20,7 +20,7 @@ bool contains(const std::string& text, const std::string& piece) {
 }
 
 class ScriptBindingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
         plat::Director::getInstance().end();
