@@ -76,7 +76,9 @@ TEST_F(AudioManagerTest, WithTheSwitchOffATuneIsLoadedButHeldPaused) {
 
 TEST_F(AudioManagerTest, SwitchingOnRestartsAHalfPlayedTune) {
     manager->playBgMusicLoop("music/gameBgd.mp3");
-    SDL_Delay(500);
+    // The dummy device plays in real time: wait (boundedly) until the tune is under way.
+    for (int i = 0; i < 300 && audio.getBackgroundMusicPosition() <= 0.05; ++i)
+        SDL_Delay(10);
     const double played = audio.getBackgroundMusicPosition();
     ASSERT_GT(played, 0.05);
     manager->setIsAudioOpen(true);
