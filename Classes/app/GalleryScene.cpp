@@ -12,11 +12,7 @@ GalleryScene* GalleryScene::create() {
 }
 
 void GalleryScene::loadContent() {
-    static bool bindingsOpen = false;
-    if (!bindingsOpen) {
-        bindingsOpen = true;
-        GameScriptBindings::open();
-    }
+    GameScriptBindings::open();
     // The menu content only: the battle scripts of "r3" and the event store are not needed to look at art.
     XDFModule::package("r2");
     XDFModule::runScript("lib.lua");

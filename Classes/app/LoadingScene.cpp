@@ -13,10 +13,10 @@ constexpr int kKeyBestScore = 2;
 } // namespace
 
 LoadingScene* LoadingScene::create() {
-    static bool bindingsOpen = false;
-    if (!bindingsOpen) {
-        bindingsOpen = true;
-        openScriptBindings();
+    GameScriptBindings::open();
+    static bool logged = false;
+    if (!logged) {
+        logged = true;
         plat::log("LoadingScene create ...");
     }
     return plat::makeAutoreleased<LoadingScene>();
@@ -24,10 +24,6 @@ LoadingScene* LoadingScene::create() {
 
 bool LoadingScene::init() {
     return plat::Scene::init();
-}
-
-void LoadingScene::openScriptBindings() {
-    GameScriptBindings::open();
 }
 
 void LoadingScene::onEnter() {

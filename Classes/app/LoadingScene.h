@@ -6,11 +6,8 @@
 
 class LoadingScene : public plat::Scene {
 public:
-    // The first call in the process opens the game's script bindings.
+    // Opens the game's script bindings on the script engine (once per Lua state).
     static LoadingScene* create();
     bool init() override;
     void onEnter() override;
-
-private:
-    static void openScriptBindings();
 };

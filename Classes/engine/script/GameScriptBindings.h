@@ -4,5 +4,6 @@
 
 class GameScriptBindings {
 public:
+    // Opens them once per Lua state: later calls on the same state do nothing.
     static void open();
 };

@@ -87,6 +87,14 @@ TEST_F(LoadingSceneTest, OnlyTheFirstCreationOpensTheBindings) {
     EXPECT_EQ(luaGlobalType("XDFList"), LUA_TTABLE);
 }
 
+TEST_F(LoadingSceneTest, ANewScriptEngineGetsTheBindingsToo) {
+    plat::RefPtr<LoadingScene> before(create());
+    plat::LuaEngine::destroyInstance();
+    plat::RefPtr<LoadingScene> after(create());
+    EXPECT_EQ(luaGlobalType("XDFModule"), LUA_TTABLE);
+    EXPECT_EQ(luaGlobalType("XDFList"), LUA_TTABLE);
+}
+
 TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreAndRunsTheScripts) {
     LogCapture log;
     LoadingScene* scene = start(3);
