@@ -1,5 +1,16 @@
 #pragma once
 // Intrusive reference counting with an autorelease pool that the director drains at the end of every frame.
+//
+// Ownership, one rule: whoever keeps a Ref-counted object beyond the current frame holds a reference to it, a
+// RefPtr (a parent keeps its children, a list its entries, a node the texture, data and shader it draws
+// with). A plain pointer is only for the frame in which it was taken from a holder. Everything that is not
+// Ref-counted is owned by RAII (values, std::unique_ptr, containers).
+//
+// Creation, one idiom: every autoreleased class has `static T* create(args...)` written as
+//     return plat::makeAutoreleased<T>(args...);
+// which constructs T, calls `bool init(args...)`, and hands the object to the pool, or deletes it and yields
+// null when init fails. A class whose constructor is protected names the helper a friend:
+//     friend struct plat::Creation;
 
 #include <cstddef>
 #include <utility>
@@ -65,15 +76,21 @@ private:
     T* p_ = nullptr;
 };
 
-// The create() idiom: construct, init, autorelease; null when init fails.
-template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
-    T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
-        object->autorelease();
-        return object;
+// The create() idiom (see the top of this file); a friend of classes with protected constructors.
+struct Creation {
+    template <class T, class... Args> static T* make(Args&&... args) {
+        T* object = new T();
+        if (object->init(std::forward<Args>(args)...)) {
+            object->autorelease();
+            return object;
+        }
+        delete object;
+        return nullptr;
     }
-    delete object;
-    return nullptr;
+};
+
+template <class T, class... Args> T* makeAutoreleased(Args&&... args) {
+    return Creation::make<T>(std::forward<Args>(args)...);
 }
 
 } // namespace plat

@@ -7,6 +7,10 @@
 
 namespace plat {
 
+// The design canvas in units: the game is laid out on it and the window stretches it, keeping its shape.
+inline constexpr float kCanvasWidth = 480;
+inline constexpr float kCanvasHeight = 857;
+
 struct Vec2 {
     float x = 0, y = 0;
     constexpr Vec2() = default;
