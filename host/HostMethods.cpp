@@ -6,8 +6,12 @@
 #include <utility>
 
 void HostMethods::install(bool musicEnabled, std::function<void()> exitGame) {
+    install([musicEnabled] { return musicEnabled; }, std::move(exitGame));
+}
+
+void HostMethods::install(std::function<bool()> musicEnabled, std::function<void()> exitGame) {
     plat::HostBridge& bridge = plat::HostBridge::getInstance();
-    bridge.registerMethod("isMusicEnabled", "()Z", [musicEnabled] { return musicEnabled; });
+    bridge.registerMethod("isMusicEnabled", "()Z", [ask = std::move(musicEnabled)] { return ask && ask(); });
     bridge.registerMethod("exitGame", "()V", [exit = std::move(exitGame)] {
         if (exit) exit();
     });

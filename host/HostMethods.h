@@ -5,8 +5,11 @@
 
 class HostMethods {
 public:
-    // Registers "isMusicEnabled" "()Z" (answers `musicEnabled`), "exitGame" "()V" (calls `exitGame`) and
-    // "onMoreGame" "()V" (a log line: the desktop has no store page to open).
+    // Registers "isMusicEnabled" "()Z" (answers what `musicEnabled` says at the moment of the call),
+    // "exitGame" "()V" (calls `exitGame`) and "onMoreGame" "()V" (a log line: the desktop has no store page to
+    // open).
+    static void install(std::function<bool()> musicEnabled, std::function<void()> exitGame);
+    // The same with a fixed answer.
     static void install(bool musicEnabled, std::function<void()> exitGame);
     // Takes them away again, e.g. before the host that answers them goes.
     static void uninstall();

@@ -19,8 +19,10 @@
 #include <cstdlib>
 #include <utility>
 
-HostRunner::HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp)
+HostRunner::HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp,
+                       std::function<bool()> soundChoice)
     : options_(options), executablePath_(executablePath), makeApp_(std::move(makeApp)),
+      soundChoice_(std::move(soundChoice)),
       router_([this](const TouchInput& touch) { deliver(touch); },
               [](float x, float y) { return plat::Director::getInstance().convertToCanvas(x, y); }),
       lifecycle_(
@@ -79,7 +81,8 @@ bool HostRunner::setUp() {
     backend_ = backend.get();
     plat::Renderer::getInstance().setBackend(std::move(backend));
     updateViewport();
-    HostMethods::install(!options_.mute, [this] { quit_ = true; });
+    HostMethods::install([this] { return !options_.mute && (!soundChoice_ || soundChoice_()); },
+                         [this] { quit_ = true; });
 
     app_ = makeApp_ ? makeApp_() : nullptr;
     if (!app_ || !app_->applicationDidFinishLaunching()) {

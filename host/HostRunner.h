@@ -22,7 +22,10 @@ class HostRunner {
 public:
     using AppFactory = std::function<std::unique_ptr<plat::Application>()>;
     // `makeApp` builds the application object once the window, GL context and renderer exist.
-    HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp);
+    // `soundChoice` tells whether the player left music on, asked whenever the game asks the host (none: on);
+    // under --mute the host answers no without asking.
+    HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp,
+               std::function<bool()> soundChoice = nullptr);
     ~HostRunner();
 
     // Runs until the frame count is reached, the window closes or the game exits; the process exit status.
@@ -40,6 +43,7 @@ private:
     Options options_;
     std::string executablePath_;
     AppFactory makeApp_;
+    std::function<bool()> soundChoice_;
     std::unique_ptr<HostWindow> window_;
     plat::GLBackend* backend_ = nullptr; // owned by the renderer
     std::unique_ptr<plat::Application> app_;

@@ -1,8 +1,12 @@
 #include "Options.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 
@@ -33,7 +37,9 @@ bool parseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-using ValueSetter = std::function<bool(Options&, const std::string&)>;
+// Sets the option from its value; false when the value is wrong, with the reason in `why` when there is more
+// to say than "bad value".
+using ValueSetter = std::function<bool(Options&, const std::string&, std::string& why)>;
 using FlagSetter = std::function<void(Options&)>;
 
 const std::map<std::string, FlagSetter>& flags() {
@@ -54,27 +60,47 @@ bool setPath(std::string& field, const std::string& value) {
     return true;
 }
 
+// A file the run must read: it has to be there and readable now, not silently skipped later.
+bool setReadableFile(std::string& field, const std::string& value, std::string& why) {
+    if (!setPath(field, value)) return false;
+    std::error_code error;
+    if (std::filesystem::is_directory(value, error)) {
+        why = "cannot read '" + value + "': it is a directory";
+        return false;
+    }
+    errno = 0;
+    std::ifstream file(value, std::ios::binary);
+    if (!file) {
+        why = "cannot read '" + value + "': " + std::strerror(errno ? errno : ENOENT);
+        return false;
+    }
+    return true;
+}
+
 const std::map<std::string, ValueSetter>& valueOptions() {
     static const std::map<std::string, ValueSetter> table = {
         {"--frames",
-         [](Options& o, const std::string& v) {
+         [](Options& o, const std::string& v, std::string&) {
              long n = 0;
              if (!parseInteger(v, 1, 1000000000L, n)) return false;
              o.frames = int(n);
              return true;
          }},
         {"--seed",
-         [](Options& o, const std::string& v) {
+         [](Options& o, const std::string& v, std::string&) {
              if (!parseInteger(v, LONG_MIN, LONG_MAX, o.seed)) return false;
              o.hasSeed = true;
              return true;
          }},
-        {"--save-dir", [](Options& o, const std::string& v) { return setPath(o.saveDir, v); }},
-        {"--content", [](Options& o, const std::string& v) { return setPath(o.contentDir, v); }},
-        {"--screenshot", [](Options& o, const std::string& v) { return setPath(o.screenshot, v); }},
-        {"--touch-script", [](Options& o, const std::string& v) { return setPath(o.touchScript, v); }},
+        {"--save-dir", [](Options& o, const std::string& v, std::string&) { return setPath(o.saveDir, v); }},
+        {"--content", [](Options& o, const std::string& v, std::string&) { return setPath(o.contentDir, v); }},
+        {"--screenshot", [](Options& o, const std::string& v, std::string&) { return setPath(o.screenshot, v); }},
+        {"--touch-script",
+         [](Options& o, const std::string& v, std::string& why) { return setReadableFile(o.touchScript, v, why); }},
         {"--window",
-         [](Options& o, const std::string& v) { return parseWindowSize(v, o.windowWidth, o.windowHeight); }},
+         [](Options& o, const std::string& v, std::string&) {
+             return parseWindowSize(v, o.windowWidth, o.windowHeight);
+         }},
     };
     return table;
 }
@@ -99,13 +125,30 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
             return result;
         }
         const std::string& value = args[++i];
-        if (!option->second(result.options, value)) {
-            result.error = "bad value '" + value + "' for " + arg;
+        std::string why;
+        if (!option->second(result.options, value, why)) {
+            result.error = why.empty() ? "bad value '" + value + "' for " + arg : arg + ": " + why;
             return result;
         }
     }
     result.ok = true;
     return result;
+}
+
+bool parseCommandLine(const char* program, int argc, char** argv, Options& options, int& exitStatus) {
+    const OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.ok) {
+        std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), usageText().c_str());
+        exitStatus = 2;
+        return false;
+    }
+    if (parsed.options.help) {
+        std::printf("%s", usageText().c_str());
+        exitStatus = 0;
+        return false;
+    }
+    options = parsed.options;
+    return true;
 }
 
 std::string usageText() {

@@ -1,6 +1,8 @@
 #pragma once
 // The host's command line: what a run should do, parsed from argv without touching SDL or the game.
 
+#include "plat/Types.h"
+
 #include <string>
 #include <vector>
 
@@ -16,8 +18,8 @@ struct Options {
     std::string touchScript;
     bool gallery = false;
     bool stats = false;
-    int windowWidth = 480;
-    int windowHeight = 857;
+    int windowWidth = int(plat::kCanvasWidth);
+    int windowHeight = int(plat::kCanvasHeight);
     bool mute = false;
     bool help = false;
 };
@@ -33,3 +35,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args);
 
 // The usage text printed for --help and after a wrong option.
 std::string usageText();
+
+// The command line of the host program `program`: true with the options when the run goes on; false with
+// the exit status when it ends here (2 after a wrong option, the reason and the usage on standard error; 0
+// after --help, the usage on standard output).
+bool parseCommandLine(const char* program, int argc, char** argv, Options& options, int& exitStatus);

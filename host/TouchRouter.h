@@ -39,8 +39,8 @@ private:
 
     Sink sink_;
     ToCanvas toCanvas_;
-    int windowWidth_ = 480, windowHeight_ = 857;
-    Letterbox box_ = Letterbox::fit(480, 857);
+    int windowWidth_ = int(plat::kCanvasWidth), windowHeight_ = int(plat::kCanvasHeight);
+    Letterbox box_ = Letterbox::fit(windowWidth_, windowHeight_);
     bool mouseDown_ = false;
     float mouseX_ = 0, mouseY_ = 0;
     struct Finger {

@@ -5,27 +5,26 @@
 #include "Options.h"
 
 #include "app/GameApp.h"
+#include "save/VkEventSaver.h"
 
-#include <cstdio>
 #include <memory>
-#include <string>
-#include <vector>
 
 int main(int argc, char** argv) {
-    const OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
-    if (!parsed.ok) {
-        std::fprintf(stderr, "broomstorm: %s\n%s", parsed.error.c_str(), usageText().c_str());
-        return 2;
-    }
-    if (parsed.options.help) {
-        std::printf("%s", usageText().c_str());
-        return 0;
-    }
-    const bool gallery = parsed.options.gallery;
-    HostRunner runner(parsed.options, argv[0], [gallery] {
-        auto app = std::make_unique<GameApp>();
-        app->setShowGallery(gallery);
-        return app;
-    });
+    Options options;
+    int status = 0;
+    if (!parseCommandLine("broomstorm", argc, argv, options, status)) return status;
+    const bool gallery = options.gallery;
+    HostRunner runner(
+        options, argv[0],
+        [gallery] {
+            auto app = std::make_unique<GameApp>();
+            app->setShowGallery(gallery);
+            return app;
+        },
+        // The player's sound switch, event key 3 as stored (1 on, -1 off); on until it is first set.
+        [] {
+            VkEventSaver* store = VkEventSaver::getInstance();
+            return !store->hasEventValue(3) || store->getEventValue(3) > 0;
+        });
     return runner.run();
 }

@@ -54,17 +54,11 @@ bool visibleSlotBounds(const BonySprite* sprite, plat::Rect& bounds) {
 } // namespace
 
 GalleryLayer* GalleryLayer::create(std::vector<GalleryStep> steps) {
-    auto* layer = new GalleryLayer();
-    if (!layer->initWithSteps(std::move(steps))) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return plat::makeAutoreleased<GalleryLayer>(std::move(steps));
 }
 
-bool GalleryLayer::initWithSteps(std::vector<GalleryStep> steps) {
-    if (!initWithColor(kBackdrop)) return false;
+bool GalleryLayer::init(std::vector<GalleryStep> steps) {
+    if (!plat::LayerColor::init(kBackdrop)) return false;
     steps_ = std::move(steps);
     const plat::Size& canvas = plat::Director::getInstance().getWinSize();
     label_ = plat::Label::create("", "Arial", kCaptionFontSize);

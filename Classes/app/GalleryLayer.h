@@ -20,7 +20,8 @@ public:
     static constexpr float kStepSeconds = 2.0f;
 
     static GalleryLayer* create(std::vector<GalleryStep> steps);
-    bool initWithSteps(std::vector<GalleryStep> steps);
+    using plat::LayerColor::init;
+    bool init(std::vector<GalleryStep> steps);
 
     void onEnter() override;
     void onExit() override;
@@ -36,6 +37,7 @@ public:
     plat::Label* getLabel() const { return label_; }
 
 protected:
+    friend struct plat::Creation;
     GalleryLayer() = default;
 
 private:

@@ -2,6 +2,8 @@
 
 #include "app/AudioManager.h"
 #include "app/GalleryScene.h"
+#include "app/GameScene.h"
+#include "app/Global.h"
 #include "app/LoadingScene.h"
 #include "app/VkScreenChanger.h"
 
@@ -17,9 +19,6 @@
 #include <unistd.h>
 
 namespace {
-constexpr float kCanvasWidth = 480;
-constexpr float kCanvasHeight = 857;
-
 // The 64-bit finaliser of splitmix: spreads every input bit over the whole word.
 uint64_t mixBits(uint64_t x) {
     x ^= x >> 30;
@@ -46,7 +45,7 @@ bool GameApp::applicationDidFinishLaunching() {
     plat::Director& director = plat::Director::getInstance();
     VkScreenChanger::getInstance()->initView(director.getFrameSize());
     // Every device gets the same canvas, stretched to fill the screen whatever its aspect.
-    director.setDesignResolutionSize(kCanvasWidth, kCanvasHeight);
+    director.setDesignResolutionSize(plat::kCanvasWidth, plat::kCanvasHeight);
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60.0);
     plat::LuaEngine::getInstance();
@@ -69,4 +68,9 @@ void GameApp::applicationWillEnterForeground() {
     plat::Director::getInstance().startAnimation();
     if (AudioManager::getInstance()->getIsAudioOpen())
         plat::AudioEngine::getInstance().resumeBackgroundMusic();
+    // A running battle comes back behind its pause menu. A battle scene still being built under the old
+    // scene, or one already paused, is left alone.
+    if (!Global::instance()->getisInGame()) return;
+    GameScene* battle = GameScene::running();
+    if (battle && battle->getIsEntered() && !battle->getIsPaused()) battle->gamePause();
 }

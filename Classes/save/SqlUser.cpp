@@ -8,9 +8,7 @@
 #include <cstdlib>
 
 SqlUser* SqlUser::create() {
-    auto* table = new SqlUser();
-    table->autorelease();
-    return table;
+    return plat::makeAutoreleased<SqlUser>();
 }
 
 bool SqlUser::open() {

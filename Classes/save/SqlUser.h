@@ -35,7 +35,9 @@ public:
     std::string dropTableStatement() const;
 
 private:
+    friend struct plat::Creation;
     SqlUser() = default;
+    bool init() { return true; }
     // The value as it stands in a statement: quoted (quotes doubled) for a "text" column.
     std::string literal(size_t column, const std::string& value) const;
 

@@ -3,11 +3,13 @@
 #include <cstdio>
 
 SqlValue* SqlValue::create(const std::string& type, const std::string& value) {
-    auto* cell = new SqlValue();
-    cell->type = type;
-    cell->value = value;
-    cell->autorelease();
-    return cell;
+    return plat::makeAutoreleased<SqlValue>(type, value);
+}
+
+bool SqlValue::init(const std::string& type_, const std::string& value_) {
+    type = type_;
+    value = value_;
+    return true;
 }
 
 SqlValue* SqlValue::create(int value) {

@@ -15,7 +15,9 @@ public:
     const std::string& getValue() const { return value; }
 
 private:
+    friend struct plat::Creation;
     SqlValue() = default;
+    bool init(const std::string& type, const std::string& value);
     std::string type;
     std::string value;
 };

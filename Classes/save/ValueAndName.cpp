@@ -1,9 +1,11 @@
 #include "save/ValueAndName.h"
 
 ValueAndName* ValueAndName::create(const std::string& name, const std::string& type) {
-    auto* column = new ValueAndName();
-    column->name = name;
-    column->type = type;
-    column->autorelease();
-    return column;
+    return plat::makeAutoreleased<ValueAndName>(name, type);
+}
+
+bool ValueAndName::init(const std::string& name_, const std::string& type_) {
+    name = name_;
+    type = type_;
+    return true;
 }

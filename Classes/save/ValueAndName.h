@@ -14,7 +14,9 @@ public:
     bool isText() const { return type == "text"; }
 
 private:
+    friend struct plat::Creation;
     ValueAndName() = default;
+    bool init(const std::string& name, const std::string& type);
     std::string name;
     std::string type;
 };

@@ -27,6 +27,11 @@ int VkEventSaver::getEventValue(int key) {
     return std::atoi(scratch[0]->getValue().c_str());
 }
 
+bool VkEventSaver::hasEventValue(int key) {
+    scratch.clear();
+    return table->getCowForId(key, scratch) && !scratch.empty();
+}
+
 void VkEventSaver::setEventValue(int key, int value) {
     scratch.clear();
     scratch.emplace_back(SqlValue::create(value));

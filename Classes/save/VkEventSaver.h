@@ -18,6 +18,8 @@ public:
     int save();
     // The value of the key, -1 when the key has none.
     int getEventValue(int key);
+    // Whether the key holds a value (a key never written reads -1, which is also a value keys may hold).
+    bool hasEventValue(int key);
     void setEventValue(int key, int value);
 
     SqlUser* getTable() const { return table.get(); }

@@ -151,7 +151,7 @@ void BM_SkeletonSpritesFrame(benchmark::State& state) {
         sprites.emplace_back(sprite);
     }
     auto frame = [&] {
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         for (auto& sprite : sprites) {
             sprite->updateSprite(1.0f / 60);
             sprite->visit(renderer, plat::Affine::identity());

@@ -61,7 +61,7 @@ void BM_ParticleDraw(benchmark::State& state) {
     plat::ParticleSystem* system = fullSystem(int(state.range(0)));
     plat::Renderer& renderer = plat::Renderer::getInstance();
     for (auto _ : state) {
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         system->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
     }
@@ -78,7 +78,7 @@ void BM_LabelTextChange(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         label->setString("Score " + std::to_string(++n));
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         label->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
     }
@@ -93,7 +93,7 @@ void BM_LabelUnchangedDraw(benchmark::State& state) {
     plat::Renderer& renderer = plat::Renderer::getInstance();
     for (auto _ : state) {
         label->setString("Score 12345");
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         label->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
     }

@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -62,10 +61,7 @@ plat::Texture2D* sheet() {
 void BM_LoadLargeSpx(benchmark::State& state) {
     const std::vector<uint8_t> bytes = bigSprite(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        auto* buffer = new unsigned char[bytes.size()];
-        std::memcpy(buffer, bytes.data(), bytes.size());
-        std::unique_ptr<DataInputStream> stream(
-            DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size())));
+        const std::unique_ptr<DataInputStream> stream = DataInputStream::fromBytes(bytes);
         plat::RefPtr<SPXData> data(SPXData::data(*stream, sheet(), "bench"));
         benchmark::DoNotOptimize(data.get());
         plat::AutoreleasePool::getInstance().drain();
@@ -85,10 +81,7 @@ void BM_AnimatedSpritesFrame(benchmark::State& state) {
     plat::Renderer& renderer = plat::Renderer::getInstance();
     renderer.setBackend(std::make_unique<DiscardingBackend>());
     const std::vector<uint8_t> bytes = bigSprite(200);
-    auto* buffer = new unsigned char[bytes.size()];
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    std::unique_ptr<DataInputStream> stream(
-        DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size())));
+    const std::unique_ptr<DataInputStream> stream = DataInputStream::fromBytes(bytes);
     plat::RefPtr<SPXData> data(SPXData::data(*stream, sheet(), "bench"));
     std::vector<plat::RefPtr<VkSpriteX>> sprites;
     const int count = static_cast<int>(state.range(0));
@@ -100,7 +93,7 @@ void BM_AnimatedSpritesFrame(benchmark::State& state) {
     }
     plat::AutoreleasePool::getInstance().drain();
     for (auto _ : state) {
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         for (const auto& sprite : sprites) {
             sprite->doUpdate(1.0f / 60);
             sprite->draw(renderer, sprite->getNodeToParentTransform());

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the animation reader and plays what it read on a small skeleton at awkward
 // times: it must log and go on, never crash or hang.
+#include "FuzzInput.h"
 #include "module/bone2d/AnimationEntity.h"
 #include "module/bone2d/Bone.h"
 #include "module/bone2d/Bone2dHelp.h"
@@ -20,11 +21,7 @@ const char SKELETON[] = R"({"bones": [{"name": "root"}, {"name": "arm", "parent"
     {"name": "hand", "parent": "arm", "rotation": 30}],
     "slots": [{"name": "body", "bone": "root", "attachment": "body"}, {"name": "armSlot", "bone": "arm"}]})";
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (plat::setLogToStderr(false), true);
-    (void)quiet;
+void run(const uint8_t* data, size_t size) {
     static BoneEntity skeleton;
     static const bool loaded =
         (Bone2dHelp::readBoneFile(&skeleton, SKELETON, sizeof SKELETON - 1), skeleton.linkIndex(), true);
@@ -58,5 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzOneInput([&] { run(data, size); });
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the skeleton reader, links the result and poses its bone tree: it must log and go
 // on, never crash or hang.
+#include "FuzzInput.h"
 #include "module/bone2d/Bone.h"
 #include "module/bone2d/Bone2dHelp.h"
 #include "module/bone2d/BoneEntity.h"
@@ -22,11 +23,7 @@ Bone* build(std::map<std::string, std::unique_ptr<Bone>>& bones, const SkeletonD
     return bone;
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (plat::setLogToStderr(false), true);
-    (void)quiet;
+void run(const uint8_t* data, size_t size) {
     BoneEntity skeleton;
     skeleton.setName("fuzz");
     Bone2dHelp::readBoneFile(&skeleton, reinterpret_cast<const char*>(data), size, "fuzz");
@@ -39,5 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::map<std::string, std::unique_ptr<Bone>> bones;
         build(bones, root)->updateBoneXTimeline();
     }
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzOneInput([&] { run(data, size); });
 }

@@ -1,6 +1,7 @@
 // Opens a damaged save database: the store must load what it can, keep working from memory, and never write
 // over a file it could not read.
 
+#include "FuzzInput.h"
 #include "save/VkEventSaver.h"
 
 #include "plat/FileUtils.h"
@@ -22,11 +23,8 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void run(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
-        plat::setLogToStderr(false);
         const std::string path =
             (std::filesystem::temp_directory_path() / ("broom_fuzz_save_" + std::to_string(getpid())))
                 .string();
@@ -52,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int saved = store.save();
     if (store.getEventValue(1) < 0) std::abort();
     if (!readable && (saved == 0 || bytesOf(file) != before)) std::abort();
-    // Objects handed to the pool are freed here, as at the end of a frame.
-    plat::AutoreleasePool::getInstance().drain();
-    return 0;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    return fuzzOneInput([&] { run(data, size); });
 }

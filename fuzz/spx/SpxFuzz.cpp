@@ -6,7 +6,7 @@
 #include "engine/spritex/SPXScript.h"
 #include "engine/stream/DataInputStream.h"
 
-#include "plat/Log.h"
+#include "FuzzInput.h"
 #include "plat/Ref.h"
 #include "plat/Texture2D.h"
 
@@ -18,10 +18,7 @@
 namespace {
 
 std::unique_ptr<DataInputStream> streamOver(const uint8_t* data, size_t size) {
-    auto* buffer = new unsigned char[size + 1];
-    if (size) std::memcpy(buffer, data, size);
-    return std::unique_ptr<DataInputStream>(
-        DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(size)));
+    return DataInputStream::fromBytes(std::vector<uint8_t>(data, data + size));
 }
 
 plat::Texture2D* sheet() {
@@ -108,11 +105,8 @@ void check(const uint8_t* data, size_t size) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static bool quiet = (plat::setLogToStderr(false), true);
-    (void)quiet;
-    exerciseStream(data, size);
-    check(data, size);
-    // Objects handed to the pool are freed here, as at the end of a frame.
-    plat::AutoreleasePool::getInstance().drain();
-    return 0;
+    return fuzzOneInput([&] {
+        exerciseStream(data, size);
+        check(data, size);
+    });
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the string table as its document: it must log and keep an empty table, never
 // crash or hang.
+#include "FuzzInput.h"
 #include "engine/xml/VkXml.h"
 
 #include "plat/Log.h"
@@ -8,12 +9,11 @@
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (plat::setLogToStderr(false), true);
-    (void)quiet;
-    VkXml* xml = VkXml::sharedXml();
-    if (xml->loadFromBuffer(data, size, "fuzz")) {
-        for (const char* key : {"helpWords", "say1", "", "jiceng"})
-            (void)xml->getStringByKey(key).size();
-    }
-    return 0;
+    return fuzzOneInput([&] {
+        VkXml* xml = VkXml::sharedXml();
+        if (xml->loadFromBuffer(data, size, "fuzz")) {
+            for (const char* key : {"helpWords", "say1", "", "jiceng"})
+                (void)xml->getStringByKey(key).size();
+        }
+    });
 }

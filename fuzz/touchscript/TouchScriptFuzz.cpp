@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the touch-script parser, which must never crash or read outside its input.
 #include "TouchScript.h"
-#include "plat/Log.h"
+
+#include "FuzzInput.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -8,13 +9,9 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = [] {
-        plat::setLogToStderr(false);
-        return true;
-    }();
-    (void)quiet;
-    const TouchScript script =
-        TouchScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
-    (void)script;
-    return 0;
+    return fuzzOneInput([&] {
+        const TouchScript script =
+            TouchScript::parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz");
+        (void)script;
+    });
 }

@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the XML record reader as a level table: it must log and return no records, never
 // crash or hang.
+#include "FuzzInput.h"
 #include "engine/xml/VkXMLData.h"
 #include "engine/xml/VkXMLReadHelper.h"
 
@@ -39,16 +40,14 @@ public:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool quiet = (plat::setLogToStderr(false), true);
-    (void)quiet;
-    VkXMLReadHelper* helper = VkXMLReadHelper::getInstance();
-    tinyxml2::XMLDocument document;
-    if (!helper->readXMLBuffer(data, size, "fuzz", document)) return 0;
-    plat::RefPtr<FuzzRecord> prototype(FuzzRecord::create());
-    VkXMLList list;
-    VkXMLDictionary byId;
-    helper->readXMLItmes(document.RootElement(), "wave", prototype.get(), list);
-    helper->readXMLItmes(document.RootElement(), "wave", prototype.get(), byId);
-    plat::AutoreleasePool::getInstance().drain();
-    return 0;
+    return fuzzOneInput([&] {
+        VkXMLReadHelper* helper = VkXMLReadHelper::getInstance();
+        tinyxml2::XMLDocument document;
+        if (!helper->readXMLBuffer(data, size, "fuzz", document)) return;
+        plat::RefPtr<FuzzRecord> prototype(FuzzRecord::create());
+        VkXMLList list;
+        VkXMLDictionary byId;
+        helper->readXMLItmes(document.RootElement(), "wave", prototype.get(), list);
+        helper->readXMLItmes(document.RootElement(), "wave", prototype.get(), byId);
+    });
 }

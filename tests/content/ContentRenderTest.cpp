@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -35,7 +36,7 @@ class ContentRender : public ::testing::Test {
 protected:
     // One GL context and one load of the content serve every test of the suite.
     static void SetUpTestSuite() {
-        gl_ = std::make_unique<OffscreenGL>(480, 857, "content");
+        gl_ = std::make_unique<OffscreenGL>(kWidth, kHeight, "content");
         if (!gl_->ready() || !gl_->installBackend()) return;
         ready_ = true;
         plat::FileUtils::getInstance().setContentRoot(contentfiles::root());
@@ -82,25 +83,17 @@ protected:
             node->setScale(p.scale);
             nodes.emplace_back(node);
         }
-        plat::Renderer& renderer = plat::Renderer::getInstance();
-        renderer.beginFrame(480, 857);
-        for (auto& n : nodes)
-            n->visit(renderer, plat::Affine::identity());
-        renderer.endFrame();
+        std::vector<uint8_t> full;
+        ASSERT_TRUE(render(nodes, nodes.size(), full));
         EXPECT_TRUE(plat::saveCanvasPng(std::string(BROOM_BINARY_DIR) + "/" + name + ".png"));
-        int width = 0, height = 0;
-        std::vector<uint8_t> pixels;
-        ASSERT_TRUE(renderer.getBackend()->readPixels(width, height, pixels));
-        for (const auto& p : list) {
-            int lit = 0;
-            for (int dy = -12; dy <= 12; ++dy)
-                for (int dx = -12; dx <= 12; ++dx) {
-                    const int x = int(p.x) + dx, y = int(p.y) + dy;
-                    if (x < 0 || y < 0 || x >= width || y >= height) continue;
-                    const uint8_t* c = &pixels[size_t((height - 1 - y) * width + x) * 4];
-                    lit += int(c[0]) + c[1] + c[2] > 60;
-                }
-            EXPECT_GT(lit, 20) << p.what << " drew nothing around (" << p.x << ", " << p.y << ")";
+        // Each placement is compared with the same sheet drawn without it, so that what others draw around
+        // its place (the map background under everything) cannot stand in for a missing picture.
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::vector<uint8_t> without;
+            ASSERT_TRUE(render(nodes, i, without));
+            const Placement& p = list[i];
+            EXPECT_GT(changedAround(full, without, p.x, p.y), 20)
+                << p.what << " drew nothing around (" << p.x << ", " << p.y << ")";
         }
         for (auto& n : nodes) {
             n->onExit();
@@ -108,6 +101,37 @@ protected:
         }
     }
 
+    // Draws every node but the one at `skipped` (none when it is past the end) and reads the canvas back.
+    static bool render(const std::vector<plat::RefPtr<plat::Node>>& nodes, size_t skipped,
+                       std::vector<uint8_t>& pixels) {
+        plat::Renderer& renderer = plat::Renderer::getInstance();
+        renderer.beginFrame(kWidth, kHeight);
+        for (size_t i = 0; i < nodes.size(); ++i)
+            if (i != skipped) nodes[i]->visit(renderer, plat::Affine::identity());
+        renderer.endFrame();
+        int width = 0, height = 0;
+        return renderer.getBackend()->readPixels(width, height, pixels) && width == kWidth && height == kHeight;
+    }
+
+    // Pixels within 100 units of (x, y), y up, that differ clearly between the two canvases: a square that
+    // holds the largest looks of the sheets (the shield ring is 150 across and empty in its middle).
+    static int changedAround(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float px, float py) {
+        constexpr int kReach = 100;
+        int changed = 0;
+        for (int dy = -kReach; dy <= kReach; ++dy)
+            for (int dx = -kReach; dx <= kReach; ++dx) {
+                const int x = int(px) + dx, y = int(py) + dy;
+                if (x < 0 || y < 0 || x >= kWidth || y >= kHeight) continue;
+                const size_t at = size_t((kHeight - 1 - y) * kWidth + x) * 4;
+                int difference = 0;
+                for (int k = 0; k < 3; ++k)
+                    difference += std::abs(int(a[at + k]) - int(b[at + k]));
+                changed += difference > 60;
+            }
+        return changed;
+    }
+
+    static constexpr int kWidth = int(plat::kCanvasWidth), kHeight = int(plat::kCanvasHeight);
     static inline std::unique_ptr<OffscreenGL> gl_;
     static inline bool ready_ = false;
 };
@@ -120,7 +144,7 @@ TEST_F(ContentRender, SkeletonsDrawAtTheirScales) {
                {"pudding", "writhe", 0, 330, 90, 0.8f},
                {"demon", "animation", 0, 420, 90, 0.8f},
                {"copter", "daiji", 0, 80, 250, 0.3f},
-               {"copter", "jiang", 0, 80, 250, 0.3f},
+               {"copter", "jiang", 0, 140, 250, 0.3f},
                {"bear", "bearFly", 0, 220, 250, 0.6f},
                {"jiesuan", "upDown", 0, 380, 250, 0.8f},
                {"bigAngle", "shape1", 0, 130, 520, 0.85f},
@@ -143,9 +167,9 @@ TEST_F(ContentRender, SpritesDrawAtTheScalesTheCodeUses) {
               0.2f);
 }
 
-// The battle HUD's pieces where the HUD puts them, over the first map (H = 857).
+// The battle HUD's pieces where the HUD puts them, over the first map (W and H: the canvas).
 TEST_F(ContentRender, HudPiecesDrawWhereTheHudPutsThem) {
-    const float H = 857;
+    const float W = plat::kCanvasWidth, H = plat::kCanvasHeight;
     std::vector<Placement> hud = {
         {"#900001", "", 0, 0, 0, 1.0f},
         {"#1300001", "", 0, 0, H - 39, 1.0f},
@@ -153,11 +177,11 @@ TEST_F(ContentRender, HudPiecesDrawWhereTheHudPutsThem) {
         {"#1300001", "", 3, 45, H - 90, 1.0f},
         {"#1300001", "", 4, 30, H - 140, 0.6f},
         {"#1300001", "", 5, 65, H - 140, 0.7f},
-        {"#1300001", "", 6, 480 - 90, H - 100, 1.0f},
-        {"#2500003", "", 15, 0.17f * 480, H - 25, 1.0f},
-        {"#2500003", "", 15, 0.39f * 480, H - 25, 1.0f},
-        {"#2500003", "", 12, 0.61f * 480, H - 25, 1.0f},
-        {"#2500003", "", 12, 0.83f * 480, H - 25, 1.0f},
+        {"#1300001", "", 6, W - 90, H - 100, 1.0f},
+        {"#2500003", "", 15, 0.17f * W, H - 25, 1.0f},
+        {"#2500003", "", 15, 0.39f * W, H - 25, 1.0f},
+        {"#2500003", "", 12, 0.61f * W, H - 25, 1.0f},
+        {"#2500003", "", 12, 0.83f * W, H - 25, 1.0f},
         {"#2500003", "", 18, 398.4f, H - 25, 1.0f},
         {"#2500003", "", 19, 460, H - 25, 1.0f},
         {"#1300002", "", 0, 10, 200, 1.0f},

@@ -37,4 +37,14 @@ TEST(HostMethods, AnswerTheGamesCallsByNameAndSignature) {
     }
 }
 
+TEST(HostMethods, AskTheMusicChoiceAtEveryCall) {
+    bool choice = false;
+    HostMethods::install([&] { return choice; }, nullptr);
+    plat::HostBridge& bridge = plat::HostBridge::getInstance();
+    EXPECT_FALSE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", true));
+    choice = true;
+    EXPECT_TRUE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", false));
+    HostMethods::uninstall();
+}
+
 } // namespace

@@ -225,8 +225,8 @@ TEST_F(HostRun, OtherWindowSizesStillGiveTheCanvasPicture) {
 }
 
 TEST_F(HostRun, WrongCommandLinesExitWithStatusTwoAndTheUsage) {
-    for (const char* arguments :
-         {"--bogus", "--frames", "--frames zero", "--window 480", "--seed", "gallery"}) {
+    for (const char* arguments : {"--bogus", "--frames", "--frames zero", "--window 480", "--seed", "gallery",
+                                  "--headless --touch-script /nonexistent/replay.touch"}) {
         const RunResult r = run(arguments, kGame);
         EXPECT_EQ(r.status, 2) << arguments;
         EXPECT_NE(r.err.find("usage: broomstorm"), std::string::npos) << arguments;

@@ -1,12 +1,19 @@
 #include "Options.h"
 
+#include "ScratchDir.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
+
+const std::string kTouchScript = std::string(BROOM_TEST_DIR) + "/follow.touch";
 
 struct GoodCase {
     std::vector<std::string> args;
@@ -35,7 +42,7 @@ TEST(Options, AcceptsEveryOptionWithItsValue) {
         {{"--save-dir", "/tmp/s"}, [](const Options& o) { return o.saveDir == "/tmp/s"; }},
         {{"--content", "c"}, [](const Options& o) { return o.contentDir == "c"; }},
         {{"--screenshot", "out.png"}, [](const Options& o) { return o.screenshot == "out.png"; }},
-        {{"--touch-script", "t.txt"}, [](const Options& o) { return o.touchScript == "t.txt"; }},
+        {{"--touch-script", kTouchScript}, [](const Options& o) { return o.touchScript == kTouchScript; }},
         {{"--gallery"}, [](const Options& o) { return o.gallery; }},
         {{"--stats"}, [](const Options& o) { return o.stats; }},
         {{"--window", "240x428"},
@@ -97,6 +104,30 @@ TEST(Options, RejectsWrongOptionsAndValues) {
         const OptionsResult result = parseOptions(args);
         EXPECT_FALSE(result.ok) << line;
         EXPECT_FALSE(result.error.empty()) << line;
+    }
+}
+
+TEST(Options, ATouchScriptThatCannotBeReadIsAWrongValueWithItsReason) {
+    ScratchDir dir("options");
+    const std::string locked = (dir.path() / "locked.touch").string();
+    std::ofstream(locked) << "0 0 down 1 1\n";
+    std::filesystem::permissions(locked, std::filesystem::perms::none);
+    const bool rootReadsAnything = bool(std::ifstream(locked));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    std::vector<Case> cases = {
+        {(dir.path() / "missing.touch").string(), "No such file or directory"},
+        {dir.path().string(), "it is a directory"},
+    };
+    if (!rootReadsAnything) cases.push_back({locked, "Permission denied"});
+    for (const Case& c : cases) {
+        const OptionsResult result = parseOptions({"--headless", "--touch-script", c.path});
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_NE(result.error.find("--touch-script"), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.path), std::string::npos) << result.error;
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
     }
 }
 

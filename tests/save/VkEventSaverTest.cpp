@@ -44,6 +44,14 @@ TEST_F(VkEventSaverTest, ValuesSurviveAReloadOnlyWhenSaved) {
     EXPECT_EQ(store.getEventValue(7102), -1);
 }
 
+TEST_F(VkEventSaverTest, AKeySetToMinusOneIsHeldWhileANeverWrittenOneIsNot) {
+    store.load();
+    EXPECT_FALSE(store.hasEventValue(3));
+    store.setEventValue(3, -1);
+    EXPECT_TRUE(store.hasEventValue(3));
+    EXPECT_EQ(store.getEventValue(3), -1);
+}
+
 TEST_F(VkEventSaverTest, SavingAKeyTwiceKeepsOneRow) {
     store.load();
     store.setEventValue(1, 100);

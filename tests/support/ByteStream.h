@@ -3,16 +3,11 @@
 
 #include "engine/stream/DataInputStream.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-// The stream owns the buffer it is given, so it gets a copy (one byte longer, so an empty one is still
-// new[]).
+// The stream owns what it reads, so it gets a copy and the caller keeps its bytes.
 inline std::unique_ptr<DataInputStream> streamOf(const std::vector<uint8_t>& bytes) {
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::copy(bytes.begin(), bytes.end(), buffer);
-    return std::unique_ptr<DataInputStream>(
-        DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size())));
+    return DataInputStream::fromBytes(bytes);
 }

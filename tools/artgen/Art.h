@@ -1,7 +1,12 @@
 #pragma once
 // The art families; each draws its pictures and hands them to the studio.
 
+#include "plat/Types.h"
+
 class Studio;
+
+// The canvas in pixels: SPX art is drawn at one texture pixel per canvas unit.
+constexpr int kCanvasW = int(plat::kCanvasWidth), kCanvasH = int(plat::kCanvasHeight);
 
 void makeEffectArt(Studio& studio);      // explosions, sparks, burning damage
 void makeShotArt(Studio& studio);        // player and enemy shots

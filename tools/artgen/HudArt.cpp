@@ -21,11 +21,11 @@ void starShape(Paint& p, double x, double y, double r, const Rgba& fill, const R
 // 1300001: 0 bar groove, 1 a spare groove, 2 bar fill, 3 score star, 4 coin, 5 times sign, 6 pause button.
 void hudStrip(Studio& studio) {
     SpxSprite s("1300001");
-    const int groove = s.tile("groove", 480, 14, [](Paint& p) {
-        p.roundRect(1, 1, 478, 12, 6, rgb(0x2a1a10, 0.8), palette::panelDark, 2);
+    const int groove = s.tile("groove", kCanvasW, 14, [](Paint& p) {
+        p.roundRect(1, 1, kCanvasW - 2, 12, 6, rgb(0x2a1a10, 0.8), palette::panelDark, 2);
     });
-    const int fill = s.tile("fill", 480, 14, [](Paint& p) {
-        p.verticalGradient(2, 2, 476, 10, palette::goldLight, palette::gold);
+    const int fill = s.tile("fill", kCanvasW, 14, [](Paint& p) {
+        p.verticalGradient(2, 2, kCanvasW - 4, 10, palette::goldLight, palette::gold);
     });
     const int star =
         s.tile("star", 44, 44, [](Paint& p) { starShape(p, 22, 23, 20, palette::gold, palette::panelDark); });

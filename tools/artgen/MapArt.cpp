@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kWidth = 480, kHeight = 960;
+constexpr int kWidth = kCanvasW, kHeight = 960;
 
 double unit(int a, int b) {
     unsigned h = unsigned(a) * 2246822519u ^ unsigned(b) * 3266489917u;
@@ -151,10 +151,10 @@ void normalMaps(Studio& studio) {
 
 void darkSpace(Studio& studio) {
     SpxSprite backdrop("900007");
-    const int b = backdrop.tile("space", kWidth, 857, [](Paint& p) {
-        p.verticalGradient(0, 0, kWidth, 857, rgb(0x0b0820), rgb(0x150f2e));
+    const int b = backdrop.tile("space", kWidth, kCanvasH, [](Paint& p) {
+        p.verticalGradient(0, 0, kWidth, kCanvasH, rgb(0x0b0820), rgb(0x150f2e));
     });
-    backdrop.still(backdrop.placed(b, 0, -857));
+    backdrop.still(backdrop.placed(b, 0, -kCanvasH));
     studio.emit(backdrop);
 
     SpxSprite tiles("900008");

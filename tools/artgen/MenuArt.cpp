@@ -35,10 +35,10 @@ void roundButton(Paint& p, double size, const Rgba& colour) {
 
 void mainBackground(Studio& studio) {
     SpxSprite s("1000001");
-    const int t = s.tile("night", 480, 857, [](Paint& p) {
-        p.verticalGradient(0, 0, 480, 857, rgb(0x141238), rgb(0x4a2a5a));
+    const int t = s.tile("night", kCanvasW, kCanvasH, [](Paint& p) {
+        p.verticalGradient(0, 0, kCanvasW, kCanvasH, rgb(0x141238), rgb(0x4a2a5a));
         for (int i = 0; i < 90; ++i) {
-            const double x = std::fmod(i * 97.3, 480.0), y = std::fmod(i * 53.7, 520.0);
+            const double x = std::fmod(i * 97.3, double(kCanvasW)), y = std::fmod(i * 53.7, 520.0);
             p.circle(x, y, 0.8 + (i % 3) * 0.5, withAlpha(rgb(0xdde4ff), 0.5 + 0.1 * (i % 4)));
         }
         p.glow(360, 150, 120, withAlpha(rgb(0xfff2c0), 0.35));
@@ -149,7 +149,8 @@ void resultsBoard(Studio& studio) {
     const int board = s.tile("board", 420, 250, [](Paint& p) {
         panelBox(p, 420, 250, "");
         for (int k = 0; k < 3; ++k)
-            p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panel, 0.5));
+            // Dark rows, so that the yellow titles the results screen sets over them stay legible.
+            p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panelDark, 0.75));
     });
     const int title = s.tile("title", 260, 56, [](Paint& p) {
         p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
@@ -296,7 +297,8 @@ void pausePanel(Studio& studio) {
 }
 
 // 4000006: 4 the new-record badge, 5 "AGAIN" and 6 "MENU" (drawn above their nodes, which sit near the
-// bottom edge); 0 to 3 repeat the badge.
+// bottom edge); 0 to 3 repeat the badge. The badge's node sits 145 units left of the canvas centre, so the
+// badge is drawn from 60 units left of it to 190 right (centre 65 to the right) to stay on the screen.
 void resultsButtons(Studio& studio) {
     SpxSprite s("4000006");
     const int badge = s.tile("record", 250, 90, [](Paint& p) {
@@ -308,7 +310,10 @@ void resultsButtons(Studio& studio) {
         s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
     const int menu =
         s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
-    const int fBadge = s.centred(badge);
+    constexpr int kBadgeShift = 65;
+    const Box badgeBox = s.tileBox(badge);
+    const Box shifted{badgeBox.x + kBadgeShift, badgeBox.y, badgeBox.w, badgeBox.h};
+    const int fBadge = s.frame({{badge, shifted.x, shifted.y, 0}}, {shifted});
     const int fAgain = s.frame({{again, -70, -85, 0}}, {{-70, -85, 140, 70}});
     const int fMenu = s.frame({{menu, -70, -85, 0}}, {{-70, -85, 140, 70}});
     for (int a = 0; a < 4; ++a)
@@ -319,6 +324,7 @@ void resultsButtons(Studio& studio) {
     studio.emit(s);
 }
 
+// 4000007: the rays behind the new-record badge, centred on their node so that they turn in place.
 void rays(Studio& studio) {
     SpxSprite s("4000007");
     const int t = s.tile("rays", 280, 280, [](Paint& p) {

@@ -75,8 +75,8 @@ void rewardBoard(Paint& p) {
 } // namespace
 
 void makePictureArt(Studio& studio) {
-    studio.picture("r26/logo.png", 480, 857, [](Paint& p) {
-        p.verticalGradient(0, 0, 480, 857, rgb(0x141238), rgb(0x4a2a5a));
+    studio.picture("r26/logo.png", kCanvasW, kCanvasH, [](Paint& p) {
+        p.verticalGradient(0, 0, kCanvasW, kCanvasH, rgb(0x141238), rgb(0x4a2a5a));
         p.glow(240, 330, 200, withAlpha(palette::violetLight, 0.35));
         title(p, 240, 330, 54);
         p.text(240, 620, 24, "Loading...", palette::text, palette::violetDark, 2);

@@ -1,5 +1,7 @@
 #include "SpxSprite.h"
 
+#include "engine/spritex/SPXScript.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -50,46 +52,42 @@ int SpxSprite::action(const std::vector<int>& frames) {
     return int(actions_.size()) - 1;
 }
 
+// The description is the sprite module's own script text, written by the one writer of that format.
+SPXFile SpxSprite::file() const {
+    SPXFile file;
+    for (const auto& e : sheet_.entries())
+        file.tiles.push_back({int16_t(e.x), int16_t(e.y), int16_t(e.w), int16_t(e.h)});
+    for (const Frame& fr : frames_) {
+        SPXFrameRecord& record = file.frames.emplace_back();
+        const Box b = bounds(fr);
+        record.top = int16_t(b.y);
+        record.bottom = int16_t(b.y + b.h);
+        record.left = int16_t(b.x);
+        record.right = int16_t(b.x + b.w);
+        for (const Placed& p : fr.tiles)
+            record.tiles.push_back({int16_t(p.tile), int16_t(p.x), int16_t(p.y), int16_t(p.transform)});
+        for (const Box& c : fr.collisions)
+            record.collisions.push_back({int16_t(c.x), int16_t(c.y), int16_t(c.w), int16_t(c.h)});
+        for (const Pt& r : fr.references)
+            record.points.push_back({int16_t(std::lround(r.x)), int16_t(std::lround(r.y))});
+        record.tileWord = uint32_t(record.tiles.size());
+        record.collisionWord = uint32_t(record.collisions.size());
+        record.referenceWord = uint32_t(record.points.size());
+    }
+    for (const std::vector<int>& frames : actions_) {
+        SPXActionRecord& action = file.actions.emplace_back();
+        for (int f : frames)
+            action.entries.push_back(int16_t(f));
+        action.lengthWord = uint32_t(frames.size());
+    }
+    return file;
+}
+
 bool SpxSprite::write(const std::string& scriptDir, const std::string& packageDir) {
     sheet_.pack();
     if (!sheet_.save(packageDir + "/" + id_ + ".png")) return false;
     std::ofstream out(scriptDir + "/" + id_ + ".txt");
-    const auto& entries = sheet_.entries();
-    out << "SpxModule:beginSpriteX()\n";
-    for (size_t i = 0; i < entries.size(); ++i) {
-        const auto& e = entries[i];
-        out << "  SpxModule:tile(" << i << ", { x = " << e.x << ", y = " << e.y << ", w = " << e.w
-            << ", h = " << e.h << " })\n";
-    }
-    for (size_t f = 0; f < frames_.size(); ++f) {
-        const Frame& fr = frames_[f];
-        out << "  SpxModule:beginFrame(" << f << ")\n";
-        const Box b = bounds(fr);
-        out << "    SpxModule:bounds({ top = " << b.y << ", bottom = " << b.y + b.h << ", left = " << b.x
-            << ", right = " << b.x + b.w << " })\n";
-        for (size_t j = 0; j < fr.tiles.size(); ++j) {
-            const Placed& p = fr.tiles[j];
-            out << "    SpxModule:fxTile(" << j << ", { tile = " << p.tile << ", x = " << p.x
-                << ", y = " << p.y << ", transform = " << p.transform << " })\n";
-        }
-        for (size_t j = 0; j < fr.collisions.size(); ++j) {
-            const Box& b = fr.collisions[j];
-            out << "    SpxModule:fxCollision(" << j << ", { x = " << b.x << ", y = " << b.y
-                << ", w = " << b.w << ", h = " << b.h << " })\n";
-        }
-        for (size_t j = 0; j < fr.references.size(); ++j) {
-            out << "    SpxModule:fxReference(" << j << ", { x = " << std::lround(fr.references[j].x)
-                << ", y = " << std::lround(fr.references[j].y) << " })\n";
-        }
-        out << "  SpxModule:endFrame(" << f << ")\n";
-    }
-    for (size_t a = 0; a < actions_.size(); ++a) {
-        out << "  SpxModule:action(" << a << ", { mode = 0, value = 0, entries = {";
-        for (size_t i = 0; i < actions_[a].size(); ++i)
-            out << (i ? ", " : " ") << actions_[a][i];
-        out << " } })\n";
-    }
-    out << "SpxModule:endSpriteX()\n";
+    out << SPXScript::dump(file());
     if (!out) std::fprintf(stderr, "artgen: cannot write the description of %s\n", id_.c_str());
     return bool(out);
 }

@@ -1,9 +1,12 @@
 #pragma once
 // One SPX sprite resource: its sheet of tiles, frames built from placed tiles with collision rectangles
-// and reference points, and actions; written as a PNG and a sprite description for the sprite packer.
+// and reference points, and actions; written as a PNG and a sprite description (SPXScript's text) for the
+// sprite packer.
 // Coordinates are the editor's: pixels, y growing downward, the node's position at (0, 0).
 
 #include "Sheet.h"
+
+#include "engine/spritex/SPXFile.h"
 
 #include <string>
 #include <vector>
@@ -40,7 +43,9 @@ public:
     int frameCount() const { return int(frames_.size()); }
     int actionCount() const { return int(actions_.size()); }
 
-    // Writes PKGDIR/ID.png and SCRIPTDIR/ID.txt.
+    // The sprite as file data (the sheet must be packed).
+    SPXFile file() const;
+    // Packs the sheet and writes PKGDIR/ID.png and SCRIPTDIR/ID.txt.
     bool write(const std::string& scriptDir, const std::string& packageDir);
 
 private:

@@ -5,7 +5,6 @@
 #include "engine/stream/DataInputStream.h"
 
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -13,13 +12,6 @@
 #include <vector>
 
 namespace {
-
-int usage() {
-    std::fprintf(stderr, "usage: spxtool dump FILE\n"
-                         "       spxtool pack SCRIPT OUT\n"
-                         "       spxtool info FILE\n");
-    return 2;
-}
 
 bool readBytes(const std::string& path, std::vector<uint8_t>& bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -35,24 +27,22 @@ bool loadFile(const std::string& path, SPXFile& file) {
         std::fprintf(stderr, "spxtool: cannot read %s\n", path.c_str());
         return false;
     }
-    auto* buffer = new unsigned char[bytes.size() + 1];
-    std::memcpy(buffer, bytes.data(), bytes.size());
-    DataInputStream* stream = DataInputStream::wrapInputStream(buffer, static_cast<uint32_t>(bytes.size()));
     std::string error;
-    const bool ok = file.read(*stream, error);
-    delete stream;
+    const bool ok = file.read(*DataInputStream::fromBytes(std::move(bytes)), error);
     if (!ok) std::fprintf(stderr, "spxtool: %s: %s\n", path.c_str(), error.c_str());
     return ok;
 }
 
-int dump(const std::string& path) {
+int dump(const std::vector<std::string>& args) {
+    const std::string& path = args[0];
     SPXFile file;
     if (!loadFile(path, file)) return 1;
     std::fputs(SPXScript::dump(file).c_str(), stdout);
     return 0;
 }
 
-int pack(const std::string& scriptPath, const std::string& outPath) {
+int pack(const std::vector<std::string>& args) {
+    const std::string &scriptPath = args[0], &outPath = args[1];
     std::ifstream in(scriptPath);
     if (!in) {
         std::fprintf(stderr, "spxtool: cannot read %s\n", scriptPath.c_str());
@@ -77,7 +67,8 @@ int pack(const std::string& scriptPath, const std::string& outPath) {
     return 0;
 }
 
-int info(const std::string& path) {
+int info(const std::vector<std::string>& args) {
+    const std::string& path = args[0];
     SPXFile file;
     if (!loadFile(path, file)) return 1;
     std::printf("tiles %zu frames %zu actions %zu\n", file.tiles.size(), file.frames.size(),
@@ -96,13 +87,42 @@ int info(const std::string& path) {
     return 0;
 }
 
+// The verbs: name, the arguments they take, and their handler.
+struct Verb {
+    const char* name;
+    const char* arguments;
+    int (*run)(const std::vector<std::string>& args);
+};
+
+constexpr Verb kVerbs[] = {
+    {"dump", "FILE", &dump},
+    {"pack", "SCRIPT OUT", &pack},
+    {"info", "FILE", &info},
+};
+
+int usage() {
+    for (const Verb& verb : kVerbs)
+        std::fprintf(stderr, "%s spxtool %s %s\n", &verb == kVerbs ? "usage:" : "      ", verb.name,
+                     verb.arguments);
+    return 2;
+}
+
+// The number of words in an argument list such as "SCRIPT OUT".
+size_t countWords(const std::string& text) {
+    std::istringstream words(text);
+    size_t count = 0;
+    for (std::string word; words >> word;)
+        ++count;
+    return count;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2) return usage();
-    const std::string command = argv[1];
-    if (command == "dump" && argc == 3) return dump(argv[2]);
-    if (command == "pack" && argc == 4) return pack(argv[2], argv[3]);
-    if (command == "info" && argc == 3) return info(argv[2]);
+    const std::vector<std::string> args(argv + 2, argv + argc);
+    for (const Verb& verb : kVerbs)
+        if (argv[1] == std::string(verb.name) && args.size() == countWords(verb.arguments))
+            return verb.run(args);
     return usage();
 }

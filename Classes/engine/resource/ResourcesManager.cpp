@@ -87,15 +87,12 @@ plat::ParticleSystem* ResourcesManager::loadParticleSystemQuad(const std::string
 }
 
 void ResourcesManager::loadBone2DBone(BoneEntity* skeleton, const std::string& name) {
-    if (!skeleton) return;
-    BoneEntity*& entry = skeletonTable_[name];
-    if (entry && entry != skeleton) replacedSkeletons_.push_back(entry);
-    entry = skeleton;
+    if (skeleton) skeletonTable_[name] = skeleton;
 }
 
 BoneEntity* ResourcesManager::getBone2DBone(const std::string& name) const {
     const auto found = skeletonTable_.find(name);
-    return found == skeletonTable_.end() ? nullptr : found->second;
+    return found == skeletonTable_.end() ? nullptr : found->second.get();
 }
 
 BonySprite* ResourcesManager::getSpine2D(const std::string& name) {
@@ -105,10 +102,7 @@ BonySprite* ResourcesManager::getSpine2D(const std::string& name) {
 
 void ResourcesManager::loadBone2DAnimation(AnimationEntity* animation, const std::string& skeletonName,
                                            const std::string& animationName) {
-    if (!animation) return;
-    AnimationEntity*& entry = animationTable_[skeletonName + "/" + animationName];
-    if (entry && entry != animation) replacedAnimations_.push_back(entry);
-    entry = animation;
+    if (animation) animationTable_[skeletonName + "/" + animationName] = animation;
 }
 
 AnimationEntity* ResourcesManager::getBone2DAnimation(const std::string& skeletonName,
@@ -118,5 +112,5 @@ AnimationEntity* ResourcesManager::getBone2DAnimation(const std::string& skeleto
 
 AnimationEntity* ResourcesManager::getBone2DAnimation(const std::string& key) const {
     const auto found = animationTable_.find(key);
-    return found == animationTable_.end() ? nullptr : found->second;
+    return found == animationTable_.end() ? nullptr : found->second.get();
 }

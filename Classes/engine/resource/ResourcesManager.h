@@ -2,6 +2,9 @@
 // The process-wide registry of loaded content: SPX data by resource id, skeletons by name, skeleton
 // animations by "skeleton/animation", particle settings by name. Game code asks it for fresh nodes.
 
+#include "module/bone2d/AnimationEntity.h"
+#include "module/bone2d/BoneEntity.h"
+
 #include "plat/PropertyList.h"
 #include "plat/Ref.h"
 
@@ -10,8 +13,6 @@
 #include <unordered_map>
 #include <vector>
 
-class AnimationEntity;
-class BoneEntity;
 class BonySprite;
 class SPXData;
 class VkSpriteX;
@@ -52,18 +53,17 @@ public:
 
     // What is registered, for the content viewer and the content check.
     const std::map<std::string, plat::RefPtr<SPXData>>& getSpxTable() const { return spxTable_; }
-    const std::map<std::string, BoneEntity*>& getSkeletonTable() const { return skeletonTable_; }
-    const std::map<std::string, AnimationEntity*>& getAnimationTable() const { return animationTable_; }
+    const std::map<std::string, plat::RefPtr<BoneEntity>>& getSkeletonTable() const { return skeletonTable_; }
+    const std::map<std::string, plat::RefPtr<AnimationEntity>>& getAnimationTable() const {
+        return animationTable_;
+    }
 
 private:
     ResourcesManager();
 
     std::map<std::string, plat::RefPtr<SPXData>> spxTable_;
     std::unordered_map<std::string, plat::PlistValue> particleTable_;
-    // Skeletons and animations are never freed: nodes made from them may live until the process ends.
-    std::map<std::string, BoneEntity*> skeletonTable_;
-    std::map<std::string, AnimationEntity*> animationTable_;
-    // Entries replaced by a later registration under the same key: still alive for the nodes that use them.
-    std::vector<BoneEntity*> replacedSkeletons_;
-    std::vector<AnimationEntity*> replacedAnimations_;
+    // A replaced entry lives on as long as the sprites made from it hold it.
+    std::map<std::string, plat::RefPtr<BoneEntity>> skeletonTable_;
+    std::map<std::string, plat::RefPtr<AnimationEntity>> animationTable_;
 };

@@ -1,6 +1,6 @@
 #pragma once
-// Opens the game's script bindings (content loader and load lists; scenes once they exist) on the platform's
-// Lua state.
+// Opens the game's script bindings (content loader and load lists, and the start, stage-select and battle
+// scenes) on the platform's Lua state.
 
 class GameScriptBindings {
 public:

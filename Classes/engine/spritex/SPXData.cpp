@@ -49,9 +49,12 @@ void SPXData::setStreamOpener(StreamOpener opener) {
 }
 
 SPXData* SPXData::create() {
-    auto* data = new SPXData();
-    data->autorelease();
-    return data;
+    return plat::makeAutoreleased<SPXData>(SPXFile());
+}
+
+bool SPXData::init(const SPXFile& file) {
+    store(file);
+    return true;
 }
 
 SPXData* SPXData::data(const std::string& path, const std::string& textureKey) {
@@ -75,15 +78,14 @@ SPXData* SPXData::data(DataInputStream& stream, plat::Texture2D* texture, const 
     }
     stream.readInt();
     stream.readChar();
-    auto* spx = new SPXData();
-    spx->texture = texture;
-    if (!spx->read3_4(stream, name)) {
-        delete spx;
-        return nullptr;
-    }
-    spx->init();
-    spx->autorelease();
-    return spx;
+    return plat::makeAutoreleased<SPXData>(stream, texture, name);
+}
+
+bool SPXData::init(DataInputStream& stream, plat::Texture2D* texture_, const std::string& name) {
+    texture = texture_;
+    if (!read3_4(stream, name)) return false;
+    init();
+    return true;
 }
 
 bool SPXData::readSpxFile(const std::string& path, plat::Texture2D* texture_) {

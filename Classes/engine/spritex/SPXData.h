@@ -62,7 +62,12 @@ public:
     const std::vector<SPXTile>& getTiles() const { return tiles; }
 
 private:
+    friend struct plat::Creation;
     SPXData() = default;
+    // Takes the tables of a file model (an empty one for an empty sprite).
+    bool init(const SPXFile& file);
+    // Holds the texture, reads the file after its header and builds the geometry; false when it is malformed.
+    bool init(DataInputStream& stream, plat::Texture2D* texture, const std::string& name);
     void store(const SPXFile& file);
     bool validFrame(int frame) const { return frame >= 0 && frame < getTotalFrameCount(); }
     int frameValue(int frame, int slot) const;

@@ -22,13 +22,7 @@ plat::Rect offsetTruncated(plat::Rect rect, const plat::Vec2& position) {
 } // namespace
 
 VkSpriteX* VkSpriteX::createSpriteX(SPXData* data) {
-    auto* sprite = new VkSpriteX();
-    if (!sprite->init(data)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return plat::makeAutoreleased<VkSpriteX>(data);
 }
 
 bool VkSpriteX::init(SPXData* spx) {
@@ -131,9 +125,8 @@ void VkSpriteX::registerRectListener(plat::Ref* target, RectListener callback, i
 }
 
 void VkSpriteX::setColor(float r, float g, float b, float a) {
-    setColor(plat::Color3B{static_cast<uint8_t>(r * 255), static_cast<uint8_t>(g * 255),
-                           static_cast<uint8_t>(b * 255)});
-    setOpacity(static_cast<uint8_t>(a * 255));
+    setColor(plat::Color3B{plat::unitToByte(r), plat::unitToByte(g), plat::unitToByte(b)});
+    setOpacity(plat::unitToByte(a));
 }
 
 void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
@@ -163,7 +156,7 @@ void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
     view.texCoords = data->getFrameTexCoords(index);
     view.colors4F = colorBuffer.data();
     plat::DrawState state;
-    state.texture = texture;
+    state.texture = texture.get();
     state.program = getShaderProgram();
     state.blend = blendFunc;
     renderer.submit(state, toWorld, view);

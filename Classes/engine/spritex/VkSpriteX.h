@@ -3,6 +3,8 @@
 // rate, draws the current frame with one submission, and answers bounds, collision and reference-point
 // queries of the current frame in its parent's coordinates.
 
+#include "engine/spritex/SPXData.h"
+
 #include "plat/Node.h"
 #include "plat/Texture2D.h"
 #include "plat/Types.h"
@@ -10,19 +12,17 @@
 #include <functional>
 #include <vector>
 
-class SPXData;
-
 class VkSpriteX : public plat::Node {
 public:
     // Called after each frame step with the current frame's reference point or collision rectangle.
     using PointListener = std::function<void(plat::Ref* target, VkSpriteX* sprite, const plat::Vec2* point)>;
     using RectListener = std::function<void(plat::Ref* target, VkSpriteX* sprite, const plat::Rect* rect)>;
 
-    // A new node playing action 0 from frame 0 at 24 frames per second; the data must outlive it.
+    // A new node playing action 0 from frame 0 at 24 frames per second; it holds the data and its texture.
     static VkSpriteX* createSpriteX(SPXData* data);
 
     void setData(SPXData* data);
-    SPXData* getData() const { return data; }
+    SPXData* getData() const { return data.get(); }
 
     void setAction(int a);
     int getAction() const { return action; }
@@ -55,24 +55,25 @@ public:
     virtual const plat::BlendFunc& getBlendFunc() const { return blendFunc; }
     virtual void setBlendFunc(const plat::BlendFunc& blend) { blendFunc = blend; }
     using plat::Node::setColor;
-    // Colour and opacity from fractions 0 to 1, each times 255, truncated.
+    // Colour and opacity from fractions 0 to 1, each times 255, truncated; values outside are clamped.
     void setColor(float r, float g, float b, float a);
     // The tint is sent as it is; opacity never darkens the colour.
     virtual void setOpacityModifyRGB(bool) {}
     virtual bool isOpacityModifyRGB() const { return true; }
     virtual void setTexture(plat::Texture2D* t) { texture = t; }
-    virtual plat::Texture2D* getTexture() const { return texture; }
+    virtual plat::Texture2D* getTexture() const { return texture.get(); }
 
     void doUpdate(float dt) override;
     void draw(plat::Renderer& renderer, const plat::Affine& toWorld) override;
 
 protected:
+    friend struct plat::Creation;
     VkSpriteX() = default;
     bool init(SPXData* spx);
 
 private:
-    SPXData* data = nullptr;
-    plat::Texture2D* texture = nullptr;
+    plat::RefPtr<SPXData> data;
+    plat::RefPtr<plat::Texture2D> texture;
     plat::BlendFunc blendFunc{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
     int action = 0;
     int frame = 0;

@@ -7,12 +7,11 @@
 #include <cstring>
 #include <vector>
 
-DataInputStream::DataInputStream(unsigned char* buffer, uint32_t length_) : data(buffer), length(length_) {
-    if (!data) length = 0;
-}
+DataInputStream::DataInputStream(std::vector<uint8_t> bytes_)
+    : bytes(std::move(bytes_)), data(bytes.data()), length(static_cast<uint32_t>(bytes.size())) {}
 
-DataInputStream::~DataInputStream() {
-    delete[] data;
+std::unique_ptr<DataInputStream> DataInputStream::fromBytes(std::vector<uint8_t> bytes) {
+    return std::unique_ptr<DataInputStream>(new DataInputStream(std::move(bytes)));
 }
 
 unsigned char* DataInputStream::getFileData(const std::string& path, const char* mode, uint32_t* size) {
@@ -26,13 +25,14 @@ unsigned char* DataInputStream::getFileData(const std::string& path, const char*
 }
 
 DataInputStream* DataInputStream::createDataInputStream(const std::string& path) {
-    uint32_t size = 0;
-    unsigned char* buffer = getFileData(path, "rb", &size);
-    return new DataInputStream(buffer, size);
+    std::vector<uint8_t> bytes;
+    plat::FileUtils::getInstance().readFile(path, bytes);
+    return fromBytes(std::move(bytes)).release();
 }
 
 DataInputStream* DataInputStream::wrapInputStream(unsigned char* buffer, uint32_t length) {
-    return new DataInputStream(buffer, length);
+    const std::unique_ptr<unsigned char[]> owned(buffer);
+    return fromBytes(buffer ? std::vector<uint8_t>(buffer, buffer + length) : std::vector<uint8_t>()).release();
 }
 
 int DataInputStream::next() {

@@ -3,18 +3,21 @@
 // leave the position where it was.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 class DataInputStream {
 public:
     // The whole file through the platform's file access; a missing file gives a stream with no data.
     static DataInputStream* createDataInputStream(const std::string& path);
+    // A stream that owns the bytes moved into it (no copy).
+    static std::unique_ptr<DataInputStream> fromBytes(std::vector<uint8_t> bytes);
     // Takes ownership of `buffer`, which must come from new[] (as getFileData's buffers do).
     static DataInputStream* wrapInputStream(unsigned char* buffer, uint32_t length);
     // The whole file in a new[] buffer (null when it cannot be read) and its size; `mode` is always binary.
     static unsigned char* getFileData(const std::string& path, const char* mode, uint32_t* size);
 
-    ~DataInputStream();
     DataInputStream(const DataInputStream&) = delete;
     DataInputStream& operator=(const DataInputStream&) = delete;
 
@@ -49,13 +52,14 @@ public:
     int next();
 
 private:
-    DataInputStream(unsigned char* buffer, uint32_t length);
+    explicit DataInputStream(std::vector<uint8_t> bytes);
     bool has(int64_t bytes) const { return bytes >= 0 && size() >= bytes; }
     // Whole-span check of an array read: logs "EOF" when n elements of `width` bytes are not all there.
     bool hasSpan(int n, int width) const;
     uint32_t assemble32();
 
-    unsigned char* data;
+    std::vector<uint8_t> bytes;
+    const unsigned char* data;
     uint32_t length;
     int32_t position = 0;
 };

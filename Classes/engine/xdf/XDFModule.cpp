@@ -78,12 +78,9 @@ std::unique_ptr<xdf_buffer_wrapper> XDFModule::getWrapper(const std::string& pat
 }
 
 DataInputStream* XDFModule::getStream(const std::string& path) {
-    std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
-    if (!wrapper) return nullptr;
-    const uint32_t length = wrapper->length;
-    uint8_t* data = std::exchange(wrapper->data, nullptr);
-    wrapper->length = 0;
-    return DataInputStream::wrapInputStream(data, length);
+    std::vector<uint8_t> bytes;
+    if (!plat::FileUtils::getInstance().readFile(packagePath(path), bytes)) return nullptr;
+    return DataInputStream::fromBytes(std::move(bytes)).release();
 }
 
 std::unique_ptr<XDFImage> XDFModule::ccImage(const std::string& path) {
@@ -159,7 +156,7 @@ void XDFModule::ccFrame(const std::string& textureKey, const std::string& prefix
 void XDFModule::bone2D(const std::string& skeletonName, const std::string& path) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
-    auto* skeleton = new BoneEntity();
+    BoneEntity* skeleton = BoneEntity::create();
     Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
     skeleton->setName(skeletonName);
     wrapper->drop();
@@ -177,7 +174,7 @@ void XDFModule::anim2D(const std::string& skeletonName, const std::string& anima
     }
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
-    auto* animation = new AnimationEntity(skeleton);
+    AnimationEntity* animation = AnimationEntity::create(skeleton);
     Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
                                   path);
     animation->setSkeletonName(skeletonName);

@@ -9,6 +9,10 @@ const AnimBySort* find(const std::map<std::string, AnimBySort>& table, const std
 
 } // namespace
 
+AnimationEntity* AnimationEntity::create(BoneEntity* skeleton) {
+    return plat::makeAutoreleased<AnimationEntity>(skeleton);
+}
+
 void AnimationEntity::add(std::map<std::string, AnimBySort>& table, int kind, const std::string& name,
                           const AnimationData& keyframe) {
     if (kind < 0 || kind >= TIMELINE_KIND_COUNT) return;

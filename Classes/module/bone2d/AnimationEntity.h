@@ -1,22 +1,30 @@
 #pragma once
 // One animation of one skeleton: keyframe lists per bone and per slot, and the animation's duration.
+// Reference counted like the skeleton, which it holds.
 
 #include "AnimBySort.h"
+#include "BoneEntity.h"
+
+#include "plat/Ref.h"
 
 #include <map>
 #include <string>
 
-class BoneEntity;
-
-class AnimationEntity {
+class AnimationEntity : public plat::Ref {
 public:
+    // A new autoreleased, empty animation of the skeleton.
+    static AnimationEntity* create(BoneEntity* skeleton);
+    bool init(BoneEntity* skeleton) {
+        skeleton_ = skeleton;
+        return true;
+    }
     explicit AnimationEntity(BoneEntity* skeleton = nullptr) : skeleton_(skeleton) {}
 
     const std::string& getSkeletonName() const { return skeletonName_; }
     void setSkeletonName(const std::string& name) { skeletonName_ = name; }
     const std::string& getAnimationName() const { return animationName_; }
     void setAnimationName(const std::string& name) { animationName_ = name; }
-    BoneEntity* getSkeleton() const { return skeleton_; }
+    BoneEntity* getSkeleton() const { return skeleton_.get(); }
     void setSkeleton(BoneEntity* skeleton) { skeleton_ = skeleton; }
     // The largest keyframe time of all lists.
     float getDuration() const { return duration_; }
@@ -41,6 +49,6 @@ private:
     std::string animationName_;
     std::map<std::string, AnimBySort> boneAnimations_;
     std::map<std::string, AnimBySort> slotAnimations_;
-    BoneEntity* skeleton_ = nullptr;
+    plat::RefPtr<BoneEntity> skeleton_;
     float duration_ = 0;
 };

@@ -9,6 +9,10 @@ namespace {
 const std::string EMPTY;
 }
 
+BoneEntity* BoneEntity::create() {
+    return plat::makeAutoreleased<BoneEntity>();
+}
+
 SkeletonData* BoneEntity::addSkeleton(const std::string& name, SkeletonData bone) {
     auto& entry = bones_[name];
     if (entry && entry.get() == root_) root_ = nullptr;

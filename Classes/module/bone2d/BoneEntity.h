@@ -1,18 +1,24 @@
 #pragma once
 // One skeleton: its bones by name, its slots in draw order and its skins, filled by the skeleton reader and
-// linked once before use.
+// linked once before use. Reference counted: the resource registry and every sprite drawing it hold it.
 
 #include "SkeletonData.h"
 #include "SkinMapStruct.h"
 #include "SlotData.h"
+
+#include "plat/Ref.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-class BoneEntity {
+class BoneEntity : public plat::Ref {
 public:
+    // A new autoreleased, empty skeleton.
+    static BoneEntity* create();
+    bool init() { return true; }
+
     const std::string& getName() const { return name_; }
     void setName(const std::string& name) { name_ = name; }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The concrete actions. Each create() returns an autoreleased action, or null for missing inner actions.
+// The concrete actions. Each create() returns an autoreleased action (Ref.h's idiom over the init of the same
+// arguments), or null for missing inner actions.
 // Relative actions (the "By" kinds) read the node's state when they start, so they compose in sequences.
 
 #include "plat/ActionInstant.h"
@@ -15,6 +16,7 @@ namespace plat {
 class MoveBy : public ActionInterval {
 public:
     static MoveBy* create(float duration, const Vec2& delta);
+    bool init(float duration, const Vec2& delta);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -25,6 +27,7 @@ protected:
 class MoveTo : public MoveBy {
 public:
     static MoveTo* create(float duration, const Vec2& position);
+    bool init(float duration, const Vec2& position);
     void startWithTarget(Node* target) override;
 
 private:
@@ -35,6 +38,7 @@ class ScaleTo : public ActionInterval {
 public:
     static ScaleTo* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleTo* create(float duration, float scaleX, float scaleY);
+    bool init(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -47,6 +51,7 @@ class ScaleBy : public ScaleTo {
 public:
     static ScaleBy* create(float duration, float scale) { return create(duration, scale, scale); }
     static ScaleBy* create(float duration, float factorX, float factorY);
+    bool init(float duration, float factorX, float factorY);
     void startWithTarget(Node* target) override;
 
 private:
@@ -57,6 +62,7 @@ class RotateBy : public ActionInterval {
 public:
     // Degrees, clockwise.
     static RotateBy* create(float duration, float deltaDegrees);
+    bool init(float duration, float deltaDegrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -68,6 +74,7 @@ protected:
 class RotateTo : public RotateBy {
 public:
     static RotateTo* create(float duration, float degrees);
+    bool init(float duration, float degrees);
     void startWithTarget(Node* target) override;
 
 private:
@@ -78,6 +85,7 @@ private:
 class JumpBy : public ActionInterval {
 public:
     static JumpBy* create(float duration, const Vec2& delta, float height, int jumps);
+    bool init(float duration, const Vec2& delta, float height, int jumps);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -91,6 +99,7 @@ private:
 class FadeTo : public ActionInterval {
 public:
     static FadeTo* create(float duration, uint8_t opacity);
+    bool init(float duration, uint8_t opacity);
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
@@ -102,6 +111,7 @@ protected:
 class FadeIn : public FadeTo {
 public:
     static FadeIn* create(float duration);
+    bool init(float duration);
     void startWithTarget(Node* target) override;
 };
 
@@ -109,12 +119,14 @@ public:
 class FadeOut : public FadeTo {
 public:
     static FadeOut* create(float duration);
+    bool init(float duration);
     void startWithTarget(Node* target) override;
 };
 
 class DelayTime : public ActionInterval {
 public:
     static DelayTime* create(float duration);
+    bool init(float duration);
 };
 
 // Runs its actions one after the other; its duration is the sum of theirs.
@@ -122,6 +134,7 @@ class Sequence : public ActionInterval {
 public:
     static Sequence* create(std::initializer_list<FiniteTimeAction*> actions);
     static Sequence* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -138,6 +151,7 @@ class Spawn : public ActionInterval {
 public:
     static Spawn* create(std::initializer_list<FiniteTimeAction*> actions);
     static Spawn* create(const std::vector<FiniteTimeAction*>& actions);
+    bool init(const std::vector<FiniteTimeAction*>& actions);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -151,6 +165,7 @@ private:
 class Repeat : public ActionInterval {
 public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
+    bool init(FiniteTimeAction* action, unsigned times);
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
@@ -167,6 +182,7 @@ private:
 class RepeatForever : public Action {
 public:
     static RepeatForever* create(FiniteTimeAction* action);
+    bool init(FiniteTimeAction* action);
     void startWithTarget(Node* target) override;
     void stop() override;
     bool isDone() const override { return false; }
@@ -181,6 +197,7 @@ private:
 class CallFunc : public ActionInstant {
 public:
     static CallFunc* create(const std::function<void()>& function);
+    bool init(const std::function<void()>& function);
     void update(float t) override;
 
 private:

@@ -63,8 +63,8 @@ private:
     double animationInterval_ = 1.0 / 60.0;
     bool animating_ = true;
     bool displayStats_ = false;
-    Size canvas_{480, 857};
-    Size frameSize_{480, 857};
+    Size canvas_{kCanvasWidth, kCanvasHeight};
+    Size frameSize_{kCanvasWidth, kCanvasHeight};
     unsigned totalFrames_ = 0;
 };
 

@@ -44,7 +44,7 @@ private:
 
     uint32_t vertexBuffer_ = 0;
     uint32_t whiteTexture_ = 0;
-    int canvasWidth_ = 480, canvasHeight_ = 857;
+    int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
     int viewport_[4] = {0, 0, 0, 0};
     bool fixedViewport_ = false;
     bool warnedUnlinked_ = false; // said once, not every frame

@@ -22,7 +22,11 @@ public:
     // fontName "Arial" or "" is Liberation Sans; otherwise a content path, an absolute path or the file name
     // of an installed font. Unknown names fall back to Liberation Sans (reported once per name).
     static Label* create(const std::string& text, const std::string& fontName, float fontSize);
-    bool initWithString(const std::string& text, const std::string& fontName, float fontSize);
+    using Node::init;
+    bool init(const std::string& text, const std::string& fontName, float fontSize);
+    bool initWithString(const std::string& text, const std::string& fontName, float fontSize) {
+        return init(text, fontName, fontSize);
+    }
 
     void setString(const std::string& text);
     const std::string& getString() const { return text_; }
@@ -43,6 +47,7 @@ public:
     void draw(Renderer& renderer, const Affine& toWorld) override;
 
 protected:
+    friend struct Creation;
     Label() = default;
 
 private:

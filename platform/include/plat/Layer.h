@@ -33,6 +33,7 @@ public:
     virtual void unregisterWithTouchDispatcher();
 
 protected:
+    friend struct Creation;
     Layer() = default;
 
 private:

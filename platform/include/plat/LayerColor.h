@@ -14,8 +14,10 @@ public:
     static LayerColor* create(const Color4B& color, float width, float height);
 
     bool init() override;
-    bool initWithColor(const Color4B& color);
-    bool initWithColor(const Color4B& color, float width, float height);
+    bool init(const Color4B& color);
+    bool init(const Color4B& color, float width, float height);
+    bool initWithColor(const Color4B& color) { return init(color); }
+    bool initWithColor(const Color4B& color, float width, float height) { return init(color, width, height); }
 
     void changeWidth(float width) { setContentSize(Size(width, contentSize_.height)); }
     void changeHeight(float height) { setContentSize(Size(contentSize_.width, height)); }
@@ -27,6 +29,7 @@ public:
     void draw(Renderer& renderer, const Affine& toWorld) override;
 
 protected:
+    friend struct Creation;
     LayerColor() = default;
     // Corner colours in the order bottom-left, bottom-right, top-left, top-right.
     virtual void cornerColors(Color4B (&corners)[4]) const;

@@ -12,7 +12,12 @@ public:
     static LayerGradient* create(const Color4B& start, const Color4B& end);
     static LayerGradient* create(const Color4B& start, const Color4B& end, const Vec2& vector);
 
-    bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector);
+    using LayerColor::init;
+    bool init(const Color4B& start, const Color4B& end, const Vec2& vector);
+    using LayerColor::initWithColor;
+    bool initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector) {
+        return init(start, end, vector);
+    }
 
     void setStartColor(const Color3B& color) { startColor_ = color; }
     const Color3B& getStartColor() const { return startColor_; }
@@ -26,6 +31,7 @@ public:
     const Vec2& getVector() const { return vector_; }
 
 protected:
+    friend struct Creation;
     LayerGradient() = default;
     // The node's own colour and opacity scale both ends.
     void cornerColors(Color4B (&corners)[4]) const override;

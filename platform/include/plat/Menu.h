@@ -18,7 +18,9 @@ public:
     using Callback = std::function<void(Ref* sender)>;
 
     static MenuItem* create(const Callback& callback);
-    bool initWithCallback(const Callback& callback);
+    using Node::init;
+    bool init(const Callback& callback);
+    bool initWithCallback(const Callback& callback) { return init(callback); }
 
     void setCallback(const Callback& callback) { callback_ = callback; }
     // Runs the callback when the item is enabled.
@@ -32,6 +34,7 @@ public:
     virtual Rect rect() const { return getBoundingBox(); }
 
 protected:
+    friend struct Creation;
     MenuItem() = default;
 
 private:
@@ -48,7 +51,9 @@ public:
     static Menu* create();
     static Menu* create(std::initializer_list<MenuItem*> items);
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
-    bool initWithArray(const std::vector<MenuItem*>& items);
+    using Layer::init;
+    bool init(const std::vector<MenuItem*>& items);
+    bool initWithArray(const std::vector<MenuItem*>& items) { return init(items); }
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
     bool isEnabled() const { return enabled_; }
@@ -64,6 +69,7 @@ public:
     void onTouchCancelled(Touch* touch, Event* event) override;
 
 protected:
+    friend struct Creation;
     Menu() = default;
 
 private:

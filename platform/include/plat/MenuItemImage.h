@@ -20,7 +20,11 @@ public:
     static MenuItemImage* create(Node* normalSprite, Node* selectedSprite, const Callback& callback);
     static MenuItemImage* create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                                  const Callback& callback);
-    bool initWithNodes(Node* normal, Node* selected, Node* disabled, const Callback& callback);
+    using MenuItem::init;
+    bool init(Node* normal, Node* selected, Node* disabled, const Callback& callback);
+    bool initWithNodes(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+        return init(normal, selected, disabled, callback);
+    }
 
     Node* getNormalImage() const { return normal_; }
     Node* getSelectedImage() const { return selected_; }
@@ -35,6 +39,7 @@ public:
     void setEnabled(bool enabled) override;
 
 protected:
+    friend struct Creation;
     MenuItemImage() = default;
 
 private:

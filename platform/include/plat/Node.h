@@ -3,8 +3,10 @@
 // actions, and the game's per-node frame update (dead flag, pause flag, doUpdate and the update traversal).
 
 #include "plat/Ref.h"
+#include "plat/ShaderProgram.h"
 #include "plat/Types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -14,7 +16,6 @@ namespace plat {
 
 class Action;
 class Renderer;
-class ShaderProgram;
 
 class Node : public Ref {
 public:
@@ -94,7 +95,7 @@ public:
     virtual uint8_t getOpacity() const { return opacity_; }
 
     void setShaderProgram(ShaderProgram* program);
-    ShaderProgram* getShaderProgram() const { return shaderProgram_; }
+    ShaderProgram* getShaderProgram() const { return shaderProgram_.get(); }
 
     // --- life in the scene ---
     virtual void onEnter();
@@ -144,6 +145,7 @@ public:
     virtual void doUpdate(float dt) {}
 
 protected:
+    friend struct Creation;
     Node() = default;
     // Children are appended and sorted lazily, so that a pass walking them by index sees new ones at the end.
     void sortChildrenIfNeeded() const;
@@ -154,8 +156,9 @@ protected:
     mutable std::vector<Node*> children_; // retained
     mutable bool reorderDirty_ = false;
     // Set during this node's update traversal, which walks its children by index: sorting waits until it
-    // ends.
+    // ends, and a removal before the cursor (the next child to update) moves the cursor back with it.
     bool inUpdatePass_ = false;
+    size_t updateCursor_ = 0;
     Node* parent_ = nullptr;
     int zOrder_ = 0;
     uint32_t orderOfArrival_ = 0;
@@ -172,7 +175,7 @@ protected:
 
     Color3B color_;
     uint8_t opacity_ = 255;
-    ShaderProgram* shaderProgram_ = nullptr; // retained
+    RefPtr<ShaderProgram> shaderProgram_;
 
 private:
     bool isDead_ = false;

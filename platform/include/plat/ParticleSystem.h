@@ -75,7 +75,9 @@ public:
                                            const std::string& plistPath = std::string(),
                                            Texture2D* texture = nullptr);
     static ParticleSystem* createWithSettings(const ParticleSettings& settings, Texture2D* texture = nullptr);
-    bool initWithSettings(const ParticleSettings& settings, Texture2D* texture);
+    using Node::init;
+    bool init(const ParticleSettings& settings, Texture2D* texture);
+    bool initWithSettings(const ParticleSettings& settings, Texture2D* texture) { return init(settings, texture); }
 
     const ParticleSettings& getSettings() const { return settings_; }
     // New settings for the particles emitted from now on; the emission clock restarts.
@@ -112,6 +114,7 @@ public:
     void draw(Renderer& renderer, const Affine& toWorld) override;
 
 protected:
+    friend struct Creation;
     ParticleSystem() = default;
 
 private:

@@ -115,7 +115,7 @@ private:
     bool batchHasScissor_ = false;
     Rect batchScissor_;
     RenderStats current_, last_;
-    int canvasWidth_ = 480, canvasHeight_ = 857;
+    int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
 };
 
 // Reads the last drawn canvas back from the backend and writes it as a PNG of the canvas size (one pixel per

@@ -50,7 +50,10 @@ public:
     int getSamplerLocation() const { return samplerLocation_; }
 
 private:
+    friend struct Creation;
     ShaderProgram() = default;
+    // Nothing to do before the sources come (initWithByteArrays).
+    bool init() { return true; }
     bool compileStage(uint32_t& shader, uint32_t type, const char* source);
     bool hasGL() const;
 

@@ -23,8 +23,10 @@ public:
     static Sprite* createWithSpriteFrameName(const std::string& name);
 
     bool init() override;
-    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated);
-    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated);
+    bool init(SpriteFrame* frame);
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) { return init(texture, rect, rotated); }
+    bool initWithSpriteFrame(SpriteFrame* frame) { return init(frame); }
 
     // Also picks the blend function that suits the texture's alpha.
     void setTexture(Texture2D* texture);
@@ -55,6 +57,7 @@ public:
     const Vertex* getQuad() const { return quad_; }
 
 protected:
+    friend struct Creation;
     Sprite() = default;
 
 private:

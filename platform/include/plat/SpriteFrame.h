@@ -40,7 +40,10 @@ public:
     void setOriginalSize(const Size& size) { originalSize_ = size; }
 
 private:
+    friend struct Creation;
     SpriteFrame() = default;
+    bool init(const std::string& textureKey, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     std::string textureKey_;
     RefPtr<Texture2D> texture_;

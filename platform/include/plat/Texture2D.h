@@ -31,7 +31,9 @@ public:
     void forgetHandle() { name_ = 0; }
 
 private:
+    friend struct Creation;
     Texture2D() = default;
+    bool init(int width, int height, const uint8_t* rgba, bool premultiplied);
     int width_ = 0, height_ = 0;
     bool premultiplied_ = false;
     uint32_t name_ = 0;

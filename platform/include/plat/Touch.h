@@ -22,7 +22,9 @@ public:
     void moveTo(const Vec2& location);
 
 private:
+    friend struct Creation;
     Touch() = default;
+    bool init(int id, const Vec2& location);
     int id_ = 0;
     Vec2 location_, previous_, start_;
 };

@@ -50,6 +50,13 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// A colour or opacity fraction as a byte: times 255, truncated; below 0 (or not a number) 0, from 1 up 255.
+constexpr uint8_t unitToByte(float fraction) {
+    if (!(fraction > 0)) return 0;
+    if (fraction >= 1) return 255;
+    return uint8_t(fraction * 255);
+}
+
 struct Color3B {
     uint8_t r = 255, g = 255, b = 255;
     constexpr bool operator==(const Color3B&) const = default;

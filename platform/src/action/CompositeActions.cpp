@@ -24,17 +24,18 @@ Sequence* Sequence::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (!allPresent(actions, "Sequence")) return nullptr;
-    auto* sequence = new Sequence();
+    return makeAutoreleased<Sequence>(actions);
+}
+
+bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
+    if (!allPresent(actions, "Sequence")) return false;
     float total = 0;
     for (FiniteTimeAction* action : actions) {
-        sequence->actions_.emplace_back(action);
-        sequence->starts_.push_back(total);
+        actions_.emplace_back(action);
+        starts_.push_back(total);
         total += action->getDuration();
     }
-    sequence->initWithDuration(total);
-    sequence->autorelease();
-    return sequence;
+    return initWithDuration(total);
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -81,16 +82,17 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
 }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& actions) {
-    if (!allPresent(actions, "Spawn")) return nullptr;
-    auto* spawn = new Spawn();
+    return makeAutoreleased<Spawn>(actions);
+}
+
+bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
+    if (!allPresent(actions, "Spawn")) return false;
     float longest = 0;
     for (FiniteTimeAction* action : actions) {
-        spawn->actions_.emplace_back(action);
+        actions_.emplace_back(action);
         longest = std::max(longest, action->getDuration());
     }
-    spawn->initWithDuration(longest);
-    spawn->autorelease();
-    return spawn;
+    return initWithDuration(longest);
 }
 
 void Spawn::startWithTarget(Node* target) {
@@ -124,16 +126,17 @@ void Spawn::update(float t) {
 }
 
 Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
+    return makeAutoreleased<Repeat>(action, times);
+}
+
+bool Repeat::init(FiniteTimeAction* action, unsigned times) {
     if (!action) {
         log("Repeat::create ~~ the inner action is missing");
-        return nullptr;
+        return false;
     }
-    auto* repeat = new Repeat();
-    repeat->inner_ = action;
-    repeat->times_ = times;
-    repeat->initWithDuration(action->getDuration() * float(times));
-    repeat->autorelease();
-    return repeat;
+    inner_ = action;
+    times_ = times;
+    return initWithDuration(action->getDuration() * float(times));
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -171,14 +174,16 @@ void Repeat::update(float t) {
 }
 
 RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return makeAutoreleased<RepeatForever>(action);
+}
+
+bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) {
         log("RepeatForever::create ~~ the inner action is missing");
-        return nullptr;
+        return false;
     }
-    auto* repeat = new RepeatForever();
-    repeat->inner_ = action;
-    repeat->autorelease();
-    return repeat;
+    inner_ = action;
+    return true;
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -6,20 +6,13 @@
 
 namespace plat {
 
-namespace {
-
-template <class T> T* autoreleased(T* action) {
-    action->autorelease();
-    return action;
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return makeAutoreleased<MoveBy>(duration, delta);
 }
 
-} // namespace
-
-MoveBy* MoveBy::create(float duration, const Vec2& delta) {
-    auto* action = new MoveBy();
-    action->initWithDuration(duration);
-    action->delta_ = delta;
-    return autoreleased(action);
+bool MoveBy::init(float duration, const Vec2& delta) {
+    delta_ = delta;
+    return initWithDuration(duration);
 }
 
 void MoveBy::startWithTarget(Node* target) {
@@ -32,10 +25,12 @@ void MoveBy::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
-    auto* action = new MoveTo();
-    action->initWithDuration(duration);
-    action->end_ = position;
-    return autoreleased(action);
+    return makeAutoreleased<MoveTo>(duration, position);
+}
+
+bool MoveTo::init(float duration, const Vec2& position) {
+    end_ = position;
+    return initWithDuration(duration);
 }
 
 void MoveTo::startWithTarget(Node* target) {
@@ -44,11 +39,13 @@ void MoveTo::startWithTarget(Node* target) {
 }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo();
-    action->initWithDuration(duration);
-    action->endX_ = scaleX;
-    action->endY_ = scaleY;
-    return autoreleased(action);
+    return makeAutoreleased<ScaleTo>(duration, scaleX, scaleY);
+}
+
+bool ScaleTo::init(float duration, float scaleX, float scaleY) {
+    endX_ = scaleX;
+    endY_ = scaleY;
+    return initWithDuration(duration);
 }
 
 void ScaleTo::startWithTarget(Node* target) {
@@ -65,11 +62,13 @@ void ScaleTo::update(float t) {
 }
 
 ScaleBy* ScaleBy::create(float duration, float factorX, float factorY) {
-    auto* action = new ScaleBy();
-    action->initWithDuration(duration);
-    action->factorX_ = factorX;
-    action->factorY_ = factorY;
-    return autoreleased(action);
+    return makeAutoreleased<ScaleBy>(duration, factorX, factorY);
+}
+
+bool ScaleBy::init(float duration, float factorX, float factorY) {
+    factorX_ = factorX;
+    factorY_ = factorY;
+    return initWithDuration(duration);
 }
 
 void ScaleBy::startWithTarget(Node* target) {
@@ -79,10 +78,12 @@ void ScaleBy::startWithTarget(Node* target) {
 }
 
 RotateBy* RotateBy::create(float duration, float deltaDegrees) {
-    auto* action = new RotateBy();
-    action->initWithDuration(duration);
-    action->delta_ = deltaDegrees;
-    return autoreleased(action);
+    return makeAutoreleased<RotateBy>(duration, deltaDegrees);
+}
+
+bool RotateBy::init(float duration, float deltaDegrees) {
+    delta_ = deltaDegrees;
+    return initWithDuration(duration);
 }
 
 void RotateBy::startWithTarget(Node* target) {
@@ -95,10 +96,12 @@ void RotateBy::update(float t) {
 }
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo();
-    action->initWithDuration(duration);
-    action->end_ = degrees;
-    return autoreleased(action);
+    return makeAutoreleased<RotateTo>(duration, degrees);
+}
+
+bool RotateTo::init(float duration, float degrees) {
+    end_ = degrees;
+    return initWithDuration(duration);
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -110,12 +113,14 @@ void RotateTo::startWithTarget(Node* target) {
 }
 
 JumpBy* JumpBy::create(float duration, const Vec2& delta, float height, int jumps) {
-    auto* action = new JumpBy();
-    action->initWithDuration(duration);
-    action->delta_ = delta;
-    action->height_ = height;
-    action->jumps_ = jumps < 1 ? 1 : jumps;
-    return autoreleased(action);
+    return makeAutoreleased<JumpBy>(duration, delta, height, jumps);
+}
+
+bool JumpBy::init(float duration, const Vec2& delta, float height, int jumps) {
+    delta_ = delta;
+    height_ = height;
+    jumps_ = jumps < 1 ? 1 : jumps;
+    return initWithDuration(duration);
 }
 
 void JumpBy::startWithTarget(Node* target) {
@@ -132,10 +137,12 @@ void JumpBy::update(float t) {
 }
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo();
-    action->initWithDuration(duration);
-    action->to_ = opacity;
-    return autoreleased(action);
+    return makeAutoreleased<FadeTo>(duration, opacity);
+}
+
+bool FadeTo::init(float duration, uint8_t opacity) {
+    to_ = opacity;
+    return initWithDuration(duration);
 }
 
 void FadeTo::startWithTarget(Node* target) {
@@ -148,10 +155,12 @@ void FadeTo::update(float t) {
 }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn();
-    action->initWithDuration(duration);
-    action->to_ = 255;
-    return autoreleased(action);
+    return makeAutoreleased<FadeIn>(duration);
+}
+
+bool FadeIn::init(float duration) {
+    to_ = 255;
+    return initWithDuration(duration);
 }
 
 void FadeIn::startWithTarget(Node* target) {
@@ -160,10 +169,12 @@ void FadeIn::startWithTarget(Node* target) {
 }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut();
-    action->initWithDuration(duration);
-    action->to_ = 0;
-    return autoreleased(action);
+    return makeAutoreleased<FadeOut>(duration);
+}
+
+bool FadeOut::init(float duration) {
+    to_ = 0;
+    return initWithDuration(duration);
 }
 
 void FadeOut::startWithTarget(Node* target) {
@@ -172,15 +183,20 @@ void FadeOut::startWithTarget(Node* target) {
 }
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime();
-    action->initWithDuration(duration);
-    return autoreleased(action);
+    return makeAutoreleased<DelayTime>(duration);
+}
+
+bool DelayTime::init(float duration) {
+    return initWithDuration(duration);
 }
 
 CallFunc* CallFunc::create(const std::function<void()>& function) {
-    auto* action = new CallFunc();
-    action->function_ = function;
-    return autoreleased(action);
+    return makeAutoreleased<CallFunc>(function);
+}
+
+bool CallFunc::init(const std::function<void()>& function) {
+    function_ = function;
+    return true;
 }
 
 void CallFunc::update(float t) {

@@ -6,13 +6,7 @@
 namespace plat {
 
 Layer* Layer::create() {
-    auto* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return makeAutoreleased<Layer>();
 }
 
 bool Layer::init() {

@@ -27,13 +27,7 @@ ActionManager& actions() {
 } // namespace
 
 Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return makeAutoreleased<Node>();
 }
 
 Node::~Node() {
@@ -45,7 +39,6 @@ Node::~Node() {
     // Nothing outlives the node that it scheduled or ran.
     scheduler().unscheduleAllForTarget(this);
     actions().removeAllActionsFromTarget(this);
-    if (shaderProgram_) shaderProgram_->release();
 }
 
 // --- hierarchy ---
@@ -134,6 +127,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) {
+        if (inUpdatePass_ && size_t(it - children_.begin()) < updateCursor_) --updateCursor_;
         children_.erase(it);
         child->parent_ = nullptr;
         child->release();
@@ -153,6 +147,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> leaving;
     leaving.swap(children_);
     reorderDirty_ = false;
+    updateCursor_ = 0;
     for (Node* child : leaving) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
@@ -248,9 +243,6 @@ Rect Node::getBoundingBox() const {
 }
 
 void Node::setShaderProgram(ShaderProgram* program) {
-    if (program == shaderProgram_) return;
-    if (program) program->retain();
-    if (shaderProgram_) shaderProgram_->release();
     shaderProgram_ = program;
 }
 
@@ -365,13 +357,14 @@ void Node::update(float dt) {
     if (getIsPauseUpdate()) return;
     sortChildrenIfNeeded();
     inUpdatePass_ = true;
-    // The size is read again at every step, so children appended during the pass are updated in it.
-    size_t i = 0;
-    for (; i < children_.size() && children_[i]->getZOrder() < 0; ++i)
-        updateChild(children_[i], dt);
+    // The size is read again at every step, so children appended during the pass are updated in it; the
+    // cursor lives in the node so that a child removed meanwhile does not make its next sibling skip a turn.
+    updateCursor_ = 0;
+    while (updateCursor_ < children_.size() && children_[updateCursor_]->getZOrder() < 0)
+        updateChild(children_[updateCursor_++], dt);
     doUpdate(dt);
-    for (; i < children_.size(); ++i)
-        updateChild(children_[i], dt);
+    while (updateCursor_ < children_.size())
+        updateChild(children_[updateCursor_++], dt);
     inUpdatePass_ = false;
     for (size_t j = children_.size(); j-- > 0;) {
         if (j >= children_.size()) continue;

@@ -5,13 +5,7 @@
 namespace plat {
 
 Scene* Scene::create() {
-    auto* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return makeAutoreleased<Scene>();
 }
 
 bool Scene::init() {

@@ -3,11 +3,13 @@
 namespace plat {
 
 Touch* Touch::create(int id, const Vec2& location) {
-    auto* touch = new Touch();
-    touch->id_ = id;
-    touch->location_ = touch->previous_ = touch->start_ = location;
-    touch->autorelease();
-    return touch;
+    return makeAutoreleased<Touch>(id, location);
+}
+
+bool Touch::init(int id, const Vec2& location) {
+    id_ = id;
+    location_ = previous_ = start_ = location;
+    return true;
 }
 
 void Touch::moveTo(const Vec2& location) {

@@ -13,16 +13,10 @@
 namespace plat {
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    Label* label = new Label();
-    if (!label->initWithString(text, fontName, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return makeAutoreleased<Label>(text, fontName, fontSize);
 }
 
-bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize) {
+bool Label::init(const std::string& text, const std::string& fontName, float fontSize) {
     text_ = text;
     fontName_ = fontName;
     fontSize_ = fontSize;
@@ -151,7 +145,7 @@ void Label::draw(Renderer& renderer, const Affine& toWorld) {
                             {0, h, tint, 0, 0}, {w, 0, tint, 1, 1}, {w, h, tint, 1, 0}};
     DrawState state;
     state.texture = texture;
-    state.program = shaderProgram_;
+    state.program = getShaderProgram();
     state.blend = blend_;
     renderer.submit(state, toWorld, quad, 6);
 }

@@ -14,16 +14,10 @@ Menu* Menu::create(std::initializer_list<MenuItem*> items) {
 }
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
-    Menu* menu = new Menu();
-    if (!menu->initWithArray(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return makeAutoreleased<Menu>(items);
 }
 
-bool Menu::initWithArray(const std::vector<MenuItem*>& items) {
+bool Menu::init(const std::vector<MenuItem*>& items) {
     if (!Layer::init()) return false;
     // Items are placed around the menu's position, which starts at the canvas centre.
     const Size canvas = Director::getInstance().getWinSize();

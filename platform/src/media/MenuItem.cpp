@@ -3,16 +3,10 @@
 namespace plat {
 
 MenuItem* MenuItem::create(const Callback& callback) {
-    MenuItem* item = new MenuItem();
-    if (!item->initWithCallback(callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return makeAutoreleased<MenuItem>(callback);
 }
 
-bool MenuItem::initWithCallback(const Callback& callback) {
+bool MenuItem::init(const Callback& callback) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     callback_ = callback;
     return true;

@@ -30,17 +30,11 @@ MenuItemImage* MenuItemImage::create(Node* normalSprite, Node* selectedSprite, c
 
 MenuItemImage* MenuItemImage::create(Node* normalSprite, Node* selectedSprite, Node* disabledSprite,
                                      const Callback& callback) {
-    MenuItemImage* item = new MenuItemImage();
-    if (!item->initWithNodes(normalSprite, selectedSprite, disabledSprite, callback)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return makeAutoreleased<MenuItemImage>(normalSprite, selectedSprite, disabledSprite, callback);
 }
 
-bool MenuItemImage::initWithNodes(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
-    if (!normal || !initWithCallback(callback)) return false;
+bool MenuItemImage::init(Node* normal, Node* selected, Node* disabled, const Callback& callback) {
+    if (!normal || !MenuItem::init(callback)) return false;
     setNormalImage(normal);
     setSelectedImage(selected);
     setDisabledImage(disabled);

@@ -45,13 +45,7 @@ std::string folderOf(const std::string& path) {
 } // namespace
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings, Texture2D* texture) {
-    ParticleSystem* system = new ParticleSystem();
-    if (!system->initWithSettings(settings, texture)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return makeAutoreleased<ParticleSystem>(settings, texture);
 }
 
 ParticleSystem* ParticleSystem::createWithPlist(const PlistValue& dict, const std::string& plistPath,
@@ -78,7 +72,7 @@ ParticleSystem* ParticleSystem::createWithFile(const std::string& plistPath, Tex
     return createWithPlist(*dict, plistPath, texture);
 }
 
-bool ParticleSystem::initWithSettings(const ParticleSettings& settings, Texture2D* texture) {
+bool ParticleSystem::init(const ParticleSettings& settings, Texture2D* texture) {
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setSettings(settings);
     setPosition(settings.sourcePosition);
@@ -310,7 +304,7 @@ void ParticleSystem::draw(Renderer& renderer, const Affine& toWorld) {
     }
     DrawState state;
     state.texture = getTexture();
-    state.program = shaderProgram_;
+    state.program = getShaderProgram();
     state.blend = blend_;
     renderer.submit(state, toWorld, vertices_.data(), int(vertices_.size()));
 }

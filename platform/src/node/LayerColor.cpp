@@ -5,31 +5,27 @@
 namespace plat {
 
 LayerColor* LayerColor::create() {
-    return create(Color4B{0, 0, 0, 0});
+    return makeAutoreleased<LayerColor>();
 }
 
 LayerColor* LayerColor::create(const Color4B& color) {
-    const Size canvas = Director::getInstance().getWinSize();
-    return create(color, canvas.width, canvas.height);
+    return makeAutoreleased<LayerColor>(color);
 }
 
 LayerColor* LayerColor::create(const Color4B& color, float width, float height) {
-    auto* layer = new LayerColor();
-    layer->initWithColor(color, width, height);
-    layer->autorelease();
-    return layer;
+    return makeAutoreleased<LayerColor>(color, width, height);
 }
 
 bool LayerColor::init() {
-    return initWithColor(Color4B{0, 0, 0, 0});
+    return init(Color4B{0, 0, 0, 0});
 }
 
-bool LayerColor::initWithColor(const Color4B& color) {
+bool LayerColor::init(const Color4B& color) {
     const Size canvas = Director::getInstance().getWinSize();
-    return initWithColor(color, canvas.width, canvas.height);
+    return init(color, canvas.width, canvas.height);
 }
 
-bool LayerColor::initWithColor(const Color4B& color, float width, float height) {
+bool LayerColor::init(const Color4B& color, float width, float height) {
     Layer::init();
     color_ = Color3B{color.r, color.g, color.b};
     opacity_ = color.a;
@@ -55,7 +51,7 @@ void LayerColor::draw(Renderer& renderer, const Affine& toWorld) {
     quad_[4] = br;
     quad_[5] = tr;
     DrawState state;
-    state.program = shaderProgram_;
+    state.program = getShaderProgram();
     state.blend = blend_;
     renderer.submit(state, toWorld, quad_, 6);
 }

@@ -11,19 +11,16 @@ LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end) {
 }
 
 LayerGradient* LayerGradient::create(const Color4B& start, const Color4B& end, const Vec2& vector) {
-    auto* layer = new LayerGradient();
-    layer->initWithColor(start, end, vector);
-    layer->autorelease();
-    return layer;
+    return makeAutoreleased<LayerGradient>(start, end, vector);
 }
 
-bool LayerGradient::initWithColor(const Color4B& start, const Color4B& end, const Vec2& vector) {
+bool LayerGradient::init(const Color4B& start, const Color4B& end, const Vec2& vector) {
     startColor_ = Color3B{start.r, start.g, start.b};
     endColor_ = Color3B{end.r, end.g, end.b};
     startOpacity_ = start.a;
     endOpacity_ = end.a;
     vector_ = vector;
-    return LayerColor::initWithColor(Color4B{255, 255, 255, 255});
+    return LayerColor::init(Color4B{255, 255, 255, 255});
 }
 
 void LayerGradient::cornerColors(Color4B (&corners)[4]) const {

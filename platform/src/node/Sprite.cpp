@@ -17,20 +17,10 @@ template <size_t N, class F> void forCorner(Vertex* quad, const int (&indices)[N
         set(quad[i]);
 }
 
-template <class T> T* initialised(T* node, bool ok) {
-    if (!ok) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
-
 } // namespace
 
 Sprite* Sprite::create() {
-    auto* sprite = new Sprite();
-    return initialised(sprite, sprite->init());
+    return makeAutoreleased<Sprite>();
 }
 
 Sprite* Sprite::create(const std::string& imagePath) {
@@ -45,13 +35,11 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 }
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
-    auto* sprite = new Sprite();
-    return initialised(sprite, sprite->initWithTexture(texture, rect, rotated));
+    return makeAutoreleased<Sprite>(texture, rect, rotated);
 }
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
-    auto* sprite = new Sprite();
-    return initialised(sprite, sprite->initWithSpriteFrame(frame));
+    return makeAutoreleased<Sprite>(frame);
 }
 
 Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
@@ -64,17 +52,17 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 }
 
 bool Sprite::init() {
-    return initWithTexture(nullptr, Rect(), false);
+    return init(nullptr, Rect(), false);
 }
 
-bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+bool Sprite::init(Texture2D* texture, const Rect& rect, bool rotated) {
     anchor_ = Vec2(0.5f, 0.5f);
     setTexture(texture);
     setTextureRect(rect, rotated);
     return true;
 }
 
-bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+bool Sprite::init(SpriteFrame* frame) {
     if (!frame) return false;
     anchor_ = Vec2(0.5f, 0.5f);
     setSpriteFrame(frame);
@@ -185,7 +173,7 @@ void Sprite::updateColor() {
 void Sprite::draw(Renderer& renderer, const Affine& toWorld) {
     DrawState state;
     state.texture = texture_.get();
-    state.program = shaderProgram_;
+    state.program = getShaderProgram();
     state.blend = blend_;
     renderer.submit(state, toWorld, quad_, 6);
 }

@@ -38,9 +38,7 @@ std::string programLog(GLuint program) {
 } // namespace
 
 ShaderProgram* ShaderProgram::create() {
-    auto* program = new ShaderProgram();
-    program->autorelease();
-    return program;
+    return makeAutoreleased<ShaderProgram>();
 }
 
 ShaderProgram::~ShaderProgram() {

@@ -4,14 +4,17 @@ namespace plat {
 
 SpriteFrame* SpriteFrame::create(const std::string& textureKey, const Rect& rect, bool rotated,
                                  const Vec2& offset, const Size& originalSize) {
-    auto* frame = new SpriteFrame();
-    frame->textureKey_ = textureKey;
-    frame->rect_ = rect;
-    frame->rotated_ = rotated;
-    frame->offset_ = offset;
-    frame->originalSize_ = originalSize;
-    frame->autorelease();
-    return frame;
+    return makeAutoreleased<SpriteFrame>(textureKey, rect, rotated, offset, originalSize);
+}
+
+bool SpriteFrame::init(const std::string& textureKey, const Rect& rect, bool rotated, const Vec2& offset,
+                       const Size& originalSize) {
+    textureKey_ = textureKey;
+    rect_ = rect;
+    rotated_ = rotated;
+    offset_ = offset;
+    originalSize_ = originalSize;
+    return true;
 }
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture, const Rect& rect, bool rotated,

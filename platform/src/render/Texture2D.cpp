@@ -6,12 +6,14 @@
 namespace plat {
 
 Texture2D* Texture2D::createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied) {
-    if (width <= 0 || height <= 0) return nullptr;
-    auto* texture = new Texture2D();
-    texture->premultiplied_ = premultiplied;
-    texture->upload(width, height, rgba);
-    texture->autorelease();
-    return texture;
+    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied);
+}
+
+bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultiplied) {
+    if (width <= 0 || height <= 0) return false;
+    premultiplied_ = premultiplied;
+    upload(width, height, rgba);
+    return true;
 }
 
 Texture2D::~Texture2D() {

@@ -48,9 +48,9 @@ inline SPXData* loadSprite(const std::string& name, plat::Texture2D* texture) {
     return SPXData::data(*streamOf(bytes), texture, name);
 }
 
-// A linked skeleton read from the fixture content under the given name; never freed, like the registry's.
+// A linked, autoreleased skeleton read from the fixture content under the given name.
 inline BoneEntity* loadSkeleton(const std::string& name) {
-    auto* skeleton = new BoneEntity();
+    BoneEntity* skeleton = BoneEntity::create();
     const std::string json = fileText(fixturePath("content/r2/kite.json"));
     Bone2dHelp::readBoneFile(skeleton, json.data(), json.size(), "kite.json");
     skeleton->setName(name);
@@ -59,7 +59,7 @@ inline BoneEntity* loadSkeleton(const std::string& name) {
 }
 
 inline AnimationEntity* loadAnimation(BoneEntity* skeleton, const std::string& name) {
-    auto* animation = new AnimationEntity(skeleton);
+    AnimationEntity* animation = AnimationEntity::create(skeleton);
     const std::string json = fileText(fixturePath("content/r2/kite.flap.json"));
     Bone2dHelp::readAnimationFile(animation, json.data(), json.size(), "kite.flap.json");
     animation->setSkeletonName(skeleton->getName());

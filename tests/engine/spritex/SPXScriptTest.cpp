@@ -28,6 +28,25 @@ TEST(SPXScript, DumpThenPackGivesTheSameBytes) {
     }
 }
 
+TEST(SPXScript, LongLinesRoundTrip) {
+    // The longest lines a valid file can need: 255 frame, delay pairs in one action and a long trailer.
+    SPXFile file = spxtest::packFixture("geometry.txt");
+    SPXActionRecord action;
+    action.mode = 1;
+    for (int i = 0; i < 255; ++i) {
+        action.entries.push_back(int16_t(i % 3));
+        action.entries.push_back(int16_t(-30000 + i));
+    }
+    action.lengthWord = 255;
+    file.actions.push_back(action);
+    file.trailer.assign(600, 0xab);
+    std::string error;
+    ASSERT_TRUE(file.validate(error)) << error;
+    SPXFile again;
+    ASSERT_TRUE(SPXScript::pack(SPXScript::dump(file), again, error)) << error;
+    EXPECT_EQ(again.write(), file.write());
+}
+
 TEST(SPXScript, DumpKeepsTheDiagnosticLinesAndAddsTheRest) {
     const std::string text = SPXScript::dump(spxtest::packFixture("geometry.txt"));
     for (const char* line :

@@ -31,6 +31,43 @@ TEST(VkSpriteX, StartsOnActionZeroAtTwentyFourFramesASecond) {
     EXPECT_TRUE(node->isOpacityModifyRGB());
 }
 
+TEST(VkSpriteX, HoldsItsDataAndTexture) {
+    plat::RefPtr<SPXData> data(spxtest::load(spxtest::packFixture("geometry.txt").write()));
+    ASSERT_TRUE(data);
+    plat::AutoreleasePool::getInstance().drain();
+    const int dataCount = data->getReferenceCount();
+    const int textureCount = data->getTexture2D()->getReferenceCount();
+    auto node = plat::RefPtr<VkSpriteX>(VkSpriteX::createSpriteX(data.get()));
+    EXPECT_EQ(data->getReferenceCount(), dataCount + 1);
+    EXPECT_EQ(data->getTexture2D()->getReferenceCount(), textureCount + 1);
+    // The registry letting go of the data leaves the node drawing with it.
+    SPXData* raw = data.get();
+    data.reset();
+    EXPECT_EQ(node->getData(), raw);
+    EXPECT_EQ(raw->getReferenceCount(), dataCount);
+    node->setData(nullptr);
+    EXPECT_EQ(node->getTexture(), nullptr);
+}
+
+TEST(VkSpriteX, FractionColoursAreClampedToBytes) {
+    struct Case {
+        float r, g, b, a;
+        plat::Color3B color;
+        uint8_t opacity;
+    };
+    const Case cases[] = {
+        {1, 0, 0.5f, 1, {255, 0, 127}, 255},
+        {1.5f, -0.2f, 2, 7, {255, 0, 255}, 255},
+        {-3, 0.2f, 1, -1, {0, 51, 255}, 0},
+    };
+    auto node = sprite();
+    for (const Case& c : cases) {
+        node->setColor(c.r, c.g, c.b, c.a);
+        EXPECT_EQ(node->getColor(), c.color) << c.r << " " << c.g << " " << c.b;
+        EXPECT_EQ(node->getOpacity(), c.opacity) << c.a;
+    }
+}
+
 TEST(VkSpriteX, ALongStepAdvancesSeveralFrames) {
     auto node = sprite();
     node->doUpdate(0.1f);
@@ -117,7 +154,7 @@ protected:
     }
     const plat::RenderStats& drawOnce(VkSpriteX* node) {
         plat::Renderer& renderer = plat::Renderer::getInstance();
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         node->draw(renderer, plat::Affine::identity());
         renderer.endFrame();
         return renderer.lastFrameStats();

@@ -80,7 +80,7 @@ TEST_F(BonySpriteGLTest, PlayingSkeletonIsDrawn) {
         sprite->updateSprite(1.0f / 60);
 
     plat::Renderer& renderer = plat::Renderer::getInstance();
-    renderer.beginFrame(480, 857);
+    renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
     sprite->visit(renderer, plat::Affine::identity());
     renderer.endFrame();
     EXPECT_EQ(renderer.lastFrameStats().draws, 1);

@@ -67,7 +67,7 @@ protected:
     // Draws the sprite as one frame and returns the submissions the renderer passed on.
     const std::vector<plat::RecordingBackend::Draw>& drawFrame(BonySprite* sprite) {
         plat::Renderer& renderer = plat::Renderer::getInstance();
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         sprite->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
         return recorder->draws();

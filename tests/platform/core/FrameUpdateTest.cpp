@@ -158,6 +158,52 @@ TEST_F(FrameUpdateTest, ANodeThatRemovesItselfDuringItsStepSurvivesTheCall) {
     EXPECT_NE(std::find(journal.begin(), journal.end(), "gone leaving"), journal.end());
 }
 
+// Who removes whom during the pass, and the order the other children are still updated in.
+struct RemovalCase {
+    const char* label;
+    const char* remover; // the child whose step removes, or "parent" for doUpdate
+    const char* removed;
+    std::vector<std::string> steps; // the journal's step entries (destructor lines left out)
+};
+
+class RemovalDuringThePass : public FrameUpdateTest, public ::testing::WithParamInterface<RemovalCase> {};
+
+TEST_P(RemovalDuringThePass, EveryRemainingChildIsUpdatedOnceInOrder) {
+    const RemovalCase& c = GetParam();
+    ProbeNode* nodes[] = {add("low", -1), add("a", 0), add("b", 0), add("c", 0)};
+    auto byName = [&](const std::string& name) -> ProbeNode* {
+        if (name == "parent") return parent;
+        for (ProbeNode* node : nodes)
+            if (node->getName() == name) return node;
+        return nullptr;
+    };
+    ProbeNode* remover = byName(c.remover);
+    ProbeNode* removed = byName(c.removed);
+    remover->onStep = [remover, removed] {
+        remover->onStep = nullptr;
+        removed->removeFromParent();
+    };
+    AutoreleasePool::getInstance().drain();
+    parent->update(DT);
+    std::vector<std::string> steps;
+    for (const std::string& entry : journal)
+        if (entry.rfind("gone ", 0) != 0) steps.push_back(entry);
+    EXPECT_EQ(steps, c.steps) << c.label;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameUpdate, RemovalDuringThePass,
+    ::testing::Values(RemovalCase{"self", "a", "a", {"low", "parent", "a", "b", "c"}},
+                      RemovalCase{"earlier sibling", "b", "a", {"low", "parent", "a", "b", "c"}},
+                      RemovalCase{"later sibling", "a", "b", {"low", "parent", "a", "c"}},
+                      RemovalCase{"low child by doUpdate", "parent", "low", {"low", "parent", "a", "b", "c"}},
+                      RemovalCase{"low child removes itself", "low", "low", {"low", "parent", "a", "b", "c"}}),
+    [](const auto& info) {
+        std::string name = info.param.label;
+        std::replace(name.begin(), name.end(), ' ', '_');
+        return name;
+    });
+
 TEST_F(FrameUpdateTest, SchedulerDrivesTheTraversalOfScheduledNodes) {
     add("child", 0);
     parent->scheduleUpdate();

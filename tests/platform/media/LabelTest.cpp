@@ -26,7 +26,7 @@ protected:
     // Draws one frame holding just this label; returns the draws the backend received.
     const std::vector<plat::RecordingBackend::Draw>& drawFrame(Label* label) {
         plat::Renderer& renderer = plat::Renderer::getInstance();
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         label->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
         return backend_->draws();

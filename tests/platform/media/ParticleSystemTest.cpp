@@ -33,7 +33,7 @@ protected:
 
     const std::vector<plat::RecordingBackend::Draw>& drawFrame(plat::Node* node) {
         plat::Renderer& renderer = plat::Renderer::getInstance();
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         node->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
         return backend_->draws();

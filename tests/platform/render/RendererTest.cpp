@@ -46,7 +46,7 @@ protected:
         auto backend = std::make_unique<RecordingBackend>();
         recorder = backend.get();
         renderer.setBackend(std::move(backend));
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
     }
     void TearDown() override { renderer.setBackend(nullptr); }
 
@@ -89,7 +89,7 @@ TEST_F(RendererTest, MergesEqualStateAndSplitsOnEachChange) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         triangle(base);
         DrawState next = base;
         c.change(next);
@@ -226,7 +226,7 @@ TEST_F(RendererTest, StatsDescribeTheLastFinishedFrame) {
     triangle(DrawState());
     triangle(DrawState());
     renderer.endFrame();
-    renderer.beginFrame(480, 857);
+    renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
     triangle(DrawState());
     EXPECT_EQ(renderer.lastFrameStats().draws, 2);
     EXPECT_EQ(renderer.currentStats().draws, 1);
@@ -254,7 +254,7 @@ TEST(RendererFrameTest, AWarmedUpFrameAllocatesNothing) {
     view.count = 6;
     view.positions = positions;
     auto frame = [&] {
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         for (int i = 0; i < 3000; ++i) {
             DrawState state;
             state.texture = (i / 100) % 2 ? texA.get() : texB.get();

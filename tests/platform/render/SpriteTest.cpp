@@ -26,7 +26,7 @@ protected:
     }
     // Draws the node as a root and returns the one backend draw it made.
     const RecordingBackend::Draw& drawn(Node* node) {
-        renderer.beginFrame(480, 857);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
         node->visit(renderer, Affine::identity());
         renderer.endFrame();
         EXPECT_EQ(recorder->draws().size(), 1u);
@@ -155,7 +155,7 @@ TEST_F(SpriteTest, ConsecutiveSpritesOfOneTextureMergeIntoOneDraw) {
     Node* root = Node::create();
     for (int i = 0; i < 5; ++i)
         root->addChild(Sprite::createWithTexture(texture.get()));
-    renderer.beginFrame(480, 857);
+    renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
     root->visit(renderer, Affine::identity());
     renderer.endFrame();
     EXPECT_EQ(renderer.lastFrameStats().draws, 5);

@@ -15,19 +15,17 @@ namespace {
 const std::string NO_NAME;
 constexpr const char* UPDATE_KEY = "BonySprite::updateSprite";
 
-uint8_t channelByte(float channel) {
-    if (!(channel > 0)) return 0;
-    if (channel >= 1) return 255;
-    return uint8_t(channel * 255);
-}
 
 } // namespace
 
 BonySprite* BonySprite::create(BoneEntity* skeleton, const std::string& skinName) {
-    if (!skeleton) return nullptr;
-    BonySprite* sprite = new BonySprite(skeleton, skinName);
-    sprite->autorelease();
-    return sprite;
+    return plat::makeAutoreleased<BonySprite>(Recipe{skeleton, skinName});
+}
+
+bool BonySprite::init(const Recipe& recipe) {
+    skeleton_ = recipe.skeleton;
+    skinName_ = recipe.skinName;
+    return bool(skeleton_);
 }
 
 BonySprite::~BonySprite() = default;
@@ -81,8 +79,8 @@ Bone* BonySprite::getBoneNode(const std::string& boneName) const {
 }
 
 void BonySprite::setColor(float r, float g, float b, float a) {
-    color_ = plat::Color3B{channelByte(r), channelByte(g), channelByte(b)};
-    opacity_ = channelByte(a);
+    color_ = plat::Color3B{plat::unitToByte(r), plat::unitToByte(g), plat::unitToByte(b)};
+    opacity_ = plat::unitToByte(a);
 }
 
 Bone* BonySprite::buildBone(const SkeletonData* data) {
@@ -149,7 +147,7 @@ void BonySprite::onEnter() {
     // Built once: entering the scene again keeps the bones, attachments and the playing animation.
     if (!initialised_) {
         initialised_ = true;
-        init(skeleton_, skinName_);
+        init(skeleton_.get(), skinName_);
     }
     schedule([this](float dt) { updateSprite(dt); }, 0, UPDATE_KEY);
 }

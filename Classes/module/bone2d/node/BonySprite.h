@@ -31,7 +31,7 @@ public:
     // Starts the animation from its beginning; null changes nothing.
     void setAnimation(AnimationEntity* animation);
     const std::string& getAnimationName() const;
-    AnimationEntity* getAnimation() const { return animation_; }
+    AnimationEntity* getAnimation() const { return animation_.get(); }
 
     Attachment* getAttachment(int slotIndex) const;
     int getAttachmentCount() const { return int(attachments_.size()); }
@@ -39,7 +39,7 @@ public:
     Bone* getBoneNode(const std::string& boneName) const;
     Bone* getRootBone() const { return root_; }
     const std::map<std::string, std::unique_ptr<Bone>>& getBones() const { return bones_; }
-    BoneEntity* getSkeleton() const { return skeleton_; }
+    BoneEntity* getSkeleton() const { return skeleton_.get(); }
     // Sprite frames of this skeleton's images are named prefix + "/" + attachment name.
     const std::string& getFramePrefix() const;
     // Six vertices per slot in draw order, as last written.
@@ -89,13 +89,19 @@ public:
     void updateSlots();
 
 private:
-    BonySprite(BoneEntity* skeleton, const std::string& skinName)
-        : skeleton_(skeleton), skinName_(skinName) {}
+    friend struct plat::Creation;
+    // What create() was given; the sprite is built from it on first entering the scene.
+    struct Recipe {
+        BoneEntity* skeleton;
+        std::string skinName;
+    };
+    BonySprite() = default;
+    bool init(const Recipe& recipe);
     Bone* buildBone(const SkeletonData* data);
 
-    BoneEntity* skeleton_;
+    plat::RefPtr<BoneEntity> skeleton_;
     std::string skinName_;
-    AnimationEntity* animation_ = nullptr;
+    plat::RefPtr<AnimationEntity> animation_;
     std::string pendingAnimation_;
     float playRate_ = 1;
     float playTime_ = 0;

@@ -1,0 +1,35 @@
+#include "app/StartScene.h"
+
+#include "engine/xml/VkXml.h"
+#include "menu/MainMenuLayer.h"
+#include "menu/TeacherDengLu.h"
+#include "plat/Log.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkUILayerManager.h"
+
+namespace {
+constexpr int kKeyLoginTutorialShown = 40001;
+} // namespace
+
+bool StartScene::init() {
+    return plat::Scene::init();
+}
+
+void StartScene::onEnter() {
+    plat::Scene::onEnter();
+    plat::log("scene: StartScene");
+    if (VkXml::sharedXml()->duQvShuJv(kKeyLoginTutorialShown) != 0) {
+        VkUILayerManager* stack = VkUILayerManager::create();
+        addChild(stack);
+        stack->pushLayer(MainMenuLayer::create());
+        return;
+    }
+    // The very first start: the key is written first, so that leaving the tutorial half-way does not bring
+    // it back. The tutorial builds its own menu.
+    VkEventSaver* store = VkEventSaver::getInstance();
+    store->setEventValue(kKeyLoginTutorialShown, 1);
+    store->save();
+    TeacherDengLu* tutorial = TeacherDengLu::create();
+    addChild(tutorial);
+    tutorial->runXinShouYinDao();
+}

@@ -1,0 +1,452 @@
+#include "battle/BattleLayer.h"
+
+#include "app/AudioManager.h"
+#include "app/BalanceScene.h"
+#include "app/GameScene.h"
+#include "app/Global.h"
+#include "app/VkValue.h"
+#include "battle/EnemyCreater.h"
+#include "battle/ItemDropData.h"
+#include "battle/PlayerPlane.h"
+#include "battle/TouchLayer.h"
+#include "enemy/EnemyObj.h"
+#include "enemy/EnergyDot.h"
+#include "enemy/GameItem.h"
+#include "enemy/GameRandom.h"
+#include "enemy/MoneyCoin.h"
+#include "enemy/MoveItem.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "engine/xml/VkXml.h"
+#include "menu/UILayer.h"
+#include "module/actionNumber/VkNumber.h"
+#include "plat/Director.h"
+#include "plat/Log.h"
+#include "save/VkEventSaver.h"
+#include "weapon/AttackGuard.h"
+#include "weapon/DefendGuard.h"
+#include "weapon/DispersonGun.h"
+#include "weapon/Effect.h"
+#include "weapon/LaserEmitter.h"
+#include "weapon/ShotNode.h"
+#include "weapon/TrackShotEmitter.h"
+
+#include <algorithm>
+#include <typeindex>
+#include <typeinfo>
+#include <unordered_map>
+
+namespace {
+
+constexpr int kTutorialNoHurtKey = 119;
+constexpr int kTutorialNoHurtOn = 119;
+constexpr int kSkillBonusKey = 3333;
+constexpr int kReliveKey = 4444;
+constexpr int kFloorKey = 7001;
+constexpr int kBiShaKey = 7101;
+constexpr int kBaoHuZhaoKey = 7102;
+constexpr int kCoinBurstKey = 7777;
+constexpr int kTutorialDropKey = 9977;
+
+constexpr int kItemBomb = 6;
+constexpr int kItemShield = 8;
+constexpr int kCoinBurstCount = 10;
+
+BattleLayer* runningLayer = nullptr;
+
+// Draw bands of the listed objects, bottom to top; the player (z 100) stays above them all. Within a band
+// each kind of object gets a z of its own, so that objects of one kind are drawn one after another and the
+// renderer can merge them into one GL draw instead of switching textures between interleaved kinds.
+enum DrawBand { kEnemyBand, kItemBand, kPlayerShotBand, kEnemyShotBand, kEffectBand, kBandCount };
+constexpr int kBandWidth = 15;
+
+int drawZ(DrawBand band, const plat::Node& node) {
+    static std::unordered_map<std::type_index, int> slots[kBandCount];
+    auto& bandSlots = slots[band];
+    const auto found = bandSlots.find(typeid(node));
+    int slot = 0;
+    if (found != bandSlots.end()) {
+        slot = found->second;
+    } else {
+        slot = std::min(int(bandSlots.size()), kBandWidth - 1);
+        bandSlots.emplace(typeid(node), slot);
+    }
+    return 1 + band * kBandWidth + slot;
+}
+
+int readKey(int key) {
+    return VkXml::sharedXml()->duQvShuJv(key);
+}
+void writeKey(int key, int value) {
+    VkEventSaver::getInstance()->setEventValue(key, value);
+}
+
+// Drops every finished entry, walking from the last to the first.
+template <class List> void dropDead(List& list) {
+    for (size_t i = list.size(); i-- > 0;)
+        if (!list[i] || list[i]->getIsDead()) list.erase(list.begin() + long(i));
+}
+
+// A coin near p, at a random offset of up to 50 units on each axis.
+MoneyCoin* coinNear(const plat::Vec2& p) {
+    MoneyCoin* coin = MoneyCoin::create();
+    coin->setKuaiSu(false);
+    const float u = gameRandomFraction();
+    const float v = gameRandomFraction();
+    coin->setPosition(p.x + 100 * u - 50, p.y + 100 * v - 50);
+    return coin;
+}
+
+} // namespace
+
+BattleLayer::BattleLayer() = default;
+BattleLayer::~BattleLayer() {
+    if (runningLayer == this) runningLayer = nullptr;
+}
+
+BattleLayer* BattleLayer::create() {
+    return plat::makeAutoreleased<BattleLayer>(true);
+}
+BattleLayer* BattleLayer::createEmpty() {
+    return plat::makeAutoreleased<BattleLayer>(false);
+}
+BattleLayer* BattleLayer::getRunning() {
+    return runningLayer;
+}
+
+bool BattleLayer::init(bool setUp) {
+    if (!plat::Layer::init()) return false;
+    setUpOnEnter = setUp;
+    return true;
+}
+
+void BattleLayer::onEnter() {
+    plat::Layer::onEnter();
+    runningLayer = this;
+    if (setUpDone) return;
+    setUpDone = true;
+    scheduleUpdate();
+    if (!setUpOnEnter) return;
+
+    setUpPlayer();
+    TouchLayer* touch = TouchLayer::create();
+    touchLayer = touch;
+    addChild(touch);
+    dragging = false;
+    dirTimer = 0;
+    deathTimer = 0.1f;
+    if (EnemyCreater* creater = EnemyCreater::create()) {
+        enemyCreater = creater;
+        addChild(creater);
+    }
+    // The store is loaded here, on entering, so that what the battle scene and the tutorial write after
+    // adding this layer is kept.
+    VkEventSaver::getInstance()->load();
+    writeKey(kFloorKey, 1);
+    setUpStocks();
+    writeKey(kCoinBurstKey, 0);
+}
+
+void BattleLayer::onExit() {
+    if (runningLayer == this) runningLayer = nullptr;
+    plat::Layer::onExit();
+}
+
+void BattleLayer::setPlayer(PlayerPlane* plane) {
+    if (player.get() == plane) return;
+    if (player) removeChild(player.get(), true);
+    player = plane;
+    if (plane) addChild(plane, 100);
+}
+
+void BattleLayer::setUpPlayer() {
+    PlayerPlane* plane = PlayerPlane::create();
+    plane->setPosition(plat::kCanvasWidth / 2, 100);
+    setPlayer(plane);
+    lastPos = plane->getPosition();
+    plane->getHp()->setValue(1);
+    if (Global::instance()->getisBuyDefence()) addChild(DefendGuard::create());
+    if (Global::instance()->getisBuyAttack()) addChild(AttackGuard::create());
+    plane->setLevelUp(1);
+    scheduleOnce([this](float) { startBonus(); }, 0.1f, "BattleLayer::startBonus");
+}
+
+void BattleLayer::setUpStocks() {
+    plat::Node* scene = getParent();
+    auto makeDisplay = [scene](float x, int count) {
+        VkNumber* display = VkNumber::create();
+        display->initNumber("1300004", x, 35, 20, VkNumber::kGrowRight, count);
+        if (scene) scene->addChild(display, 10);
+        display->updateScore(count);
+        display->setScale(0.6f);
+        return plat::RefPtr<VkNumber>(display);
+    };
+    baoHuZhaoNum = readKey(kBaoHuZhaoKey);
+    baoHuZhaoDisplay = makeDisplay(380, baoHuZhaoNum);
+    biShaNum = readKey(kBiShaKey);
+    biShaDisplay = makeDisplay(70, biShaNum);
+}
+
+void BattleLayer::startBonus() {
+    if (readKey(kSkillBonusKey) != 1) return;
+    if (player) player->setLevelUp(2);
+    writeKey(kSkillBonusKey, 0);
+    if (GameScene* scene = GameScene::running())
+        if (UILayer* hud = scene->getUILayer()) hud->addUpLv();
+    VkEventSaver::getInstance()->save();
+}
+
+void BattleLayer::doUpdate(float dt) {
+    if (getIsPauseUpdate()) return;
+    if (player && touchLayer) {
+        updatePlayerDir(dt);
+        moveThePlayer();
+    }
+    checkEnemyBulletCollide();
+    checkPlayerBulletCollide();
+    dropDead(enemyList);
+    dropDead(itemList);
+    dropDead(effectList);
+    if (!player) return;
+    if (player->isDying()) {
+        plat::log("dying ..");
+        deathTimer -= dt;
+        if (deathTimer <= 0) showResults();
+        return;
+    }
+    if (TrackShotEmitter* track = player->getTrackGum()) track->doUpdate2(dt);
+    if (DispersonGun* dispers = player->getDispersGum()) dispers->doUpdate2(dt);
+}
+
+void BattleLayer::showResults() {
+    if (resultsShown) return;
+    resultsShown = true;
+    if (resultsMove) {
+        resultsMove();
+    } else if (BalanceScene* results = BalanceScene::create()) {
+        plat::Director::getInstance().replaceScene(results);
+    } else {
+        plat::log("BattleLayer::showResults ~~ no results scene !!!");
+    }
+    if (player) player->setLevelUp(0);
+}
+
+void BattleLayer::updatePlayerDir(float dt) {
+    dirTimer -= dt;
+    if (dirTimer > 0) return;
+    dirTimer = 0;
+    const float x = player->getPositionX();
+    if (x < lastPos.x - 15) {
+        if (player->getDir() != PlayerPlane::kDirSide) player->setDir(PlayerPlane::kDirSide);
+    } else if (x > lastPos.x + 15) {
+        if (player->getDir() != PlayerPlane::kDirSideMirrored) player->setDir(PlayerPlane::kDirSideMirrored);
+    } else {
+        player->setDir(PlayerPlane::kDirFront);
+    }
+    lastPos = player->getPosition();
+    dirTimer = 0.25f;
+}
+
+void BattleLayer::moveThePlayer() {
+    const bool touched = touchLayer->isTouched();
+    if (!dragging) {
+        const plat::Vec2 p = player->getPosition();
+        const plat::Rect grab(p.x - 50, p.y - 80, 100, 140);
+        if (touched && grab.containsPoint(touchLayer->getCurrentPoint())) {
+            dragging = true;
+            dragStartPos = p;
+        }
+        return;
+    }
+    if (!touched) {
+        dragging = false;
+        lastPos = player->getPosition();
+        player->setDir(PlayerPlane::kDirFront);
+        return;
+    }
+    const plat::Vec2 current = touchLayer->getCurrentPoint();
+    plat::Vec2 anchor = touchLayer->getDragAnchor();
+    plat::Vec2 p = dragStartPos + (current - anchor);
+    // At a border the drag is re-anchored, so that moving the finger back moves the witch back at once.
+    if (p.x <= 0) {
+        p.x = dragStartPos.x = 0;
+        anchor.x = current.x;
+    } else if (p.x >= plat::kCanvasWidth) {
+        p.x = dragStartPos.x = plat::kCanvasWidth;
+        anchor.x = current.x;
+    }
+    const float top = plat::kCanvasHeight - 50;
+    if (p.y <= 0) {
+        p.y = dragStartPos.y = 0;
+        anchor.y = current.y;
+    } else if (p.y >= top) {
+        p.y = dragStartPos.y = top;
+        anchor.y = current.y;
+    }
+    touchLayer->setDragAnchor(anchor);
+    player->setPosition(p);
+}
+
+void BattleLayer::checkEnemyBulletCollide() {
+    for (size_t i = enemyShotList.size(); i-- > 0;) {
+        if (i >= enemyShotList.size()) continue;
+        const plat::RefPtr<ShotNode> shot = enemyShotList[i];
+        if (!shot || shot->getIsDead()) {
+            enemyShotList.erase(enemyShotList.begin() + long(i));
+            continue;
+        }
+        if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
+        shot->explode();
+        if (readKey(kTutorialNoHurtKey) == kTutorialNoHurtOn || player->isProtected()) continue;
+
+        AudioManager::getInstance()->playEffectMusic("music/beHurt.mp3");
+        VkValue* hp = player->getHp();
+        hp->subValue(shot->getDamage() ? shot->getDamage()->getValue() : 0);
+        if (readKey(kReliveKey) == 1) {
+            writeKey(kReliveKey, 0);
+            hp->setValue(1);
+            VkEventSaver::getInstance()->save();
+            return;
+        }
+        if (hp->getValue() > 0) return;
+        if (baoHuZhaoNum >= 1) {
+            --baoHuZhaoNum;
+            if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
+            hp->setValue(1);
+            player->setIsNoHurt(true);
+            saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+            continue;
+        }
+        player->beKilled();
+        return;
+    }
+}
+
+void BattleLayer::checkPlayerBulletCollide() {
+    const size_t enemyCount = enemyList.size();
+    for (size_t i = playerShotList.size(); i-- > 0;) {
+        if (i >= playerShotList.size()) continue;
+        const plat::RefPtr<ShotNode> shot = playerShotList[i];
+        if (!shot || shot->getIsDead()) {
+            playerShotList.erase(playerShotList.begin() + long(i));
+            continue;
+        }
+        for (size_t j = enemyCount; j-- > 0;) {
+            const plat::RefPtr<EnemyObj> enemy = enemyList[j];
+            // A dead enemy (killed earlier in this frame) ends the walk: it is dropped from the list in the
+            // next step.
+            if (!enemy || enemy->getIsDead()) break;
+            if (!enemy->collideBullet(shot.get())) continue;
+            shot->explode();
+            if (enemy->isFreeHurt()) enemy->addHurtEff(shot->getPosition());
+            if (enemy->getIsDead()) enemyBeKilled(enemy.get());
+            break;
+        }
+    }
+}
+
+void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
+    const plat::Vec2 p = enemy->getPosition();
+    EnergyDot* dot = EnergyDot::create();
+    dot->setPosition(p);
+    addItem(dot);
+    enemy->explode();
+    Global::instance()->score += enemy->getScore();
+
+    if (readKey(kCoinBurstKey) != 0) {
+        writeKey(kCoinBurstKey, 0);
+        for (int i = 0; i < kCoinBurstCount; ++i)
+            addItem(coinNear(p));
+    }
+
+    float dropChance = 0;
+    // The drop record's coins (doubled by the "money" extra) come with every kill.
+    if (ItemDropData* drop = enemy->getDropData()) {
+        const int coins = drop->checkMoneyNum();
+        for (int i = 0; i < coins; ++i)
+            addItem(coinNear(p));
+        dropChance = drop->getMoneyPersent();
+    }
+
+    auto dropItem = [this, p](int kind) {
+        GameItem* item = GameItem::create();
+        item->setType(kind);
+        item->setPosition(p);
+        addItem(item);
+    };
+    if (readKey(kTutorialDropKey) == 71020) {
+        writeKey(kTutorialDropKey, 7101);
+        dropItem(kItemShield);
+    }
+    if (readKey(kTutorialDropKey) == 71010) {
+        dropItem(kItemBomb);
+        writeKey(kTutorialDropKey, 7171);
+    }
+    if (readKey(kTutorialNoHurtKey) != kTutorialNoHurtOn) {
+        if (gameRandomInt() % 100 < long(int(dropChance)))
+            dropItem(gameRandomInt() % 100 > 49 ? kItemShield : kItemBomb);
+    }
+}
+
+void BattleLayer::enemyQuanSi() {
+    if (biShaNum < 1) return;
+    --biShaNum;
+    saveStock(kBiShaKey, biShaNum);
+    if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
+    if (player) player->addChild(LaserEmitter::create(), -1);
+    AudioManager::getInstance()->playEffectMusic("music/laser.mp3");
+}
+
+void BattleLayer::addBaoHuZhao() {
+    if (baoHuZhaoNum < 1) return;
+    --baoHuZhaoNum;
+    if (player) player->setIsNoHurt(true);
+    if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
+    saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+}
+
+void BattleLayer::playerAddBiShaiNum(int n) {
+    biShaNum += n;
+    saveStock(kBiShaKey, biShaNum);
+    if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
+}
+
+void BattleLayer::playerAddBaoHuZhaoNum(int n) {
+    baoHuZhaoNum += n;
+    saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+    if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
+}
+
+void BattleLayer::saveStock(int key, int value) {
+    writeKey(key, value);
+    VkEventSaver::getInstance()->save();
+}
+
+void BattleLayer::addEnemy(EnemyObj* enemy) {
+    if (!enemy) return;
+    addChild(enemy, drawZ(kEnemyBand, *enemy));
+    enemyList.emplace_back(enemy);
+}
+
+void BattleLayer::addPlayerShot(ShotNode* shot) {
+    if (!shot) return;
+    addChild(shot, drawZ(kPlayerShotBand, *shot));
+    playerShotList.emplace_back(shot);
+}
+
+void BattleLayer::addEnemyShot(ShotNode* shot) {
+    if (!shot) return;
+    addChild(shot, drawZ(kEnemyShotBand, *shot));
+    enemyShotList.emplace_back(shot);
+}
+
+void BattleLayer::addEffect(Effect* effect) {
+    if (!effect) return;
+    addChild(effect, drawZ(kEffectBand, *effect));
+    effectList.emplace_back(effect);
+}
+
+void BattleLayer::addItem(MoveItem* item) {
+    if (!item) return;
+    addChild(item, drawZ(kItemBand, *item));
+    itemList.emplace_back(item);
+}

@@ -1,0 +1,62 @@
+#include "battle/EnemyCreater.h"
+
+#include "app/GameScene.h"
+#include "battle/BattleLayer.h"
+#include "battle/MapLayer.h"
+#include "enemy/EnemyObj.h"
+
+EnemyCreater* EnemyCreater::create() {
+    return plat::makeAutoreleased<EnemyCreater>(LevelManager::Tables());
+}
+
+EnemyCreater* EnemyCreater::create(const LevelManager::Tables& tables) {
+    return plat::makeAutoreleased<EnemyCreater>(tables);
+}
+
+EnemyCreater::EnemyCreater() = default;
+EnemyCreater::~EnemyCreater() = default;
+
+bool EnemyCreater::init(const LevelManager::Tables& tables) {
+    levelManager = std::make_unique<LevelManager>(tables);
+    return true;
+}
+
+void EnemyCreater::setMapLayer(MapLayer* map) {
+    mapLayer = plat::RefPtr<MapLayer>(map);
+}
+
+MapLayer* EnemyCreater::getMapLayer() const {
+    if (mapLayer) return mapLayer.get();
+    GameScene* scene = GameScene::running();
+    return scene ? scene->getMapLayer() : nullptr;
+}
+
+BattleLayer* EnemyCreater::getBattleLayer() const {
+    return dynamic_cast<BattleLayer*>(getParent());
+}
+
+void EnemyCreater::doUpdate(float) {
+    BattleLayer* battle = getBattleLayer();
+    if (!battle) return;
+    MapLayer* map = getMapLayer();
+    if (map && (map->isInDarkSpace() || map->isTeacherZanTing())) return;
+
+    if (!battle->getEnemyList().empty()) {
+        waiting = true;
+    } else if (waiting) {
+        if (--countdown <= 0) {
+            countdown = kWavePause;
+            waiting = false;
+        }
+    } else if (levelManager->isChangeMap()) {
+        if (map) map->enterDarkSpace();
+        levelManager->setWaveNumber(levelManager->getWaveNumber() + 1);
+    } else {
+        levelManager->readData();
+        for (auto& enemy : levelManager->getNewEnemies())
+            battle->addEnemy(enemy.get());
+        levelManager->getNewEnemies().clear();
+        // Every wave read is followed by a pause, even an empty one.
+        waiting = true;
+    }
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The wave spawner, a child of the battle layer. It waits while the map plays its dark phase or the
+// tutorial holds it; otherwise, once the battle has no enemy left and a pause has passed (200 frames before
+// the first wave, 120 before every later one), it either starts the stage change or puts the next wave on
+// the battle layer. Every wave read is followed by a pause, so an empty wave never spins the spawner and no
+// frame reads more than one wave.
+
+#include "battle/LevelManager.h"
+
+#include "plat/Node.h"
+
+#include <memory>
+
+class BattleLayer;
+class MapLayer;
+
+class EnemyCreater : public plat::Node {
+public:
+    static EnemyCreater* create();
+    static EnemyCreater* create(const LevelManager::Tables& tables);
+    ~EnemyCreater() override;
+
+    void doUpdate(float dt) override;
+
+    // The map whose dark phase and tutorial hold the spawner obeys; without one it uses the running battle
+    // scene's map.
+    void setMapLayer(MapLayer* map);
+    MapLayer* getMapLayer() const;
+    // The battle layer the waves go to: the parent.
+    BattleLayer* getBattleLayer() const;
+
+    LevelManager& getLevelManager() { return *levelManager; }
+    bool getIsWaiting() const { return waiting; }
+    int getCountdown() const { return countdown; }
+
+    static constexpr int kFirstPause = 200;
+    static constexpr int kWavePause = 120;
+
+protected:
+    EnemyCreater();
+    friend struct plat::Creation;
+    bool init(const LevelManager::Tables& tables);
+
+private:
+    bool waiting = true;
+    int countdown = kFirstPause;
+    std::unique_ptr<LevelManager> levelManager;
+    plat::RefPtr<MapLayer> mapLayer;
+};

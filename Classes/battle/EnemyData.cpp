@@ -1,0 +1,34 @@
+#include "battle/EnemyData.h"
+
+#include "plat/Log.h"
+
+#include <tinyxml2.h>
+
+namespace {
+
+// The two big bosses read their attack time from the table; every other kind keeps the default.
+bool readsAttackTime(int enemyType) {
+    return enemyType == 6 || enemyType == 7;
+}
+
+} // namespace
+
+void EnemyData::readXML(const tinyxml2::XMLElement* element) {
+    m_missing.clear();
+    if (!element) {
+        m_missing = "element";
+        return;
+    }
+    for (const char* name : {"id", "EnemyType", "x", "y"})
+        if (!element->Attribute(name) && m_missing.empty()) m_missing = name;
+    setID(getIntAttribute(element, "id"));
+    m_enemyType = getIntAttribute(element, "EnemyType");
+    m_hp = getIntAttribute(element, "Hp", 0);
+    m_x = getFloatAttribute(element, "x");
+    m_y = getFloatAttribute(element, "y");
+    if (readsAttackTime(m_enemyType)) {
+        if (!element->Attribute("attackTime") && m_missing.empty()) m_missing = "attackTime";
+        m_attackTime = getFloatAttribute(element, "attackTime", 3.0f);
+        plat::log("%d m_attackTime = %f ", m_enemyType, double(m_attackTime));
+    }
+}

@@ -1,0 +1,267 @@
+#include "battle/MapLayer.h"
+
+#include "app/Global.h"
+#include "battle/BattleLayer.h"
+#include "battle/PlayerPlane.h"
+#include "enemy/GameRandom.h"
+#include "enemy/MoneyCoin.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/VkSpriteX.h"
+
+#include "plat/LayerGradient.h"
+#include "plat/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kNormalTiles[] = "900001";
+constexpr char kDarkBackdrop[] = "900007";
+constexpr char kDarkTiles[] = "900008";
+constexpr char kCoinTimer[] = "MapLayer.coinRows";
+constexpr int kFlashZ = 500;
+constexpr int kFlashStep = 3;
+constexpr float kHoldFrames = 60;
+constexpr float kDarkFrames = 300;
+constexpr float kDarkHeightA = 1283;
+constexpr float kDarkHeightB = 1197;
+constexpr float kLeapMargin = 50;
+constexpr float kCoinSpacing = 30;
+
+} // namespace
+
+MapLayer* MapLayer::create() {
+    return plat::makeAutoreleased<MapLayer>();
+}
+
+MapLayer::MapLayer() = default;
+MapLayer::~MapLayer() = default;
+
+bool MapLayer::init() {
+    if (!plat::Layer::init()) return false;
+    const plat::Color4B white{255, 255, 255, 255};
+    flashLayer = plat::RefPtr<plat::LayerGradient>(plat::LayerGradient::create(white, white));
+    if (!flashLayer) return false;
+    flashLayer->setOpacity(uint8_t(flashAlpha));
+    flashLayer->setPosition(0, 0);
+    flashLayer->setVisible(false);
+    addChild(flashLayer.get(), kFlashZ);
+    return true;
+}
+
+void MapLayer::onEnter() {
+    plat::Layer::onEnter();
+    scheduleUpdate();
+    if (!tilesLoaded) {
+        tilesLoaded = true;
+        loadNormalTiles();
+        setState(kNormal);
+    }
+}
+
+void MapLayer::removeTiles() {
+    for (plat::RefPtr<VkSpriteX>* tile : {&tileA, &tileB}) {
+        if (*tile) (*tile)->removeFromParentAndCleanup(true);
+        tile->reset();
+    }
+}
+
+void MapLayer::loadNormalTiles() {
+    const int level = Global::instance()->getMapLevel();
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    tileA = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kNormalTiles));
+    tileB = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kNormalTiles));
+    float scale = 1;
+    plat::Rect bounds;
+    if (tileA && tileA->getFrameBounds(level - 1, bounds) && bounds.size.width > 0) {
+        scale = plat::kCanvasWidth / bounds.size.width;
+        heightA = heightB = scale * bounds.size.height;
+    } else {
+        plat::log("MapLayer ~~ no background frame %d in %s !!!", level - 1, kNormalTiles);
+        heightA = heightB = plat::kCanvasHeight;
+    }
+    for (VkSpriteX* tile : {tileA.get(), tileB.get()}) {
+        if (!tile) continue;
+        tile->setAction(level - 1);
+        tile->setFrame(0);
+        tile->setScale(scale);
+        addChild(tile);
+    }
+    if (tileA) tileA->setPosition(0, 0);
+    if (tileB) tileB->setPosition(0, heightA);
+}
+
+void MapLayer::loadDarkTiles() {
+    removeTiles();
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    darkBackdrop = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkBackdrop));
+    if (darkBackdrop) addChild(darkBackdrop.get(), -1);
+    heightA = kDarkHeightA;
+    heightB = kDarkHeightB;
+    tileA = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkTiles));
+    if (tileA) {
+        tileA->setPosition(0, 0);
+        addChild(tileA.get());
+    }
+    tileB = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkTiles));
+    if (tileB) {
+        tileB->setAction(1);
+        tileB->setFrame(0);
+        tileB->setPosition(0, kDarkHeightA);
+        addChild(tileB.get());
+    }
+}
+
+void MapLayer::applyFlashAlpha() {
+    flashLayer->setOpacity(uint8_t(flashAlpha));
+}
+
+void MapLayer::setState(int s) {
+    state = s;
+    switch (s) {
+    case kNormal:
+        flashLayer->setVisible(false);
+        speedBonus = 0;
+        break;
+    case kFlashIn:
+        flashLayer->setVisible(true);
+        flashAlpha = 0;
+        applyFlashAlpha();
+        break;
+    case kFlashHold:
+        if (darkFlag) {
+            darkFlag = false;
+            Global::instance()->nextMap();
+            if (darkBackdrop) darkBackdrop->removeFromParentAndCleanup(true);
+            darkBackdrop.reset();
+            removeTiles();
+            loadNormalTiles();
+        } else {
+            darkFlag = true;
+            loadDarkTiles();
+        }
+        break;
+    case kDark:
+        flashLayer->setVisible(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void MapLayer::doUpdate(float) {
+    switch (state) {
+    case kFlashIn:
+        if (flashAlpha > 254) {
+            setState(kFlashHold);
+            timer = kHoldFrames;
+        } else {
+            flashAlpha = std::min(255, flashAlpha + kFlashStep);
+            applyFlashAlpha();
+        }
+        break;
+    case kFlashHold:
+        if (--timer <= 0) setState(kFlashOut);
+        break;
+    case kFlashOut:
+        if (flashAlpha <= 0) {
+            if (darkFlag) {
+                setState(kDark);
+                timer = kDarkFrames;
+            } else {
+                setState(kNormal);
+            }
+        } else {
+            flashAlpha = std::max(0, flashAlpha - kFlashStep);
+            applyFlashAlpha();
+        }
+        break;
+    case kDark:
+        if (--timer <= 0) setState(kFlashIn);
+        break;
+    default:
+        break;
+    }
+
+    float step = 1;
+    if (darkFlag) {
+        speedBonus += 0.05f;
+        step = 3 + speedBonus;
+    }
+    for (VkSpriteX* tile : {tileA.get(), tileB.get()})
+        if (tile) tile->setPositionY(tile->getPositionY() - step);
+
+    const float cycle = heightA + heightB;
+    if (tileA && tileA->getPositionY() < -kLeapMargin - heightA)
+        tileA->setPositionY(tileA->getPositionY() + cycle);
+    if (tileB && tileB->getPositionY() < -kLeapMargin - heightB)
+        tileB->setPositionY(tileB->getPositionY() + cycle);
+}
+
+void MapLayer::enterDarkSpace() {
+    coinRowsLeft = kCoinRows;
+    schedule(
+        [this](float) {
+            if (coinRowsLeft <= 0) return;
+            --coinRowsLeft;
+            dropCoinRow();
+        },
+        kCoinRowInterval, kCoinRows - 1, kCoinRowInterval, kCoinTimer);
+    setState(kFlashIn);
+}
+
+void MapLayer::setBattleLayer(BattleLayer* layer) {
+    battleLayer = plat::RefPtr<BattleLayer>(layer);
+}
+
+BattleLayer* MapLayer::getBattleLayer() const {
+    return battleLayer ? battleLayer.get() : BattleLayer::getRunning();
+}
+
+void MapLayer::dropCoinRow() {
+    const int shape = int(gameRandomInt() % 4);
+    const float x0 = float(gameRandomInt() % 300 + 51);
+    dropCoinRow(shape, x0, 900);
+}
+
+int MapLayer::dropCoinRow(int shape, float x0, float y0) {
+    BattleLayer* battle = getBattleLayer();
+    if (!battle) return 0;
+    int count = 0;
+    const auto coin = [&](float x, float y) {
+        MoneyCoin* c = MoneyCoin::create();
+        if (!c) return;
+        c->setKuaiSu(true);
+        c->setPosition(x, y);
+        battle->addItem(c);
+        ++count;
+    };
+    const float d = kCoinSpacing;
+    switch (shape) {
+    case 0: // triangle: rows of 1, 3, 5 and 7 coins widening downward
+        for (int k = 0; k < 4; ++k)
+            for (int i = 0; i <= 2 * k; ++i)
+                coin(x0 - d * k + d * i, y0 - 50 * k);
+        break;
+    case 1: // square
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                coin(x0 + d * c, y0 - d * r);
+        break;
+    case 2: // rectangle, six rows deep
+        for (int r = 0; r < 6; ++r)
+            for (int c = 0; c < 4; ++c)
+                coin(x0 + d * c, y0 - d * r);
+        break;
+    case 3: { // diamond
+        static const int rows[5] = {1, 3, 5, 3, 1};
+        for (int k = 0; k < 5; ++k)
+            for (int i = 0; i < rows[k]; ++i)
+                coin(x0 + d * (float(i) - float(rows[k] - 1) / 2), y0 - d * k);
+        break;
+    }
+    default:
+        break;
+    }
+    return count;
+}

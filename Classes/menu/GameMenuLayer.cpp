@@ -1,0 +1,201 @@
+#include "menu/GameMenuLayer.h"
+
+#include "app/AudioManager.h"
+#include "app/GameScene.h"
+#include "app/Global.h"
+#include "app/StartScene.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "plat/Director.h"
+#include "plat/Log.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkSpxButton.h"
+
+namespace {
+constexpr float W = plat::kCanvasWidth;
+constexpr float H = plat::kCanvasHeight;
+constexpr int kKeySound = 3;
+constexpr int kSoundOnLook = 7;
+constexpr int kSoundOffLook = 8;
+constexpr float kDropStep = 20;
+constexpr float kLeaveStep = 30;
+constexpr float kCountdownStartScale = 2;
+constexpr float kCountdownShrink = 0.1f;
+// Above the canvas: where the panel starts and where it has left to.
+constexpr float kOutY = H + 100;
+} // namespace
+
+GameMenuLayer::GameMenuLayer() = default;
+GameMenuLayer::~GameMenuLayer() = default;
+
+bool GameMenuLayer::init() {
+    return VkUILayer::init();
+}
+
+void GameMenuLayer::onEnter() {
+    VkUILayer::onEnter();
+    if (!built) {
+        built = true;
+        build();
+        plat::log("battle: paused");
+    }
+    scheduleUpdate();
+}
+
+void GameMenuLayer::onExit() {
+    unscheduleUpdate();
+    VkUILayer::onExit();
+}
+
+void GameMenuLayer::build() {
+    setIsShieldEvent(true);
+    setIsShieldUpDate(true);
+    setIsShieldVisit(true);
+    setPosition(W / 2, kOutY);
+
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    panel = resources->getSpriteX("4000005");
+    if (panel) {
+        panel->setAction(0);
+        addChild(panel.get(), -1);
+    }
+    auto makeButton = [&](const char* id, int look, int tag, float x, float y) -> VkSpxButton* {
+        VkSpxButton* button = VkSpxButton::createVkSpxButton(resources->getSpriteX(id), look, look);
+        if (!button) return nullptr;
+        button->registerListener(this, &GameMenuLayer::gameMenuBtnClick, intptr_t(tag));
+        button->setPosition(x, y);
+        addChildWidget(button, 1);
+        return button;
+    };
+    resumeButton = makeButton("4000005", 1, kTagResume, -100, 0);
+    soundButton = makeButton("1000008", 3, kTagSound, 147, 130);
+    quitButton = makeButton("4000005", 2, kTagQuit, 100, 0);
+
+    // The switch shows what the audio switch really is, whatever a load left in key 3.
+    soundOn = AudioManager::getInstance()->getIsAudioOpen();
+    if (soundButton) {
+        soundIcon = resources->getSpriteX("1000008");
+        if (soundIcon) {
+            soundIcon->setAction(soundOn ? kSoundOnLook : kSoundOffLook);
+            soundIcon->setFrame(0);
+            soundButton->addChild(soundIcon.get(), 1);
+        }
+    }
+    setState(kStateDropping);
+}
+
+void GameMenuLayer::gameMenuBtnClick(plat::Node* sender, intptr_t tag) {
+    switch (tag) {
+    case kTagResume:
+        if (getState() == kStateDropping || getState() == kStateOpen) setState(kStateLeaving);
+        break;
+    case kTagQuit:
+        if (finished) return;
+        finished = true;
+        Global::instance()->resetDatas();
+        if (quitCommand)
+            quitCommand();
+        else
+            plat::Director::getInstance().replaceScene(StartScene::create());
+        break;
+    case kTagSound: {
+        soundOn = !soundOn;
+        if (soundIcon) {
+            soundIcon->setAction(soundOn ? kSoundOnLook : kSoundOffLook);
+            soundIcon->setFrame(0);
+        }
+        AudioManager::getInstance()->setIsAudioOpen(soundOn);
+        VkEventSaver* store = VkEventSaver::getInstance();
+        store->setEventValue(kKeySound, soundOn ? 1 : -1);
+        if (store->save() != 0) plat::log("GameMenuLayer ~~ the sound switch could not be saved");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void GameMenuLayer::doUpdate(float dt) {
+    switch (getState()) {
+    case kStateDropping:
+        setPositionY(getPositionY() - kDropStep);
+        if (getPositionY() <= kOpenY) {
+            setPositionY(kOpenY);
+            setState(kStateOpen);
+        }
+        break;
+    case kStateLeaving:
+        setPositionY(getPositionY() + kLeaveStep);
+        if (getPositionY() >= kOutY) {
+            // Back exactly where it came from, so that the countdown stands in the middle of the canvas.
+            setPositionY(kOutY);
+            startCountdown();
+        }
+        break;
+    case kStateCounting:
+        countDown();
+        break;
+    default:
+        break;
+    }
+}
+
+void GameMenuLayer::startCountdown() {
+    setState(kStateCounting);
+    // The panel is taller than the margin above the canvas: hide what has left, so its edge does not hang
+    // over the countdown.
+    for (plat::Node* gone :
+         {static_cast<plat::Node*>(panel.get()), static_cast<plat::Node*>(resumeButton.get()),
+          static_cast<plat::Node*>(quitButton.get()), static_cast<plat::Node*>(soundButton.get())})
+        if (gone) gone->setVisible(false);
+    countdownStep = 0;
+    countdownSprite = ResourcesManager::getInstance()->getSpriteX("4000008");
+    if (countdownSprite) {
+        countdownSprite->setPosition(0, -100 - H / 2);
+        addChild(countdownSprite.get(), 2);
+    }
+    showCountdownStep();
+}
+
+void GameMenuLayer::showCountdownStep() {
+    countdownTimer = kCountdownHoldFrames;
+    countdownScale = kCountdownStartScale;
+    if (!countdownSprite) return;
+    // Steps the art does not have keep the last picture; the count goes on regardless.
+    SPXData* data = countdownSprite->getData();
+    if (data && countdownStep < data->getActionCount()) countdownSprite->setAction(countdownStep);
+    countdownSprite->setFrame(0);
+    countdownSprite->setScale(countdownScale);
+}
+
+void GameMenuLayer::countDown() {
+    if (finished) return;
+    if (countdownScale > 1.0001f) {
+        countdownScale -= kCountdownShrink;
+        if (countdownScale < 1) countdownScale = 1;
+        if (countdownSprite) countdownSprite->setScale(countdownScale);
+        return;
+    }
+    if (--countdownTimer > 0) return;
+    if (countdownStep + 1 >= kCountdownSteps) {
+        finish();
+        return;
+    }
+    ++countdownStep;
+    showCountdownStep();
+}
+
+void GameMenuLayer::finish() {
+    finished = true;
+    plat::RefPtr<GameMenuLayer> keep(this);
+    if (returnCommand) {
+        returnCommand();
+    } else if (GameScene* scene = GameScene::running()) {
+        scene->gameReturn();
+    } else {
+        plat::log("GameMenuLayer ~~ no battle scene to resume");
+    }
+    plat::log("battle: resumed");
+    setIsDead(true);
+}

@@ -1,0 +1,213 @@
+#include "menu/HighScoreLayer.h"
+
+#include "app/Global.h"
+#include "app/LevelSelectScene.h"
+#include "app/StartScene.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "engine/xml/VkXml.h"
+#include "module/actionNumber/VkNumber.h"
+#include "module/bone2d/node/BonySprite.h"
+#include "plat/Actions.h"
+#include "plat/Director.h"
+#include "plat/Label.h"
+#include "plat/LayerGradient.h"
+#include "plat/Log.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkSpxButton.h"
+
+namespace {
+constexpr float W = plat::kCanvasWidth;
+constexpr float H = plat::kCanvasHeight;
+constexpr int kKeyGold = 1;
+constexpr int kKeyBest = 2;
+constexpr int kKeyFloors = 7001;
+constexpr float kButtonsAt = 7.0f;
+constexpr float kCountersAt = 6.5f;
+constexpr float kCounterScale = 0.6f;
+const char* const kButtonsSpx = "4000006";
+constexpr int kBadgeLook = 4;
+constexpr int kPlayAgainLook = 5;
+constexpr int kMainMenuLook = 6;
+
+// One counting step toward the target, never past it: by `big`, by 100, then by 1.
+int countToward(int shown, int target, int big) {
+    if (shown < target - big) return shown + big;
+    if (shown < target - 100) return shown + 100;
+    return shown < target ? shown + 1 : shown;
+}
+} // namespace
+
+HighScoreLayer::HighScoreLayer() = default;
+HighScoreLayer::~HighScoreLayer() = default;
+
+bool HighScoreLayer::init() {
+    return VkUILayer::init();
+}
+
+void HighScoreLayer::onEnter() {
+    VkUILayer::onEnter();
+    saveGameData();
+    if (!built) {
+        built = true;
+        setState(kStateOpening);
+        timer = kStartTimer;
+        buildBoard();
+    }
+    scheduleUpdate();
+}
+
+void HighScoreLayer::onExit() {
+    unscheduleUpdate();
+    VkUILayer::onExit();
+}
+
+void HighScoreLayer::saveGameData() {
+    if (stored) return;
+    stored = true;
+    Global* global = Global::instance();
+    runScore = global->getScore();
+    runCoins = global->getPlayerMoney();
+    VkXml* xml = VkXml::sharedXml();
+    VkEventSaver* store = VkEventSaver::getInstance();
+    if (runScore > xml->duQvShuJv(kKeyBest)) {
+        store->setEventValue(kKeyBest, runScore);
+        newRecord = true;
+    }
+    store->setEventValue(kKeyGold, xml->duQvShuJv(kKeyGold) + runCoins);
+    global->resetDatas();
+    if (store->save() != 0)
+        plat::log("HighScoreLayer::saveGameData ~~ the run (score %d, coins %d) could not be saved", runScore,
+                  runCoins);
+}
+
+void HighScoreLayer::buildBoard() {
+    addChild(plat::LayerGradient::create(plat::Color4B{216, 197, 71, 255}, plat::Color4B{255, 176, 137, 255}),
+             -1);
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    if (BonySprite* board = resources->getSpine2D("jiesuan")) {
+        board->setPosition(W / 2 - 20, 270);
+        board->setScale(0.8f);
+        board->setPlayAnimationOnce(true);
+        board->setAnimation("moveIn");
+        addChild(board);
+        skeleton = board;
+    }
+    const char* const keys[3] = {"jifen", "jinbi", "ceng"};
+    for (int i = 0; i < 3; ++i) {
+        plat::Label* label = plat::Label::create(VkXml::sharedXml()->getStringByKey(keys[i]), "Arial", 20);
+        if (!label) continue;
+        label->setColor(plat::Color3B{255, 255, 0});
+        label->setPosition(W / 2, H - 160 - 75 * i);
+        addChild(label, 2);
+    }
+    for (int look = 0; look < 2; ++look) {
+        if (VkSpriteX* board = resources->getSpriteX("2500002")) {
+            board->setAction(look);
+            board->setPosition(W / 2, H - 260);
+            addChild(board, 1);
+        }
+    }
+}
+
+VkSpxButton* HighScoreLayer::makeButton(int action, int tag, const plat::Vec2& from, const plat::Vec2& to) {
+    VkSpxButton* button = VkSpxButton::createVkSpxButton(
+        ResourcesManager::getInstance()->getSpriteX(kButtonsSpx), action, action);
+    if (!button) return nullptr;
+    button->registerListener(this, &HighScoreLayer::btnClick, intptr_t(tag));
+    button->setPosition(from);
+    addChildWidget(button, 10);
+    button->runAction(plat::MoveTo::create(0.3f, to));
+    return button;
+}
+
+void HighScoreLayer::slideInButtons() {
+    playAgainButton = makeButton(kPlayAgainLook, kTagPlayAgain, plat::Vec2(-100, 150), plat::Vec2(80, 10));
+    mainMenuButton =
+        makeButton(kMainMenuLook, kTagMainMenu, plat::Vec2(W + 100, 150), plat::Vec2(W - 80, 10));
+}
+
+void HighScoreLayer::showRecordBadge() {
+    recordBadge = ResourcesManager::getInstance()->getSpriteX(kButtonsSpx);
+    if (!recordBadge) return;
+    recordBadge->setAction(kBadgeLook);
+    recordBadge->setPosition(W / 2 - 145, H - 200);
+    recordBadge->setScale(3);
+    addChild(recordBadge.get(), 5);
+    recordBadge->runAction(plat::ScaleTo::create(0.5f, 1));
+    if (VkSpriteX* rays = ResourcesManager::getInstance()->getSpriteX("4000007")) {
+        recordBadge->addChild(rays, -1);
+        rays->runAction(plat::Repeat::create(plat::RotateBy::create(3, -360), 10000));
+    }
+}
+
+void HighScoreLayer::createCounters() {
+    auto makeCounter = [this](const char* digits, float y) {
+        VkNumber* counter = VkNumber::create();
+        counter->initNumber(digits, W / 2 - 20, y, 30, VkNumber::kGrowRight, 0);
+        counter->setScale(kCounterScale);
+        counter->updateScore(0);
+        addChild(counter, 3);
+        return counter;
+    };
+    scoreDisplay = makeCounter("1300003", H - 175);
+    coinDisplay = makeCounter("1300004", H - 250);
+    floorDisplay = makeCounter("1300004", H - 325);
+    if (skeleton) {
+        skeleton->setPlayAnimationOnce(false);
+        skeleton->setAnimation("upDown");
+    }
+}
+
+void HighScoreLayer::countUp() {
+    scoreDisplay->updateScore(countToward(scoreDisplay->getValue(), runScore, 1000));
+    coinDisplay->updateScore(countToward(coinDisplay->getValue(), runCoins, 100));
+    floorDisplay->updateScore(VkXml::sharedXml()->duQvShuJv(kKeyFloors));
+}
+
+void HighScoreLayer::doUpdate(float dt) {
+    switch (getState()) {
+    case kStateOpening:
+        timer -= dt;
+        if (timer <= kButtonsAt) {
+            setState(kStateButtons);
+            slideInButtons();
+            if (newRecord) showRecordBadge();
+        }
+        break;
+    case kStateButtons:
+        timer -= dt;
+        if (timer <= kCountersAt) {
+            setState(kStateCounting);
+            createCounters();
+        }
+        break;
+    case kStateCounting:
+        countUp();
+        break;
+    default:
+        break;
+    }
+}
+
+bool HighScoreLayer::doTouchBegan(plat::Touch* touch, plat::Event* event) {
+    if (getState() == kStateCounting) {
+        scoreDisplay->updateScore(runScore);
+        coinDisplay->updateScore(runCoins);
+        setState(kStateDone);
+    }
+    return true;
+}
+
+void HighScoreLayer::btnClick(plat::Node* sender, intptr_t tag) {
+    if (leaving) return;
+    leaving = true;
+    if (sceneMove) {
+        sceneMove(int(tag));
+        return;
+    }
+    if (tag == kTagPlayAgain)
+        plat::Director::getInstance().replaceScene(LevelSelectScene::create());
+    else
+        plat::Director::getInstance().replaceScene(StartScene::create());
+}

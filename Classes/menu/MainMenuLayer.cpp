@@ -1,0 +1,268 @@
+#include "menu/MainMenuLayer.h"
+
+#include "app/AudioManager.h"
+#include "app/LevelSelectScene.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "menu/AboutLayer.h"
+#include "menu/HelpLayer.h"
+#include "menu/WitchPlayer.h"
+#include "plat/Actions.h"
+#include "plat/Director.h"
+#include "plat/HostBridge.h"
+#include "plat/Sprite.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkSpxButton.h"
+#include "ui/VkUILayerManager.h"
+
+namespace {
+const char* const kButtonsSpx = "1000008";
+constexpr int kKeySound = 3;
+constexpr int kToggleLookA = 5;
+constexpr int kToggleLookB = 6;
+constexpr int kSoundOnLook = 7;
+constexpr int kSoundOffLook = 8;
+constexpr float kFoldSeconds = 0.3f;
+constexpr float kFoldedY = 30;
+constexpr float kFoldedSoundY = 65;
+constexpr float kColumnX = 50;
+} // namespace
+
+MainMenuLayer::MainMenuLayer() = default;
+MainMenuLayer::~MainMenuLayer() = default;
+
+bool MainMenuLayer::init() {
+    return VkUILayer::init();
+}
+
+void MainMenuLayer::onEnter() {
+    VkUILayer::onEnter();
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    if (VkSpriteX* background = resources->getSpriteX("1000001")) {
+        background->setPosition(plat::kCanvasWidth / 2, plat::kCanvasHeight / 2);
+        addChild(background);
+    }
+    if (plat::Sprite* logo = plat::Sprite::create("fengmian/LOGO.png")) {
+        logo->setPosition(240, -150);
+        addChild(logo, 100);
+        logo_ = logo;
+    }
+    stepTimer_ = 0;
+    setState(0);
+    scheduleUpdate();
+    AudioManager::getInstance()->playBgMusicLoop("music/menu.mp3");
+
+    // Whether music may play at all is the host's answer; neither write is saved here.
+    const bool enabled = plat::HostBridge::getInstance().callStaticBoolMethod("isMusicEnabled", "()Z");
+    soundOn_ = enabled;
+    VkEventSaver::getInstance()->setEventValue(kKeySound, enabled ? 1 : -1);
+    AudioManager::getInstance()->setIsAudioOpen(enabled);
+}
+
+void MainMenuLayer::onExit() {
+    unscheduleAllCallbacks();
+    unscheduleUpdate();
+    VkUILayer::onExit();
+}
+
+void MainMenuLayer::doSetState(int state) {
+    switch (state) {
+    case 0:
+        stepTimer_ = 0;
+        break;
+    case 1: {
+        WitchPlayer* witch = WitchPlayer::create();
+        witch->setPosition(-200, 100);
+        addChild(witch, 115);
+        witch_ = witch;
+        if (logo_) logo_->runAction(plat::MoveTo::create(0.6f, plat::Vec2(240, plat::kCanvasHeight - 150)));
+        stepTimer_ = 0;
+        break;
+    }
+    case 2:
+        buildButtons();
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenuLayer::doUpdate(float dt) {
+    const int state = getState();
+    if (state == 0 || state == 1) {
+        if (stepTimer_ <= 0) setState(state + 1);
+        stepTimer_ -= dt;
+    } else if (state == 2) {
+        runFlip();
+    }
+}
+
+VkSpxButton* MainMenuLayer::makeButton(int id, int action, float x, float y, int z) {
+    VkSpxButton* button = VkSpxButton::createVkSpxButton(
+        ResourcesManager::getInstance()->getSpriteX(kButtonsSpx), action, action);
+    if (!button) return nullptr;
+    button->registerListener(this, &MainMenuLayer::menuButtonClick, id);
+    button->setPosition(x, y);
+    addChildWidget(button, z);
+    return button;
+}
+
+void MainMenuLayer::buildButtons() {
+    const float w = plat::kCanvasWidth;
+    const float h = plat::kCanvasHeight;
+    startButton_ = makeButton(kStartId, 0, w / 2, 120, 0);
+    if (startButton_) {
+        startButton_->setScale(0.01f);
+        auto* pulse =
+            plat::Sequence::create({plat::ScaleTo::create(1.2f, 1.1f), plat::ScaleTo::create(1.2f, 0.9f)});
+        startButton_->runAction(
+            plat::Sequence::create({plat::ScaleTo::create(0.3f, 1), plat::Repeat::create(pulse, 10000)}));
+    }
+    exitButton_ = makeButton(kExitId, 4, w - 50, h - 70, 0);
+    if (exitButton_) {
+        exitButton_->setScaleY(0.01f);
+        exitButton_->runAction(plat::ScaleTo::create(0.3f, 1));
+    }
+    toggleButton_ = makeButton(kToggleId, 3, kColumnX, 70, 300);
+    helpButton_ = makeButton(kHelpId, 1, kColumnX, kFoldedY, 0);
+    aboutButton_ = makeButton(kAboutId, 2, kColumnX, kFoldedY, 0);
+    soundButton_ = makeButton(kSoundId, 3, kColumnX, kFoldedSoundY, 0);
+    moreGameButton_ = makeButton(kMoreGameId, 2, 400, 30, 0);
+    if (plat::Sprite* label = plat::Sprite::create("r26/more_game.png")) {
+        label->setPosition(400, 70);
+        addChild(label, 1);
+    }
+
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    if (VkSpriteX* icon = resources->getSpriteX(kButtonsSpx)) {
+        icon->setAction(kToggleLookA);
+        icon->setFrame(0);
+        icon->setPosition(kColumnX, 70);
+        icon->setScaleY(0.1f);
+        addChild(icon, 400);
+        toggleIcon_ = icon;
+    }
+    flipMode_ = 1;
+    flipValue_ = 0.1f;
+
+    if (VkSpriteX* icon = resources->getSpriteX(kButtonsSpx)) {
+        if (soundButton_) soundButton_->addChild(icon);
+        soundIcon_ = icon;
+    }
+    if (VkEventSaver::getInstance()->getEventValue(kKeySound) > 0) {
+        soundOn_ = true;
+        if (soundIcon_) soundIcon_->setAction(kSoundOnLook);
+        AudioManager::getInstance()->setIsAudioOpen(true);
+        VkEventSaver::getInstance()->setEventValue(kKeySound, 1);
+    } else {
+        soundOn_ = false;
+        if (soundIcon_) soundIcon_->setAction(kSoundOffLook);
+    }
+}
+
+void MainMenuLayer::runFlip() {
+    if (flipMode_ == 1) {
+        flipValue_ += 0.1f;
+        if (flipValue_ >= 1) {
+            flipValue_ = 1;
+            flipMode_ = 0;
+        }
+    } else if (flipMode_ == 2) {
+        flipValue_ -= 0.1f;
+        if (flipValue_ <= 0) {
+            flipMode_ = 1;
+            flipValue_ = 0;
+            if (toggleIcon_) {
+                toggleIcon_->setAction(toggleIcon_->getAction() == kToggleLookA ? kToggleLookB
+                                                                                : kToggleLookA);
+                toggleIcon_->setFrame(0);
+            }
+        }
+    }
+    if (toggleIcon_) toggleIcon_->setScaleY(flipValue_);
+}
+
+VkSpxButton* MainMenuLayer::getButton(int id) const {
+    switch (id) {
+    case kStartId:
+        return startButton_.get();
+    case kHelpId:
+        return helpButton_.get();
+    case kAboutId:
+        return aboutButton_.get();
+    case kExitId:
+        return exitButton_.get();
+    case kToggleId:
+        return toggleButton_.get();
+    case kSoundId:
+        return soundButton_.get();
+    case kMoreGameId:
+        return moreGameButton_.get();
+    default:
+        return nullptr;
+    }
+}
+
+void MainMenuLayer::enterGame() {
+    plat::Director::getInstance().replaceScene(LevelSelectScene::create());
+}
+
+void MainMenuLayer::menuButtonClick(plat::Node*, intptr_t userValue) {
+    if (!getIsEnable()) return;
+    auto* stack = dynamic_cast<VkUILayerManager*>(getParent());
+    switch (userValue) {
+    case kStartId:
+        enterGame();
+        break;
+    case kHelpId:
+        if (flipMode_ == 0 && stack) stack->pushLayer(HelpLayer::create());
+        break;
+    case kAboutId:
+        if (flipMode_ == 0 && stack) stack->pushLayer(AboutLayer::create());
+        break;
+    case kExitId:
+        plat::HostBridge::getInstance().callStaticVoidMethod("exitGame", "()V");
+        break;
+    case kToggleId:
+        if (flipMode_ != 0) break;
+        flipMode_ = 2;
+        if (toggleIcon_ && toggleIcon_->getAction() == kToggleLookA)
+            releaseButtons();
+        else
+            callBackButtons();
+        break;
+    case kSoundId:
+        if (flipMode_ == 0) setSound(!soundOn_);
+        break;
+    case kMoreGameId:
+        plat::HostBridge::getInstance().callStaticVoidMethod("onMoreGame", "()V");
+        break;
+    default:
+        break;
+    }
+}
+
+void MainMenuLayer::setSound(bool on) {
+    soundOn_ = on;
+    if (soundIcon_) soundIcon_->setAction(on ? kSoundOnLook : kSoundOffLook);
+    AudioManager::getInstance()->setIsAudioOpen(on);
+    VkEventSaver* store = VkEventSaver::getInstance();
+    store->setEventValue(kKeySound, on ? 1 : -1);
+    // The player's choice outlives the process: the host answers from it at the next start.
+    store->save();
+}
+
+void MainMenuLayer::releaseButtons() {
+    if (helpButton_) helpButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 120)));
+    if (aboutButton_) aboutButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 200)));
+    if (soundButton_) soundButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 315)));
+}
+
+void MainMenuLayer::callBackButtons() {
+    if (helpButton_)
+        helpButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedY)));
+    if (aboutButton_)
+        aboutButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedY)));
+    if (soundButton_)
+        soundButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedSoundY)));
+}

@@ -1,0 +1,211 @@
+#include "menu/TeacherBattle.h"
+
+#include "app/GameScene.h"
+#include "battle/BattleLayer.h"
+#include "battle/MapLayer.h"
+#include "battle/PlayerPlane.h"
+#include "menu/UILayer.h"
+#include "plat/Actions.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkUILayerManager.h"
+
+namespace {
+
+constexpr int kCueKey = 9988;
+constexpr int kDropScriptKey = 9977;
+constexpr int kProtectionKey = 119;
+constexpr int kDropScriptStart = 7102;
+constexpr int kProtectionOn = 119;
+const char* const kCheckKey = "TeacherBattle::updataTeacher";
+const char* const kHintKey = "TeacherBattle::hint";
+
+// Step-table entries.
+constexpr int kLightNone = 1;
+constexpr int kLightAll = 2;
+constexpr int kLightBomb = 3;
+constexpr int kLightShield = 4;
+
+constexpr int kShieldLesson = 7;
+constexpr int kBombLesson = 9;
+
+GameScene* sceneOf(const plat::Node* node) {
+    for (const plat::Node* n = node; n; n = n->getParent())
+        if (auto* scene = dynamic_cast<GameScene*>(const_cast<plat::Node*>(n))) return scene;
+    return nullptr;
+}
+
+} // namespace
+
+bool TeacherBattle::init(BattleLayer* battle, MapLayer* map, UILayer* hud, VkUILayerManager* stack) {
+    battleLayer = battle;
+    mapLayer = map;
+    uiLayer = hud;
+    layerManager = stack;
+    if (!XinShouYinDaoLayer::init()) return false;
+    VkEventSaver::getInstance()->setEventValue(kDropScriptKey, kDropScriptStart);
+    VkEventSaver::getInstance()->setEventValue(kProtectionKey, kProtectionOn);
+    return true;
+}
+
+void TeacherBattle::initTeacherData() {
+    setStepLight(0, 0, 0, 0, 0);
+    setStepLight(kLightNone, 0, 0, 1000, 1000);
+    setStepLight(kLightAll, 0, 0, 900, 500);
+    setStepLight(kLightBomb, 15, 25, 50, 50);
+    setStepLight(kLightShield, 400, 25, 50, 50);
+    VkEventSaver::getInstance()->setEventValue(kCueKey, kCueStart);
+    setBackdrop(BackdropBattle::create(getStepLight(0)));
+}
+
+void TeacherBattle::onEnter() {
+    XinShouYinDaoLayer::onEnter();
+    schedule([this](float dt) { updataTeacher(dt); }, 0, kCheckKey);
+}
+
+void TeacherBattle::gameZanTing(bool frozen) {
+    lessonFrozen = frozen;
+    if (GameScene* scene = sceneOf(this)) {
+        // The scene keeps this hold apart from the pause menu's, so neither releases the other.
+        scene->setLessonFreeze(frozen);
+        return;
+    }
+    if (mapLayer) mapLayer->setIsPauseUpdate(frozen);
+    if (battleLayer) battleLayer->setIsPauseUpdate(frozen);
+}
+
+bool TeacherBattle::playerPosition(plat::Vec2& position) const {
+    const PlayerPlane* player = battleLayer ? battleLayer->getPlayer() : nullptr;
+    if (!player) return false;
+    position = player->getPosition();
+    return true;
+}
+
+void TeacherBattle::updataTeacher(float dt) {
+    const plat::RefPtr<TeacherBattle> self(this);
+    plat::Vec2 player;
+    const bool hasPlayer = playerPosition(player);
+    if (step == 4 || step == 6) {
+        showUI(kPartDialogue, false);
+        if (secondHand && hasPlayer) secondHand->setPositionY(player.y);
+    }
+    if (step == 5 && secondHand) secondHand->setPositionY(-500);
+    if (hasPlayer && player.x < kLeftMark && step == 4) runXinShouYinDao();
+    if (hasPlayer && player.x > kRightMark && step == 6) {
+        if (secondHand) {
+            secondHand->stopAllActions();
+            secondHand->setPositionY(-100);
+        }
+        runXinShouYinDao();
+    }
+    VkEventSaver* saver = VkEventSaver::getInstance();
+    if (saver->getEventValue(kCueKey) == kCueWave3) {
+        runXinShouYinDao();
+        saver->setEventValue(kCueKey, kCueDone);
+    }
+    if (saver->getEventValue(kCueKey) == kCueWave5) {
+        runXinShouYinDao();
+        saver->setEventValue(kCueKey, kCueDone);
+    }
+    if (pendingLesson) {
+        const GameScene* scene = sceneOf(this);
+        if (step != pendingLesson + 1) {
+            // A cue moved the tutorial past the lesson before it showed: it would freeze a battle that no
+            // later step releases.
+            pendingLesson = 0;
+        } else if (!(scene && scene->getIsPaused()) && !lessonFrozen) {
+            lessonDelay -= dt;
+            if (lessonDelay <= 0.0001f) {
+                const int lesson = pendingLesson;
+                pendingLesson = 0;
+                showLesson(lesson);
+            }
+        }
+    }
+}
+
+void TeacherBattle::startHint(float dx) {
+    schedule(
+        [this, dx](float) {
+            plat::Vec2 player;
+            if (!secondHand || !playerPosition(player)) return;
+            secondHand->stopAllActions();
+            secondHand->setPositionX(player.x);
+            secondHand->runAction(plat::MoveBy::create(0.5f, plat::Vec2(dx, 0)));
+        },
+        0.6f, kHintKey);
+}
+
+void TeacherBattle::stopHint() {
+    unschedule(kHintKey);
+}
+
+void TeacherBattle::showLesson(int stepNumber) {
+    const bool shield = stepNumber == kShieldLesson;
+    useLight(shield ? kLightShield : kLightBomb);
+    handToLight();
+    getBackdrop()->setTeacherEnent(true);
+    showUI(kPartDialogue, true);
+    gameZanTing(true);
+    setSAY(shield ? "baohu" : "bisah");
+}
+
+void TeacherBattle::afterLesson() {
+    useLight(kLightNone);
+    getBackdrop()->setTeacherEnent(false);
+    getHand()->setPositionY(-401);
+    gameZanTing(false);
+}
+
+void TeacherBattle::createBackdrop(int stepNumber) {
+    beginStep();
+    Backdrop* backdrop = getBackdrop();
+    switch (stepNumber) {
+    case 1:
+    case 2:
+    case 4:
+        useLight(kLightAll);
+        backdrop->setTeacherEnent(true);
+        showUI(kPartDialogue, true);
+        if (stepNumber == 1 && mapLayer) mapLayer->setTeacherZanTing(true);
+        setSAY(stepNumber == 1 ? "shaoshao" : stepNumber == 2 ? "zuoyi" : "youyi");
+        break;
+    case 3:
+        useLight(kLightNone);
+        if (!secondHand) {
+            secondHand = makeHand();
+            addChild(secondHand.get(), 1111);
+        }
+        secondHand->setPosition(140, 240);
+        backdrop->setTeacherEnent(false);
+        startHint(-100);
+        break;
+    case 5:
+        useLight(kLightNone);
+        backdrop->setTeacherEnent(false);
+        stopHint();
+        startHint(100);
+        break;
+    case 6:
+        backdrop->setTeacherEnent(false);
+        stopHint();
+        if (mapLayer) mapLayer->setTeacherZanTing(false);
+        break;
+    case kShieldLesson:
+        pendingLesson = kShieldLesson;
+        lessonDelay = kShieldLessonDelay;
+        break;
+    case kBombLesson:
+        pendingLesson = kBombLesson;
+        lessonDelay = kBombLessonDelay;
+        break;
+    case 8:
+    case 10:
+        afterLesson();
+        break;
+    default:
+        break;
+    }
+}
+
+TeacherBattle::TeacherBattle() = default;
+TeacherBattle::~TeacherBattle() = default;

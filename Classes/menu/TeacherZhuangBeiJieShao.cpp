@@ -1,0 +1,70 @@
+#include "menu/TeacherZhuangBeiJieShao.h"
+
+#include "menu/PrepareLayer.h"
+#include "plat/Sprite.h"
+
+namespace {
+
+// Per step 1 to 6: the extra chosen for free as the step begins (0: none), the light, the line.
+struct Lesson {
+    int chosenId;
+    int light;
+    const char* text;
+};
+const Lesson kLessons[] = {
+    {0, 1, "zhufu"},      {3, 4, "shouwei"}, {4, 5, "fashi"},
+    {5, 6, "chongsheng"}, {6, 7, "jinqian"}, {7, 3, "zhuangbei"},
+};
+constexpr int kLessonCount = int(sizeof kLessons / sizeof kLessons[0]);
+
+} // namespace
+
+bool TeacherZhuangBeiJieShao::init() {
+    if (!XinShouYinDaoLayer::init()) return false;
+    prepareLayer = PrepareLayer::create();
+    if (prepareLayer) addChild(prepareLayer.get());
+    return true;
+}
+
+void TeacherZhuangBeiJieShao::initTeacherData() {
+    setStepLight(0, 0, 0, 0, 0);
+    setStepLight(1, 40, 657, 100, 100);
+    setStepLight(2, 0, 0, 900, 500);
+    setStepLight(3, 145, 50, 100, 200);
+    setStepLight(4, 340, 657, 100, 100);
+    setStepLight(5, 40, 520, 100, 100);
+    setStepLight(6, 340, 520, 100, 100);
+    setStepLight(7, 40, 375, 100, 100);
+    setStepLight(8, 340, 400, 100, 100);
+    setBackdrop(BackdropZhuangBeiJieShao::create(getStepLight(0)));
+}
+
+void TeacherZhuangBeiJieShao::chooseFree(int id) {
+    if (!prepareLayer) return;
+    prepareLayer->teacherBuyZhuangBei();
+    prepareLayer->preButtonClick(nullptr, id);
+    prepareLayer->teacherBuyZhuangBei();
+}
+
+void TeacherZhuangBeiJieShao::createBackdrop(int stepNumber) {
+    beginStep();
+    if (stepNumber >= 1 && stepNumber <= kLessonCount) {
+        const Lesson& lesson = kLessons[stepNumber - 1];
+        if (lesson.chosenId) chooseFree(lesson.chosenId);
+        useLight(lesson.light);
+        handToLight();
+        showUI(kPartDialogue, true);
+        setSAY(lesson.text);
+        if (stepNumber == 2) {
+            if (plat::Sprite* free = plat::Sprite::create("r26/mianfei.png")) {
+                free->setPosition(320, 165);
+                addChild(free);
+            }
+        }
+    } else if (stepNumber == kLessonCount + 1 && prepareLayer) {
+        prepareLayer->teacherStastGame();
+    }
+}
+
+TeacherZhuangBeiJieShao::TeacherZhuangBeiJieShao() = default;
+TeacherZhuangBeiJieShao::~TeacherZhuangBeiJieShao() = default;

@@ -1,0 +1,341 @@
+#include "menu/UILayer.h"
+
+#include "app/AudioManager.h"
+#include "app/GameScene.h"
+#include "app/Global.h"
+#include "app/VkValue.h"
+#include "battle/BattleLayer.h"
+#include "battle/ItemDropData.h"
+#include "battle/PlayerPlane.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "engine/xml/VkXml.h"
+#include "menu/ActiveSlot.h"
+#include "menu/StaticSlot.h"
+#include "module/actionNumber/VkNumber.h"
+#include "plat/Label.h"
+#include "plat/Log.h"
+#include "plat/Sprite.h"
+#include "plat/Touch.h"
+#include "save/VkEventSaver.h"
+#include "ui/VkUILayer.h"
+#include "ui/VkUILayerManager.h"
+#include "weapon/LaserEmitter.h"
+
+#include <cstdio>
+
+namespace {
+constexpr float W = plat::kCanvasWidth;
+constexpr float H = plat::kCanvasHeight;
+const plat::Color3B kYellow{255, 255, 0};
+const char* const kHudSpx = "1300001";
+const char* const kEnergySpx = "1300002";
+const char* const kStarSpx = "2500003";
+constexpr int kStarUnlit = 12;
+constexpr int kStarLit = 15;
+constexpr int kKeyCoinShower = 7777;
+constexpr int kKeyTutorialDrops = 9977;
+constexpr int kKeyNoDamage = 119;
+constexpr float kRingStep = 0.02f;
+
+VkSpriteX* addSpx(plat::Node* parent, const char* id, int action, float x, float y, float scale = 1,
+                  int z = 0) {
+    VkSpriteX* sprite = ResourcesManager::getInstance()->getSpriteX(id);
+    if (!sprite) return nullptr;
+    sprite->setAction(action);
+    sprite->setPosition(x, y);
+    sprite->setScale(scale);
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+plat::Label* addLabel(plat::Node* parent, const std::string& text, float size, float x, float y) {
+    plat::Label* label = plat::Label::create(text, "Arial", size);
+    if (!label) return nullptr;
+    label->setColor(kYellow);
+    label->setPosition(x, y);
+    parent->addChild(label);
+    return label;
+}
+
+std::string levelText(int level) {
+    char text[32];
+    std::snprintf(text, sizeof text, " Lv: %d", level);
+    return text;
+}
+} // namespace
+
+UILayer::UILayer() = default;
+UILayer::~UILayer() = default;
+
+bool UILayer::init() {
+    if (!plat::Layer::init()) return false;
+    setTouchEnabled(true);
+    return true;
+}
+
+void UILayer::onEnter() {
+    plat::Layer::onEnter();
+    if (!built) {
+        built = true;
+        build();
+    }
+    // Scheduled on the layer itself, so that freezing the map and the battle does not stop the HUD.
+    scheduleUpdate();
+}
+
+void UILayer::onExit() {
+    unscheduleUpdate();
+    plat::Layer::onExit();
+}
+
+void UILayer::build() {
+    Global* global = Global::instance();
+    addSpx(this, kHudSpx, 3, 45, H - 90);
+    addSpx(this, kHudSpx, 4, 30, H - 140, 0.6f);
+    addSpx(this, kHudSpx, 5, 65, H - 140, 0.7f);
+
+    progressBar = StaticSlot::create();
+    progressBar->setKind(ActiveSlot::kClipHorizontal);
+    progressBar->initValue(100, 0);
+    progressBar->setRes(kHudSpx, 0, kHudSpx, 2);
+    progressBar->setPosition(0, H - 39);
+    addChild(progressBar.get());
+    progressBar->updateValue(100, 0);
+
+    const float starX[4] = {0.17f, 0.39f, 0.61f, 0.83f};
+    for (int i = 0; i < 4; ++i)
+        mQi[i] = addSpx(this, kStarSpx, kStarUnlit, starX[i] * W, H - 25);
+    addSpx(this, kStarSpx, 18, 398.4f, H - 25);
+    addSpx(this, kStarSpx, 19, 460, H - 25);
+
+    if (plat::Label* title = addLabel(this, VkXml::sharedXml()->getStringByKey("jiceng"), 15, 1, H - 25))
+        title->setAnchorPoint(plat::Vec2(0, 0));
+    floorLabel = addLabel(this, "1", 15, 30, H - 17);
+
+    if (VkSpriteX* pause = addSpx(this, kHudSpx, 6, W - 90, H - 100)) {
+        plat::Rect bounds;
+        if (pause->getFrameBounds(6, bounds) || pause->getFrameBounds(bounds))
+            pauseRect =
+                plat::Rect(bounds.origin.x + pause->getPositionX(), bounds.origin.y + pause->getPositionY(),
+                           bounds.size.width, bounds.size.height);
+    }
+
+    if (plat::Sprite* bomb = plat::Sprite::create("r25/tb_chongsheng.png")) {
+        bomb->setPosition(60, 50);
+        addChild(bomb);
+    }
+    bombRect = plat::Rect(10, 0, 100, 70);
+    if (plat::Sprite* shield = plat::Sprite::create("r25/tb_bisha.png")) {
+        shield->setPosition(400, 50);
+        addChild(shield);
+    }
+    shieldRect = plat::Rect(380, 0, 100, 70);
+
+    highlight = plat::Node::create();
+    highlight->setPosition(-306, 50);
+    addChild(highlight.get(), 1);
+    if (plat::Sprite* picture = plat::Sprite::create("r25/tb_zhuan.png")) {
+        highlight->addChild(picture);
+        ring = picture;
+    }
+    addSpx(highlight.get(), "1000017", 0, 0, 0);
+
+    shownScore = global->score;
+    scoreDisplay = VkNumber::create();
+    scoreDisplay->initNumber("1300003", 100, H - 90, 30, VkNumber::kGrowRight, shownScore);
+    scoreDisplay->updateScore(shownScore);
+    addChild(scoreDisplay.get());
+    shownCoins = global->playerMoney;
+    coinDisplay = VkNumber::create();
+    coinDisplay->initNumber("1300004", 100, H - 140, 30, VkNumber::kGrowRight, shownCoins);
+    coinDisplay->updateScore(shownCoins);
+    addChild(coinDisplay.get());
+
+    levelLabel = addLabel(this, levelText(level), 20, 20, 480);
+
+    hpSlot = StaticSlot::create();
+    hpSlot->setKind(ActiveSlot::kClipHorizontal);
+    if (PlayerPlane* plane = battlePlayer(); plane && plane->getHp())
+        hpSlot->initValue(int(plane->getHp()->getMaxValue()), int(plane->getHp()->getValue()));
+    hpSlot->setRes(kHudSpx, 0, kHudSpx, 2);
+    hpSlot->setPosition(0, H + 85);
+    addChild(hpSlot.get());
+
+    energySlot = StaticSlot::create();
+    energySlot->setKind(ActiveSlot::kClipVertical);
+    energySlot->initValue(kEnergyMaximum, 0);
+    energySlot->setRes(kEnergySpx, 0, kEnergySpx, 1);
+    energySlot->setPosition(10, 200);
+    addChild(energySlot.get());
+
+    addSpx(this, kEnergySpx, 2, -110, 198);
+    addSpx(this, kEnergySpx, 2, -110, 265.5f);
+    addSpx(this, kEnergySpx, 2, -110, 396.5f);
+    addSpx(this, kEnergySpx, 4, -110, 160);
+}
+
+void UILayer::setPlayer(PlayerPlane* plane) {
+    player = plane;
+}
+
+PlayerPlane* UILayer::battlePlayer() const {
+    if (player) return player.get();
+    BattleLayer* battle = BattleLayer::getRunning();
+    return battle ? battle->getPlayer() : nullptr;
+}
+
+void UILayer::setLayerManager(VkUILayerManager* stack) {
+    layerManager = stack;
+}
+
+VkUILayerManager* UILayer::getLayerManager() const {
+    if (layerManager) return layerManager.get();
+    GameScene* scene = GameScene::running();
+    return scene ? scene->getLayerManager() : nullptr;
+}
+
+bool UILayer::isMenuOpen() const {
+    VkUILayerManager* stack = getLayerManager();
+    if (!stack) return false;
+    for (VkUILayer* layer : stack->getLayers())
+        if (!layer->getIsDead()) return true;
+    return false;
+}
+
+int UILayer::getThreshold() const {
+    return thresholdOf ? thresholdOf(level) : ItemDropData::getLvJingYan(level);
+}
+
+void UILayer::setJinDu(int jinDu) {
+    VkEventSaver* store = VkEventSaver::getInstance();
+    if (jinDu == 22 || jinDu == 44 || jinDu == 66) store->setEventValue(kKeyCoinShower, 1);
+
+    if (highlight) {
+        highlight->setPosition(-240, 0);
+        if (jinDu == 44) highlight->setPosition(420, 50);
+        if (jinDu == 88) highlight->setPosition(36, 50);
+    }
+
+    const int drops = store->getEventValue(kKeyTutorialDrops);
+    if (drops == 7102 && jinDu == 22) store->setEventValue(kKeyTutorialDrops, 71020);
+    if (drops == 7101 && jinDu == 44)
+        store->setEventValue(kKeyTutorialDrops, 71010);
+    else if (jinDu == 66)
+        store->setEventValue(kKeyNoDamage, 0);
+
+    plat::log("%d   ----", jinDu);
+
+    const int lit = jinDu <= 21 ? 0 : jinDu <= 43 ? 1 : jinDu <= 65 ? 2 : 3;
+    for (int i = 0; i < 3; ++i) {
+        if (!mQi[i]) continue;
+        mQi[i]->setAction(i < lit ? kStarLit : kStarUnlit);
+        mQi[i]->setFrame(0);
+    }
+    if (progressBar) progressBar->updateValue(100, float(jinDu - 6));
+}
+
+void UILayer::setJiCeng(int floor) {
+    if (floorLabel) floorLabel->setString(std::to_string(floor));
+}
+
+void UILayer::showLevel() {
+    if (levelLabel) levelLabel->setString(levelText(level));
+}
+
+void UILayer::addUpLv() {
+    ++level;
+    showLevel();
+    if (PlayerPlane* plane = battlePlayer()) plane->setLevelUp(level);
+}
+
+int UILayer::rollToward(int shown, int target) {
+    if (shown < target - 1000) return shown + 1000;
+    if (shown < target - 100) return shown + 100;
+    return shown + 1 >= target ? target : shown + 1;
+}
+
+void UILayer::pulseRing() {
+    if (!ring) return;
+    const float scale = ring->getScale() + (ringShrinking ? -kRingStep : kRingStep);
+    ring->setScale(scale);
+    if (scale > 1) ringShrinking = true;
+    if (scale < 0.5f) ringShrinking = false;
+}
+
+void UILayer::doUpdate(float dt) {
+    if (!built) return;
+    pulseRing();
+    Global* global = Global::instance();
+    shownScore = rollToward(shownScore, global->score);
+    scoreDisplay->updateScore(shownScore);
+    shownCoins = rollToward(shownCoins, global->playerMoney);
+    coinDisplay->updateScore(shownCoins);
+    updateSlot();
+}
+
+void UILayer::updateSlot() {
+    const int threshold = getThreshold();
+    PlayerPlane* plane = battlePlayer();
+    if (plane && plane->getHp())
+        hpSlot->updateValue(int(plane->getHp()->getMaxValue()), int(plane->getHp()->getValue()));
+    Global* global = Global::instance();
+    energySlot->updateValue(threshold, global->playerEnergy);
+    if (global->playerEnergy <= threshold) return;
+    plat::log("%d / %d", global->playerEnergy, threshold);
+    global->playerEnergy = 0;
+    energySlot->updateValue(threshold, 0);
+    levelUp();
+}
+
+void UILayer::levelUp() {
+    PlayerPlane* plane = battlePlayer();
+    if (level > kMaxWeaponLevel - 1) {
+        if (levelLabel) levelLabel->setString(" MAX ");
+        if (plane)
+            plane->addChild(LaserEmitter::create(), -1);
+        else
+            plat::log("UILayer::updateSlot ~~ no player for the free laser");
+        AudioManager::getInstance()->playEffectMusic("music/laser.mp3");
+        return;
+    }
+    ++level;
+    showLevel();
+    if (plane) plane->setLevelUp(level);
+}
+
+void UILayer::onTouchesBegan(const std::vector<plat::Touch*>& touches, plat::Event* event) {
+    if (touches.empty() || !built || isMenuOpen()) return;
+    const plat::Vec2 point = touches.front()->getLocation();
+    if (pauseRect.containsPoint(point)) pressPause();
+    if (bombRect.containsPoint(point) && !bombCooling) pressBomb();
+    if (shieldRect.containsPoint(point) && !shieldCooling) pressShield();
+}
+
+void UILayer::pressPause() {
+    if (pauseCommand) {
+        pauseCommand();
+    } else if (GameScene* scene = GameScene::running()) {
+        scene->gamePause();
+    }
+}
+
+void UILayer::pressBomb() {
+    bombCooling = true;
+    scheduleOnce([this](float) { bombCooling = false; }, kBombCooling, "bombCooling");
+    if (bombCommand) {
+        bombCommand();
+    } else if (GameScene* scene = GameScene::running()) {
+        scene->shiFangDaZhao();
+    }
+}
+
+void UILayer::pressShield() {
+    shieldCooling = true;
+    scheduleOnce([this](float) { shieldCooling = false; }, kShieldCooling, "shieldCooling");
+    if (shieldCommand) {
+        shieldCommand();
+    } else if (GameScene* scene = GameScene::running()) {
+        scene->addPlayerBaoHuZhao();
+    }
+}

@@ -1,0 +1,64 @@
+#pragma once
+// Every projectile of the battle, the player's and the enemies': a node with a damage value that moves itself
+// in its per-frame step, leaves the battle when it flies off the canvas and reacts to a hit in explode().
+// Which side a shot is on is decided by the gun that adds it to one of the battle layer's shot lists.
+
+#include "plat/Node.h"
+#include "plat/Types.h"
+
+#include <memory>
+#include <string>
+
+class BattleLayer;
+class VkSpriteX;
+class VkValue;
+
+class ShotNode : public plat::Node {
+public:
+    static ShotNode* create() { return plat::makeAutoreleased<ShotNode>(); }
+    ~ShotNode() override;
+
+    // The hit reaction of the kind; the plain shot has none. Once a shot is dead it does nothing more.
+    virtual void explode() {}
+
+    // A new look from the SPX resource id playing action (from frame 0) at the shot's origin, added as a
+    // child; an unknown id leaves the shot without a look (it then collides as a point).
+    void setSprite(const std::string& id, int action);
+    VkSpriteX* getSprite() const { return sprite.get(); }
+
+    // Marks the shot dead once it lies more than 10 units outside the canvas.
+    void checkDispear();
+    // Marks the shot dead once it lies more than 100 units outside the canvas: the last word for the kinds
+    // whose own rules may never end their flight.
+    void checkFarAway();
+
+    // Collision rectangle 0 of the look's current frame, moved by the shot's position; without one, an empty
+    // rectangle at the shot's position.
+    plat::Rect getCollisionRect() const;
+    // The width of collision rectangle 0 of the current frame (0 without one).
+    float getCollisionWidth() const;
+
+    VkValue* getDamage() const { return damage.get(); }
+    float getSpeed() const { return speed; }
+    void setSpeed(float s) { speed = s; }
+    float getAcceleration() const { return acceleration; }
+    void setAcceleration(float a) { acceleration = a; }
+
+protected:
+    ShotNode();
+    friend struct plat::Creation;
+    bool init() override;
+
+    // The battle layer the shot flies in (its parent), or null outside a battle.
+    BattleLayer* getBattleLayer() const;
+    // One step along a heading at the current speed: each product is taken in double precision and rounded to
+    // float.
+    void moveAlong(float angle, float dt);
+    // Loads a look of the kind's own when the shot enters the scene (nothing when it already has one).
+    void loadOwnSprite(const std::string& id, float spriteScale, bool stepTwice);
+
+    std::unique_ptr<VkValue> damage;
+    float speed = 0;
+    float acceleration = 0;
+    plat::RefPtr<VkSpriteX> sprite;
+};

@@ -1,0 +1,154 @@
+// The heaviest battle frame on a real GL context (offscreen llvmpipe) with the built content: the witch at
+// level 5 with both escorts and the laser pouring, a boss, three son-mother bursts (189 shots) and two
+// dispersing rings in flight. Prints one line with the median CPU time of a frame (logic and submission, on
+// this thread) and the draws and GL draws of that frame.
+
+#include "app/Global.h"
+#include "app/VkValue.h"
+#include "battle/BattleLayer.h"
+#include "battle/PlayerPlane.h"
+#include "enemy/BigAngle.h"
+#include "engine/script/GameScriptBindings.h"
+#include "engine/xdf/XDFModule.h"
+#include "plat/Director.h"
+#include "plat/FileUtils.h"
+#include "plat/GLBackend.h"
+#include "plat/LayerColor.h"
+#include "plat/Log.h"
+#include "plat/Renderer.h"
+#include "plat/Scene.h"
+#include "save/VkEventSaver.h"
+#include "weapon/DispersonEmitter.h"
+#include "weapon/MomChildBullet.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr float kDt = 1.0f / 60;
+constexpr int kWarmUpFrames = 30;
+constexpr int kMeasuredFrames = 60;
+constexpr int kRuns = 5;
+
+double threadMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+struct Frame {
+    double cpuMs;
+    int draws, glDraws, shots;
+};
+
+// Builds the heavy moment on a new scene and returns its battle layer.
+BattleLayer* buildBattle() {
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::getInstance().runWithScene(scene);
+    plat::Director::getInstance().mainLoop(kDt);
+    scene->addChild(plat::LayerColor::create(plat::Color4B{28, 22, 48, 255}), -1);
+    VkEventSaver::getInstance()->setEventValue(7101, 1);
+    VkEventSaver::getInstance()->save();
+    Global::instance()->setisBuyAttack(true);
+    Global::instance()->setisBuyDefence(true);
+    BattleLayer* battle = BattleLayer::create();
+    scene->addChild(battle);
+    PlayerPlane* player = battle->getPlayer();
+    player->setPosition(240, 120);
+    player->setLevelUp(5);
+    player->getHp()->setValue(15);
+    battle->enemyQuanSi();
+
+    BigAngle* boss = BigAngle::create();
+    boss->setPosition(240, 640);
+    boss->setStopLine(700);
+    boss->setMaxHp(1e9f);
+    battle->addEnemy(boss);
+
+    for (float x : {120.0f, 240.0f, 360.0f}) {
+        MomChildBullet* mother = MomChildBullet::create();
+        mother->setPosition(x, 520);
+        battle->addEnemyShot(mother);
+        mother->explode();
+    }
+    for (float x : {150.0f, 330.0f}) {
+        plat::Node* holder = plat::Node::create();
+        holder->setPosition(x, 600);
+        battle->addChild(holder);
+        DispersonEmitter* ring = DispersonEmitter::create();
+        holder->addChild(ring);
+        ring->fire();
+    }
+    return battle;
+}
+
+} // namespace
+
+int main() {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        std::fprintf(stderr, "bench_battle_frame: no video: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 857, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    std::unique_ptr<plat::GLBackend> backend = context ? plat::GLBackend::create() : nullptr;
+    if (!backend) {
+        std::fprintf(stderr, "bench_battle_frame: no GL context\n");
+        return 1;
+    }
+    plat::Renderer::getInstance().setBackend(std::move(backend));
+
+    const std::filesystem::path saveDir =
+        std::filesystem::temp_directory_path() / ("broom_bench_battle_" + std::to_string(getpid()));
+    std::filesystem::create_directories(saveDir);
+    plat::FileUtils::getInstance().setWritablePath(saveDir.string());
+    plat::FileUtils::getInstance().setContentRoot(BROOM_CONTENT_DIR);
+    plat::setLogToStderr(false);
+    VkEventSaver::getInstance()->load();
+    GameScriptBindings::open();
+    XDFModule::package("r2");
+    XDFModule::runScript("lib.lua");
+    XDFModule::runScript("load_menu.lua");
+    srand48(7);
+
+    std::vector<Frame> frames;
+    for (int run = 0; run < kRuns; ++run) {
+        BattleLayer* battle = buildBattle();
+        for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+            const double start = threadMs();
+            plat::Director::getInstance().mainLoop(kDt);
+            const double cpu = threadMs() - start;
+            SDL_GL_SwapWindow(window);
+            const plat::RenderStats& stats = plat::Renderer::getInstance().lastFrameStats();
+            const int shots = int(battle->getPlayerShotList().size() + battle->getEnemyShotList().size());
+            if (i >= kWarmUpFrames) frames.push_back({cpu, stats.draws, stats.glDraws, shots});
+        }
+    }
+    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.cpuMs < b.cpuMs; });
+    const Frame& median = frames[frames.size() / 2];
+    std::printf("heaviest frame: cpu_ms=%.3f draws=%d gl_draws=%d\n", median.cpuMs, median.draws,
+                median.glDraws);
+    std::fprintf(stderr, "shots in flight (median frame): %d; fastest %.3f ms, slowest %.3f ms\n",
+                 median.shots, frames.front().cpuMs, frames.back().cpuMs);
+
+    plat::Director::getInstance().end();
+    plat::Renderer::getInstance().setBackend(nullptr);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    std::filesystem::remove_all(saveDir);
+    return 0;
+}

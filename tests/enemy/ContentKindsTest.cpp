@@ -1,0 +1,148 @@
+// The enemy kinds with the game's real content loaded as the loading scene loads it: every look is found,
+// and the bosses' phases wait for their animations to play.
+
+#include "EnemyTestSupport.h"
+#include "LogCapture.h"
+
+#include "app/VkValue.h"
+#include "enemy/BattleShip.h"
+#include "enemy/BigAngle.h"
+#include "enemy/EvilBear.h"
+#include "enemy/GreenDragon.h"
+#include "enemy/MotoAirship.h"
+#include "enemy/Pudding.h"
+#include "enemy/SmallDaimon.h"
+#include "enemy/ToyCopter.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/script/GameScriptBindings.h"
+#include "engine/spritex/VkSpriteX.h"
+#include "engine/xdf/XDFModule.h"
+#include "module/bone2d/AnimationEntity.h"
+#include "module/bone2d/node/BonySprite.h"
+
+#include "plat/FileUtils.h"
+#include "plat/RecordingBackend.h"
+#include "plat/Renderer.h"
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+using namespace enemytest;
+
+namespace {
+
+class ContentFixture : public EnemyFixture {
+protected:
+    static void SetUpTestSuite() {
+        plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
+        plat::FileUtils::getInstance().setContentRoot(std::string(BROOM_BINARY_DIR) + "/content");
+        LogCapture log(LogCapture::Stderr::Silence);
+        GameScriptBindings::open();
+        XDFModule::package("r2");
+        XDFModule::runScript("lib.lua");
+        XDFModule::runScript("load_menu.lua");
+    }
+
+    template <class T> T* addKind(float attackTime = 2) {
+        T* enemy = T::create();
+        enemy->setPosition(240, H + 200);
+        enemy->setStopLine(H - 200);
+        enemy->setAttackTime(attackTime);
+        enemy->setMaxHp(1000);
+        layer->addEnemy(enemy);
+        return enemy;
+    }
+};
+
+float duration(const char* skeleton, const char* animation) {
+    AnimationEntity* entity = ResourcesManager::getInstance()->getBone2DAnimation(skeleton, animation);
+    return entity ? entity->getDuration() : -1;
+}
+
+} // namespace
+
+TEST_F(ContentFixture, EveryKindFindsAllItsLooks) {
+    LogCapture log(LogCapture::Stderr::Keep);
+    ToyCopter* copter = addKind<ToyCopter>();
+    EvilBear* bear = addKind<EvilBear>();
+    MotoAirship* airship = addKind<MotoAirship>();
+    Pudding* pudding = addKind<Pudding>();
+    SmallDaimon* demon = addKind<SmallDaimon>();
+    BattleShip* ship = addKind<BattleShip>();
+    BigAngle* angel = addKind<BigAngle>();
+    GreenDragon* dragon = addKind<GreenDragon>();
+    EXPECT_TRUE(copter->getBody() && copter->getRotor());
+    EXPECT_TRUE(bear->getBody() && bear->getGunSprite());
+    EXPECT_TRUE(airship->getSprite() && airship->getGunSprite(0) && airship->getGunSprite(1));
+    EXPECT_TRUE(pudding->getBody());
+    EXPECT_TRUE(demon->getBody());
+    EXPECT_TRUE(ship->getSprite() && ship->getTurret());
+    EXPECT_TRUE(angel->getBody() && angel->getSprite());
+    EXPECT_TRUE(dragon->getBody());
+    for (BonySprite* body : {copter->getBody(), bear->getBody(), pudding->getBody(), demon->getBody(),
+                             angel->getBody(), dragon->getBody()})
+        if (body) EXPECT_NE(body->getAnimation(), nullptr) << body->getSkeleton();
+    frames(30);
+    EXPECT_EQ(log.count("~~"), 0) << "no look, sprite or animation is missing";
+}
+
+TEST_F(ContentFixture, TheAngelHoldsItsShapeChangeUntilTheAnimationHasPlayed) {
+    const float change = duration("bigAngle", "shapeChange");
+    ASSERT_GT(change, 0.2f);
+    BigAngle* angel = addKind<BigAngle>(3);
+    angel->setTableCounter(50);
+    frames(100);
+    angel->getHp()->setValue(450);
+    frames(1);
+    ASSERT_EQ(angel->getPhase(), 1);
+    EXPECT_EQ(angel->getBody()->getAnimationName(), "shapeChange");
+    int framesInChange = 1;
+    while (angel->getPhase() == 1 && framesInChange < 600) {
+        frames(1);
+        ++framesInChange;
+    }
+    EXPECT_EQ(angel->getPhase(), 2);
+    EXPECT_NEAR(framesInChange, change * 60, 3) << "one play of the shape change";
+    EXPECT_EQ(angel->getBody()->getAnimationName(), "shape2");
+    EXPECT_NE(angel->getLeftHiddenGun(), nullptr);
+}
+
+TEST_F(ContentFixture, TheDragonGoesBackToWaitingAfterEachOneShotAnimation) {
+    GreenDragon* dragon = addKind<GreenDragon>(4);
+    EXPECT_EQ(dragon->getBody()->getAnimationName(), "attackLeft");
+    const int attack = int(std::ceil(duration("dragon", "attackLeft") * 60));
+    ASSERT_LT(attack, 58) << "the left attack plays through before the next step";
+    frames(attack + 3);
+    EXPECT_EQ(dragon->getBody()->getAnimationName(), "wait");
+    EXPECT_FALSE(dragon->getBody()->getPlayAnimationOnce()) << "waiting loops";
+}
+
+TEST_F(ContentFixture, TheCopterShowsItsFiringPoseForATenthOfASecondEveryTwoSeconds) {
+    ToyCopter* copter = addKind<ToyCopter>();
+    std::vector<int> poseStarts;
+    int poseFrames = 0;
+    bool was = false;
+    for (int frame = 1; frame <= 5 * 60; ++frame) {
+        frames(1);
+        const bool pose = copter->getBody()->getAnimationName() == "kaihuo";
+        if (pose && !was) poseStarts.push_back(frame);
+        poseFrames += pose;
+        was = pose;
+    }
+    ASSERT_EQ(poseStarts.size(), 2u);
+    EXPECT_NEAR(poseStarts[0], 120, 1);
+    // The fire timer rests while the pose shows: 2 s plus the tenth of a second between pairs.
+    EXPECT_NEAR(poseStarts[1], 120 + 120 + 6, 1);
+    EXPECT_NEAR(poseFrames, 2 * 6, 2);
+}
+
+TEST_F(ContentFixture, AHitTintsTheListedLooksForFiveFrames) {
+    BattleShip* ship = addKind<BattleShip>();
+    ship->addHurtEff(ship->getPosition());
+    const plat::Color3B tinted{255, 160, 160};
+    EXPECT_EQ(ship->getSprite()->getColor(), tinted);
+    EXPECT_EQ(ship->getTurret()->getColor(), tinted);
+    frames(5);
+    EXPECT_EQ(ship->getSprite()->getColor(), (plat::Color3B{255, 255, 255}));
+}

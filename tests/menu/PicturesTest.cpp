@@ -1,0 +1,129 @@
+// Headless pictures of the battle with its HUD, the open pause menu over the grey overlay, the countdown and
+// the results board with a new record, drawn for real on an offscreen GL context through the game's own
+// scenes. The pictures are written to the build folder for a look; the checks are on what must show.
+
+#include "MenuTestSupport.h"
+#include "OffscreenGL.h"
+
+#include "app/BalanceScene.h"
+#include "app/GameScene.h"
+#include "app/Global.h"
+#include "battle/BattleLayer.h"
+#include "battle/ItemDropData.h"
+#include "menu/GameMenuLayer.h"
+#include "menu/HighScoreLayer.h"
+#include "menu/UILayer.h"
+#include "plat/Director.h"
+#include "plat/Renderer.h"
+#include "save/VkEventSaver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+using menutest::TestScene;
+
+namespace {
+
+struct Canvas {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    // Mean brightness (0 to 765) of the canvas rectangle, y up.
+    double brightness(int x0, int y0, int x1, int y1) const {
+        double sum = 0;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const uint8_t* c = &rgba[size_t((height - 1 - y) * width + x) * 4];
+                sum += c[0] + c[1] + c[2];
+                ++n;
+            }
+        return n ? sum / n : 0;
+    }
+};
+
+class Pictures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        gl_ = std::make_unique<OffscreenGL>(480, 857, "menus");
+        if (!gl_->ready() || !gl_->installBackend()) return;
+        ready_ = true;
+        menutest::loadContent();
+    }
+    static void TearDownTestSuite() {
+        plat::Director::getInstance().end();
+        gl_.reset();
+    }
+    void SetUp() override {
+        if (!ready_) GTEST_SKIP() << "no offscreen GL context: " << gl_->error();
+    }
+
+    // Writes the last drawn frame as menu_NAME.png and returns its pixels.
+    static Canvas shoot(const std::string& name) {
+        Canvas canvas;
+        EXPECT_TRUE(plat::saveCanvasPng(std::string(BROOM_BINARY_DIR) + "/menu_" + name + ".png"));
+        EXPECT_TRUE(
+            plat::Renderer::getInstance().getBackend()->readPixels(canvas.width, canvas.height, canvas.rgba));
+        return canvas;
+    }
+
+    static inline std::unique_ptr<OffscreenGL> gl_;
+    static inline bool ready_ = false;
+};
+
+TEST_F(Pictures, BattlePauseCountdownAndResults) {
+    srand48(7);
+    VkEventSaver* store = VkEventSaver::getInstance();
+    // No tutorials: this is a later battle of a player who has seen them.
+    for (int key : {40001, 40002})
+        store->setEventValue(key, 1);
+    store->setEventValue(40003, 2);
+    store->setEventValue(2, 1200);
+    store->save();
+    Global::instance()->resetDatas();
+
+    plat::Director::getInstance().runWithScene(GameScene::create());
+    TestScene::frames(200);
+    GameScene* battle = GameScene::running();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(battle->getUILayer(), nullptr);
+    Global::instance()->score += 12345;
+    Global::instance()->playerMoney += 67;
+    Global::instance()->playerEnergy = ItemDropData::getLvJingYan(1) / 2;
+    battle->setGameJinDu(33);
+    TestScene::frames(160);
+    const Canvas running = shoot("battle_hud");
+    EXPECT_EQ(battle->getUILayer()->getShownScore(), Global::instance()->getScore());
+
+    battle->gamePause();
+    GameMenuLayer* menu = battle->getGameMenuLayer();
+    ASSERT_NE(menu, nullptr);
+    TestScene::frames(40);
+    ASSERT_EQ(menu->getState(), GameMenuLayer::kStateOpen);
+    const Canvas paused = shoot("pause");
+    // The overlay dims the frozen battle beside the panel.
+    EXPECT_LT(paused.brightness(300, 430, 480, 600), 0.85 * running.brightness(300, 430, 480, 600));
+
+    menu->gameMenuBtnClick(nullptr, GameMenuLayer::kTagResume);
+    TestScene::frames(24 + 45);
+    ASSERT_EQ(menu->getState(), GameMenuLayer::kStateCounting);
+    const Canvas counting = shoot("countdown");
+    // The panel has gone: the top of the canvas shows the dimmed battle again, not the panel's edge.
+    EXPECT_NEAR(counting.brightness(60, 820, 420, 850), paused.brightness(60, 820, 420, 850), 20);
+    TestScene::frames(160);
+    EXPECT_FALSE(battle->getIsPaused());
+    EXPECT_FALSE(battle->getBattleLayer()->getIsPauseUpdate());
+
+    Global::instance()->score = 23456;
+    Global::instance()->playerMoney = 89;
+    store->setEventValue(7001, 4);
+    plat::Director::getInstance().replaceScene(BalanceScene::create());
+    TestScene::frames(300);
+    shoot("results");
+    store->load();
+    EXPECT_EQ(store->getEventValue(2), 23456);
+}
+
+} // namespace

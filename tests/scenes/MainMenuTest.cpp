@@ -1,0 +1,152 @@
+// The main menu: buttons from the second frame, the folding column and the toggle's flip, the sound switch
+// and the host calls.
+
+#include "SceneTestSupport.h"
+
+#include "app/AudioManager.h"
+#include "app/LevelSelectScene.h"
+#include "app/StartScene.h"
+#include "menu/AboutLayer.h"
+#include "menu/HelpLayer.h"
+#include "menu/MainMenuLayer.h"
+
+namespace {
+
+constexpr int kKeySound = 3;
+
+class MainMenuTest : public SceneTest {
+protected:
+    // A start scene after the first start, showing the menu.
+    MainMenuLayer* openMenu() {
+        storeKeys({{40001, 1}});
+        run(StartScene::create());
+        return findLayer<MainMenuLayer>();
+    }
+    // Taps a button and lets its effect (and the toggle's flip) play out.
+    void press(MainMenuLayer* menu, int id, int settle = 30) {
+        tap(menu->getButton(id));
+        frames(settle);
+    }
+    static plat::Vec2 positionOf(MainMenuLayer* menu, int id) { return menu->getButton(id)->getPosition(); }
+};
+
+TEST_F(MainMenuTest, ButtonsArriveOnTheSecondFrameAndAFirstFrameTouchIsSwallowed) {
+    storeKeys({{40001, 1}});
+    run(StartScene::create());
+    MainMenuLayer* menu = findLayer<MainMenuLayer>();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->getButton(MainMenuLayer::kStartId), nullptr);
+    EXPECT_EQ(menu->getState(), 1);
+    // The start button's place: taken by the menu itself, which has no button there yet.
+    tap(plat::Vec2(plat::kCanvasWidth / 2, 120));
+    frames(1);
+    EXPECT_NE(runningAs<StartScene>(), nullptr);
+    EXPECT_EQ(menu->getState(), 2);
+    for (int id : {0, 1, 2, 4, 5, 7, 17})
+        EXPECT_NE(menu->getButton(id), nullptr) << id;
+}
+
+TEST_F(MainMenuTest, StartLeadsToTheStageSelect) {
+    MainMenuLayer* menu = openMenu();
+    frames(30); // the start button has grown
+    press(menu, MainMenuLayer::kStartId, 1);
+    EXPECT_NE(runningAs<LevelSelectScene>(), nullptr);
+}
+
+TEST_F(MainMenuTest, TheToggleFoldsTheColumnOutAndBackWithTheIconFlipping) {
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    ASSERT_EQ(menu->getFlipMode(), 0);
+    EXPECT_EQ(menu->getToggleIcon()->getAction(), 5);
+    press(menu, MainMenuLayer::kToggleId);
+    EXPECT_EQ(menu->getFlipMode(), 0);
+    EXPECT_EQ(menu->getToggleIcon()->getAction(), 6);
+    EXPECT_FLOAT_EQ(menu->getToggleIcon()->getScaleY(), 1);
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kHelpId), plat::Vec2(50, 120));
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kAboutId), plat::Vec2(50, 200));
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kSoundId), plat::Vec2(50, 315));
+
+    press(menu, MainMenuLayer::kToggleId);
+    EXPECT_EQ(menu->getToggleIcon()->getAction(), 5);
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kHelpId), plat::Vec2(50, 30));
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kAboutId), plat::Vec2(50, 30));
+    EXPECT_EQ(positionOf(menu, MainMenuLayer::kSoundId), plat::Vec2(50, 65));
+}
+
+TEST_F(MainMenuTest, TheColumnIgnoresTapsWhileTheIconFlips) {
+    musicEnabled = false;
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    press(menu, MainMenuLayer::kToggleId, 0);
+    frames(3);
+    ASSERT_NE(menu->getFlipMode(), 0);
+    // The column is on its way out: the taps land on the moving buttons and do nothing.
+    press(menu, MainMenuLayer::kToggleId, 0);
+    EXPECT_EQ(menu->getFlipMode(), 2);
+    press(menu, MainMenuLayer::kSoundId, 0);
+    press(menu, MainMenuLayer::kHelpId, 0);
+    EXPECT_FALSE(menu->getIsSoundOn());
+    EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
+    frames(30);
+    EXPECT_EQ(menu->getToggleIcon()->getAction(), 6);
+    press(menu, MainMenuLayer::kHelpId, 1);
+    EXPECT_NE(findLayer<HelpLayer>(), nullptr);
+}
+
+TEST_F(MainMenuTest, WithMusicDisabledByTheHostTheSwitchShowsOffAndTurnsOnSaved) {
+    musicEnabled = false;
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    EXPECT_FALSE(menu->getIsSoundOn());
+    EXPECT_EQ(menu->getSoundIcon()->getAction(), 8);
+    EXPECT_EQ(key(kKeySound), -1);
+    EXPECT_FALSE(AudioManager::getInstance()->getIsAudioOpen());
+
+    press(menu, MainMenuLayer::kToggleId);
+    press(menu, MainMenuLayer::kSoundId);
+    EXPECT_TRUE(menu->getIsSoundOn());
+    EXPECT_EQ(menu->getSoundIcon()->getAction(), 7);
+    EXPECT_TRUE(AudioManager::getInstance()->getIsAudioOpen());
+    EXPECT_EQ(savedKey(kKeySound), 1);
+
+    press(menu, MainMenuLayer::kSoundId);
+    EXPECT_EQ(menu->getSoundIcon()->getAction(), 8);
+    EXPECT_EQ(savedKey(kKeySound), -1);
+}
+
+TEST_F(MainMenuTest, WithMusicEnabledTheSwitchShowsOn) {
+    MainMenuLayer* menu = openMenu();
+    frames(2);
+    EXPECT_TRUE(menu->getIsSoundOn());
+    EXPECT_EQ(menu->getSoundIcon()->getAction(), 7);
+    EXPECT_EQ(key(kKeySound), 1);
+}
+
+TEST_F(MainMenuTest, HelpAndAboutOpenOnTheMenusStackAndHostButtonsCallTheHost) {
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    press(menu, MainMenuLayer::kExitId, 1);
+    EXPECT_EQ(exitCalls, 1);
+    press(menu, MainMenuLayer::kMoreGameId, 1);
+    EXPECT_EQ(moreGameCalls, 1);
+
+    press(menu, MainMenuLayer::kToggleId);
+    press(menu, MainMenuLayer::kAboutId, 1);
+    auto* about = findLayer<AboutLayer>();
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(about->getParent(), menu->getParent());
+}
+
+TEST_F(MainMenuTest, ADisabledMenuIgnoresEveryClick) {
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    menu->setIsEnable(false);
+    for (int id : {0, 4, 5, 17})
+        menu->menuButtonClick(menu->getButton(id), id);
+    frames(1);
+    EXPECT_NE(runningAs<StartScene>(), nullptr);
+    EXPECT_EQ(exitCalls + moreGameCalls, 0);
+    EXPECT_EQ(menu->getFlipMode(), 0);
+}
+
+} // namespace

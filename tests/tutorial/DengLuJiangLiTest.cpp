@@ -1,0 +1,109 @@
+#include "TutorialTestSupport.h"
+
+#include "menu/DengLuJiangLi.h"
+#include "plat/Menu.h"
+#include "plat/Sprite.h"
+#include "save/VkEventSaver.h"
+
+#include <vector>
+
+namespace {
+
+using tutorialtest::TutorialTest;
+
+constexpr int kGold = 1, kBombs = 7101, kShields = 7102;
+
+class DengLuJiangLiTest : public TutorialTest {
+protected:
+    // A panel at the canvas centre, in the running scene.
+    DengLuJiangLi* panel(int day) {
+        DengLuJiangLi* p = DengLuJiangLi::create(day);
+        p->setPosition(plat::kCanvasWidth / 2, plat::kCanvasHeight / 2);
+        scene->addChild(p);
+        return p;
+    }
+    // The claim button: the menu at (-100, -40) and the item's lower-left corner at (0, -235) in it.
+    void tapClaim() { tap(plat::kCanvasWidth / 2 - 100 + 10, plat::kCanvasHeight / 2 - 275 + 10); }
+};
+
+TEST_F(DengLuJiangLiTest, StampsEarlierDaysUncoversTodayAndShadesTheRest) {
+    struct Case {
+        int day;
+        std::vector<int> stamped;
+        std::vector<int> shaded;
+    };
+    const std::vector<Case> cases = {
+        {1, {}, {2, 3, 4, 5, 6, 7}},
+        {4, {1, 2, 3}, {5, 6, 7}},
+        {7, {1, 2, 3, 4, 5, 6}, {}},
+    };
+    for (const Case& c : cases) {
+        plat::RefPtr<DengLuJiangLi> p(DengLuJiangLi::create(c.day));
+        std::vector<int> stamped, shaded;
+        for (int d = 1; d <= DengLuJiangLi::kDays; ++d) {
+            ASSERT_NE(p->getStamp(d), nullptr);
+            if (p->getStamp(d)->isVisible()) {
+                stamped.push_back(d);
+                EXPECT_EQ(p->getStamp(d)->getPosition(), DengLuJiangLi::stampPosition(d));
+            }
+            if (p->getShade(d)->isVisible()) shaded.push_back(d);
+        }
+        EXPECT_EQ(stamped, c.stamped) << "day " << c.day;
+        EXPECT_EQ(shaded, c.shaded) << "day " << c.day;
+    }
+    EXPECT_EQ(DengLuJiangLi::stampPosition(5), plat::Vec2(-65, -135));
+}
+
+TEST_F(DengLuJiangLiTest, ClaimOnAFreshInstallPaysExactlyTheRewardOnce) {
+    ASSERT_EQ(VkEventSaver::getInstance()->getEventValue(kGold), -1);
+    DengLuJiangLi* p = panel(1);
+    tapClaim();
+    EXPECT_TRUE(p->getIsClaimed());
+    EXPECT_TRUE(p->getStamp(1)->isVisible());
+    tapClaim();
+    p->lingQu();
+    EXPECT_EQ(savedValue(kGold), 500);
+}
+
+TEST_F(DengLuJiangLiTest, DayRewardsAddToWhatIsStored) {
+    VkEventSaver::getInstance()->setEventValue(kGold, 20);
+    VkEventSaver::getInstance()->setEventValue(kBombs, 3);
+    panel(2)->lingQu();
+    EXPECT_EQ(savedValue(kGold), 1020);
+    EXPECT_EQ(savedValue(kBombs), 4);
+    panel(7)->lingQu();
+    EXPECT_EQ(savedValue(kBombs), 8);
+    EXPECT_EQ(savedValue(kShields), 2);
+}
+
+TEST_F(DengLuJiangLiTest, ShieldEventBlocksTheButtonAndTeacherClaimPaysNothing) {
+    DengLuJiangLi* p = panel(1);
+    p->setIsShieldEvent(true);
+    tapClaim();
+    EXPECT_FALSE(p->getIsClaimed());
+    EXPECT_FALSE(p->getStamp(1)->isVisible());
+    EXPECT_EQ(p->getNumberOfRunningActions(), 0);
+
+    p->setIsShieldEvent(false);
+    p->teacherLingQu();
+    EXPECT_TRUE(p->getIsClaimed());
+    EXPECT_TRUE(p->getStamp(1)->isVisible());
+    p->lingQu();
+    EXPECT_EQ(savedValue(kGold), -1);
+}
+
+TEST_F(DengLuJiangLiTest, ClaimStampsAndSendsThePanelOffTheTop) {
+    DengLuJiangLi* p = panel(3);
+    p->setTeacher();
+    EXPECT_EQ(p->getClaimMenu()->getPositionX(), -500);
+    p->teacherLingQu();
+    EXPECT_EQ(p->getStamp(3)->getScale(), 4);
+    frames(20);
+    EXPECT_EQ(p->getStamp(3)->getScale(), 1);
+    EXPECT_EQ(p->getStamp(3)->getPosition(), DengLuJiangLi::stampPosition(3));
+    EXPECT_EQ(p->getPositionY(), plat::kCanvasHeight / 2);
+    frames(50);
+    EXPECT_NEAR(p->getPositionY(), 2 * plat::kCanvasHeight, 0.01);
+}
+
+} // namespace
