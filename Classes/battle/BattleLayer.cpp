@@ -29,6 +29,7 @@
 #include "weapon/LaserEmitter.h"
 #include "weapon/ShotNode.h"
 #include "weapon/TrackShotEmitter.h"
+#include "weapon/Weapon.h"
 
 #include <algorithm>
 #include <typeindex>
@@ -210,7 +211,7 @@ void BattleLayer::doUpdate(float dt) {
     if (player->isDying()) {
         plat::log("dying ..");
         deathTimer -= dt;
-        if (deathTimer <= 0) showResults();
+        if (deathTimer <= kTimerDone) showResults();
         return;
     }
     if (TrackShotEmitter* track = player->getTrackGum()) track->doUpdate2(dt);
@@ -232,7 +233,7 @@ void BattleLayer::showResults() {
 
 void BattleLayer::updatePlayerDir(float dt) {
     dirTimer -= dt;
-    if (dirTimer > 0) return;
+    if (dirTimer > kTimerDone) return;
     dirTimer = 0;
     const float x = player->getPositionX();
     if (x < lastPos.x - 15) {

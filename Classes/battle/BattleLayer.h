@@ -70,7 +70,9 @@ public:
     EffectList& getEffectList() { return effectList; }
     ItemList& getItemList() { return itemList; }
 
-    // Each adds the object as a child of this layer (at z 0) and to its list; null is skipped.
+    // Each adds the object as a child of this layer and to its list; null is skipped. The z sorts the
+    // drawing: enemies, pickups, player shots, enemy shots and effects in rising bands below the player (z
+    // 100), one z per kind inside a band so that a kind's objects are drawn together.
     void addEnemy(EnemyObj* enemy);
     void addPlayerShot(ShotNode* shot);
     void addEnemyShot(ShotNode* shot);

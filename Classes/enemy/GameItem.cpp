@@ -50,10 +50,13 @@ GameItem::~GameItem() = default;
 void GameItem::setType(int k) {
     kind = k;
     if (sprite) sprite->removeFromParentAndCleanup(true);
+    if (picture) picture->removeFromParentAndCleanup(true);
+    picture.reset();
     sprite = ResourcesManager::getInstance()->getSpriteX("1400001");
     const bool known = kind >= 1 && kind <= 8;
     if (known && ITEM_LOOKS[kind - 1].picture) {
-        if (plat::Sprite* picture = plat::Sprite::create(ITEM_LOOKS[kind - 1].picture)) addChild(picture, 2);
+        picture = plat::Sprite::create(ITEM_LOOKS[kind - 1].picture);
+        if (picture) addChild(picture.get(), 2);
     }
     if (!sprite) return;
     sprite->setAction(known ? ITEM_LOOKS[kind - 1].action : 0);

@@ -7,6 +7,9 @@
 #include "plat/Types.h"
 
 class VkSpriteX;
+namespace plat {
+class Sprite;
+}
 
 class GameItem : public MoveItem {
 public:
@@ -49,6 +52,8 @@ protected:
 
     int kind = 0;
     plat::RefPtr<VkSpriteX> sprite;
+    // The extra picture of the bomb and shield items, drawn over the sprite.
+    plat::RefPtr<plat::Sprite> picture;
     float driftX = 0;
     float driftY = 0;
     bool entered = false;

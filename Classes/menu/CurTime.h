@@ -9,6 +9,9 @@ public:
 
     // Reads the local calendar time (four-digit year, month from 1) and logs the six values.
     void getCurTime();
+    // From now on getCurTime reads this moment (seconds since the epoch) instead of the clock, so that a
+    // replayed run reads what the recorded one read.
+    static void setFixedNow(long long secondsSinceEpoch);
 
     int getYear() const { return year; }
     int getMonth() const { return month; }

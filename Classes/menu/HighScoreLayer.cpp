@@ -29,6 +29,7 @@ const char* const kButtonsSpx = "4000006";
 constexpr int kBadgeLook = 4;
 constexpr int kPlayAgainLook = 5;
 constexpr int kMainMenuLook = 6;
+constexpr float kBadgeArtCentre = 65;
 
 // One counting step toward the target, never past it: by `big`, by 100, then by 1.
 int countToward(int shown, int target, int big) {
@@ -136,6 +137,8 @@ void HighScoreLayer::showRecordBadge() {
     addChild(recordBadge.get(), 5);
     recordBadge->runAction(plat::ScaleTo::create(0.5f, 1));
     if (VkSpriteX* rays = ResourcesManager::getInstance()->getSpriteX("4000007")) {
+        // The badge's art stands to the right of its node; the rays turn about their own centre under it.
+        rays->setPosition(kBadgeArtCentre, 0);
         recordBadge->addChild(rays, -1);
         rays->runAction(plat::Repeat::create(plat::RotateBy::create(3, -360), 10000));
     }

@@ -113,12 +113,9 @@ void UILayer::build() {
         title->setAnchorPoint(plat::Vec2(0, 0));
     floorLabel = addLabel(this, "1", 15, 30, H - 17);
 
+    // The sprite answers its frame bounds already moved by its position, in the layer's coordinates.
     if (VkSpriteX* pause = addSpx(this, kHudSpx, 6, W - 90, H - 100)) {
-        plat::Rect bounds;
-        if (pause->getFrameBounds(6, bounds) || pause->getFrameBounds(bounds))
-            pauseRect =
-                plat::Rect(bounds.origin.x + pause->getPositionX(), bounds.origin.y + pause->getPositionY(),
-                           bounds.size.width, bounds.size.height);
+        if (!pause->getFrameBounds(6, pauseRect)) pause->getFrameBounds(pauseRect);
     }
 
     if (plat::Sprite* bomb = plat::Sprite::create("r25/tb_chongsheng.png")) {

@@ -1,7 +1,7 @@
 #pragma once
 // The battle HUD, above the map and the battle: the score and coin counters that roll toward Global, the
 // stage-progress bar with its stars, the floor number, the weapon level with the energy gauge that raises
-// it (and fires a free laser once the level is past 5), and the three touch areas of the battle: pause,
+// it (at level 5 a full gauge fires a free laser instead), and the three touch areas of the battle: pause,
 // bomb (cools for 4.2 s) and shield (cools for 4.5 s). It updates itself every frame, so freezing the
 // battle does not stop it. Its touch areas act only while no layer of the scene's layer stack is open; one
 // touch is tested against all three areas.

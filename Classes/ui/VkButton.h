@@ -32,17 +32,20 @@ public:
     // Whether a point in the button's own space lies on it.
     virtual bool containsPoint(const plat::Vec2& point) const = 0;
 
-    // Sets the first listener: operation(sender, userValue) on the target.
-    template <class T>
-    void registerListener(T* target, void (T::*operation)(plat::Node*, intptr_t), intptr_t userValue) {
-        registerListener(ClickListener([target, operation](plat::Node* sender, intptr_t value) {
-                             (target->*operation)(sender, value);
+    // Sets the first listener: operation(sender, userValue) on the target (a member of the target's class or
+    // of one of its bases).
+    template <class T, class C>
+    void registerListener(T* target, void (C::*operation)(plat::Node*, intptr_t), intptr_t userValue) {
+        C* object = target;
+        registerListener(ClickListener([object, operation](plat::Node* sender, intptr_t value) {
+                             (object->*operation)(sender, value);
                          }),
                          userValue);
     }
     // Sets the second listener: operation() on the target.
-    template <class T> void registerListener(T* target, void (T::*operation)()) {
-        registerListener(PlainListener([target, operation] { (target->*operation)(); }));
+    template <class T, class C> void registerListener(T* target, void (C::*operation)()) {
+        C* object = target;
+        registerListener(PlainListener([object, operation] { (object->*operation)(); }));
     }
     void registerListener(ClickListener listener, intptr_t userValue);
     void registerListener(PlainListener listener);

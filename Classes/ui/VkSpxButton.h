@@ -6,7 +6,6 @@
 #include "engine/spritex/VkSpriteX.h"
 #include "ui/VkButton.h"
 
-
 class VkSpxButton : public VkButton {
 public:
     // A button of event type 0 over the sprite; without a sprite an "Assert error" box and no button.

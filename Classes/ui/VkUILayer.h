@@ -2,7 +2,8 @@
 // A widget that stands for one screen on the layer stack. Shield event: a touch that reaches the layer and
 // is not claimed inside it goes no further down (and is still swallowed). Shield update: the stack's
 // dead-layer sweep stops here, so closed layers below stay until this one is gone. Shield visit is stored
-// only.
+// only. The stack does not run its layers' frame update: a screen that needs it (its own doUpdate, its
+// buttons' animation, the dead-widget sweep) schedules its update when it enters the scene.
 
 #include "ui/VkWidget.h"
 

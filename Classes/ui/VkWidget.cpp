@@ -64,5 +64,7 @@ void VkWidget::routeTouchCancelled(plat::Touch* touch, plat::Event* event) {
 
 void VkWidget::update(float dt) {
     SuperObj::update(dt);
+    // A paused widget keeps its dead children as node children too: both lists wait for the same pass.
+    if (getIsPauseUpdate()) return;
     std::erase_if(childWidgets, [](const plat::RefPtr<VkWidget>& w) { return w->getIsDead(); });
 }

@@ -1,6 +1,6 @@
 #include "weapon/DisorderGun.h"
 
-#include "weapon/WeaponRandom.h"
+#include "enemy/GameRandom.h"
 
 DisorderGun::DisorderGun() {
     shotTimer = 0.08f;
@@ -16,5 +16,5 @@ void DisorderGun::setShotData(const std::string& spriteId, float interval, int c
 float DisorderGun::nextShotAngle() {
     const double low = double(aimAngle) - 0.8;
     const double high = double(aimAngle) + 0.8;
-    return float(low + (high - low) * double(weaponrandom::fraction()));
+    return float(low + (high - low) * double(gameRandomFraction()));
 }

@@ -2,9 +2,9 @@
 
 #include "battle/BattleLayer.h"
 #include "battle/PlayerPlane.h"
+#include "enemy/GameRandom.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
-#include "weapon/WeaponRandom.h"
 
 #include <cmath>
 
@@ -67,7 +67,7 @@ void EscortGuard::followPlayer() {
 
 void EscortGuard::randomMove() {
     if (moveSpeed <= 0.0001f) {
-        moveAngle = weaponrandom::between(0, 6.28f);
+        moveAngle = gameRandomRange(0, 6.28f);
         moveSpeed = 1;
     }
     moveSpeed -= 0.01f;

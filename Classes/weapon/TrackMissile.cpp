@@ -3,8 +3,8 @@
 #include "app/VkValue.h"
 #include "battle/BattleLayer.h"
 #include "enemy/EnemyObj.h"
+#include "enemy/GameRandom.h"
 #include "engine/spritex/VkSpriteX.h"
-#include "weapon/WeaponRandom.h"
 #include "weapon/bulletBomb.h"
 
 #include <cmath>
@@ -28,8 +28,8 @@ void TrackMissile::onEnter() {
     setSprite("700004", 0);
     setAngle(1.57f);
     retargetTimer = 0;
-    aimOffsetX = weaponrandom::between(-20, 20);
-    aimOffsetY = weaponrandom::between(-20, 20);
+    aimOffsetX = gameRandomRange(-20, 20);
+    aimOffsetY = gameRandomRange(-20, 20);
 }
 
 void TrackMissile::checkDead() {

@@ -17,11 +17,7 @@ namespace {
 // A record that reads every kind of attribute and a child element, as the level tables' records do.
 class FuzzRecord : public VkXMLData {
 public:
-    static FuzzRecord* create() {
-        auto* record = new FuzzRecord();
-        record->autorelease();
-        return record;
-    }
+    static FuzzRecord* create() { return plat::makeAutoreleased<FuzzRecord>(); }
     void readXML(const tinyxml2::XMLElement* element) override {
         setID(getIntAttribute(element, "id"));
         speed = getFloatAttribute(element, "speed", 1.0f);

@@ -398,8 +398,7 @@ TEST_F(BattleFixture, ResultsCome0_1sOfUnpausedTimeAfterDeath) {
         ++unpaused;
     }
     EXPECT_EQ(resultsMoves, 1);
-    EXPECT_GE(unpaused * (1.0f / 60), 0.1f - 1e-4f);
-    EXPECT_LE(unpaused, 7);
+    EXPECT_EQ(unpaused, 6) << "0.1 s at 60 frames a second";
     EXPECT_EQ(battle->getPlayer()->getLevel(), 0);
     frames(5);
     EXPECT_EQ(resultsMoves, 1) << "the results are asked for once";

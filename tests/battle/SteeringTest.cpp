@@ -164,4 +164,17 @@ INSTANTIATE_TEST_SUITE_P(Threshold, Lean,
                                            LeanCase{15, PlayerPlane::kDirFront},
                                            LeanCase{15.5f, PlayerPlane::kDirSideMirrored}));
 
+TEST_F(BattleFixture, LeanIsSampledEvery15Frames) {
+    BattleLayer* battle = enter(true);
+    PlayerPlane* player = battle->getPlayer();
+    battle->updatePlayerDir(1.0f / 60);
+    player->setPosition(kStart.x + 20, kStart.y);
+    for (int frame = 1; frame < 15; ++frame) {
+        battle->updatePlayerDir(1.0f / 60);
+        ASSERT_EQ(player->getDir(), PlayerPlane::kDirFront) << frame;
+    }
+    battle->updatePlayerDir(1.0f / 60);
+    EXPECT_EQ(player->getDir(), PlayerPlane::kDirSideMirrored);
+}
+
 } // namespace

@@ -5,6 +5,8 @@
 #include "battle/PlayerPlane.h"
 #include "enemy/GameItem.h"
 #include "enemy/MoneyCoin.h"
+#include "weapon/DispersonGun.h"
+#include "weapon/ScatterGun.h"
 #include "weapon/TrackMissile.h"
 
 #include <algorithm>
@@ -162,3 +164,32 @@ TEST_F(PickupFixture, TheMissileSalvoStartsTenMissilesFromTheEdges) {
     }
     EXPECT_NEAR(std::get<0>(got[0]), 68.57f, 0.01f);
 }
+
+struct ItemEffectCase {
+    int kind;
+    int scatterLevel;
+    float hpAfter;
+};
+
+class ItemEffect : public EnemyFixture, public ::testing::WithParamInterface<ItemEffectCase> {};
+
+TEST_P(ItemEffect, AnItemTouchingTheWitchGivesItsKindsEffectAndLeaves) {
+    const ItemEffectCase c = GetParam();
+    PlayerPlane* player = addPlayer({240, 100});
+    player->getHp()->setMaxValue(15);
+    player->getHp()->setValue(1);
+    plat::RefPtr<GameItem> item(GameItem::create());
+    item->setType(c.kind);
+    item->setPosition(240, 112);
+    layer->addItem(item.get());
+    item->setDrift(0, 0);
+    frames(2);
+    EXPECT_EQ(item->getParent(), nullptr) << "collected";
+    EXPECT_EQ(player->getScatterGun()->getLevel(), c.scatterLevel);
+    EXPECT_EQ(player->getDispersGum()->getLevel(), 0) << "the other guns ignore a level-up";
+    EXPECT_FLOAT_EQ(player->getHp()->getValue(), c.hpAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ItemEffect,
+                         ::testing::Values(ItemEffectCase{1, 1, 1}, ItemEffectCase{2, 0, 1},
+                                           ItemEffectCase{7, 0, 15}, ItemEffectCase{9, 0, 1}));

@@ -16,6 +16,7 @@
 #include "plat/Director.h"
 #include "plat/Renderer.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkSpxButton.h"
 
 #include <gtest/gtest.h>
 
@@ -97,16 +98,22 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
     const Canvas running = shoot("battle_hud");
     EXPECT_EQ(battle->getUILayer()->getShownScore(), Global::instance()->getScore());
 
-    battle->gamePause();
+    // The pause area of the HUD opens the menu; the bomb area waits while it is open.
+    UILayer* hud = battle->getUILayer();
+    TestScene::touch(plat::Vec2(plat::kCanvasWidth - 90, plat::kCanvasHeight - 100));
     GameMenuLayer* menu = battle->getGameMenuLayer();
     ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(battle->getIsPaused());
+    EXPECT_TRUE(battle->getBattleLayer()->getIsPauseUpdate());
+    TestScene::touch(plat::Vec2(60, 30));
+    EXPECT_FALSE(hud->getIsBombCooling());
     TestScene::frames(40);
     ASSERT_EQ(menu->getState(), GameMenuLayer::kStateOpen);
     const Canvas paused = shoot("pause");
     // The overlay dims the frozen battle beside the panel.
     EXPECT_LT(paused.brightness(300, 430, 480, 600), 0.85 * running.brightness(300, 430, 480, 600));
 
-    menu->gameMenuBtnClick(nullptr, GameMenuLayer::kTagResume);
+    TestScene::touch(menu->getResumeButton()->convertToWorldSpace(plat::Vec2(0, 0)));
     TestScene::frames(24 + 45);
     ASSERT_EQ(menu->getState(), GameMenuLayer::kStateCounting);
     const Canvas counting = shoot("countdown");

@@ -1,5 +1,5 @@
 // The main menu: buttons from the second frame, the folding column and the toggle's flip, the sound switch
-// and the host calls.
+// and the host calls; the help screen over it.
 
 #include "SceneTestSupport.h"
 
@@ -147,6 +147,27 @@ TEST_F(MainMenuTest, ADisabledMenuIgnoresEveryClick) {
     EXPECT_NE(runningAs<StartScene>(), nullptr);
     EXPECT_EQ(exitCalls + moreGameCalls, 0);
     EXPECT_EQ(menu->getFlipMode(), 0);
+}
+
+TEST_F(MainMenuTest, TheHelpScreenSlidesInInThirtySixFramesSwallowingTouches) {
+    MainMenuLayer* menu = openMenu();
+    frames(30);
+    HelpLayer* help = HelpLayer::create();
+    static_cast<VkUILayerManager*>(menu->getParent())->pushLayer(help);
+    frames(35);
+    EXPECT_GT(help->getPositionY(), 240);
+    EXPECT_EQ(help->getState(), 0);
+    frames(1);
+    EXPECT_FLOAT_EQ(help->getPositionY(), 240);
+    EXPECT_EQ(help->getState(), 1);
+    // The start button under the screen gets nothing.
+    tap(menu->getButton(MainMenuLayer::kStartId));
+    frames(1);
+    EXPECT_NE(runningAs<StartScene>(), nullptr);
+    help->helpBtnClick(nullptr, 0);
+    help->helpBtnClick(nullptr, 0);
+    frames(40);
+    EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
 }
 
 } // namespace

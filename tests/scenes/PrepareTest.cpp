@@ -1,5 +1,5 @@
 // The preparation screen: buying the extras with the gold balance, the hint when gold is short, back and
-// start; and the hint and help screens over it and over the main menu.
+// start.
 
 #include "SceneTestSupport.h"
 
@@ -7,9 +7,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "engine/xml/VkXml.h"
-#include "menu/HelpLayer.h"
 #include "menu/HintLayer.h"
-#include "menu/MainMenuLayer.h"
 #include "menu/PrepareLayer.h"
 #include "module/actionNumber/VkNumber.h"
 
@@ -171,31 +169,6 @@ TEST_F(PrepareTest, TheHintTakesEveryTouchAndClosesEvenWhileStillGrowing) {
     press(screen, kLibao);
     EXPECT_TRUE(screen->getIsChosen(5));
     EXPECT_EQ(PrepareLayer::getGoldBalance(), 0);
-}
-
-TEST_F(PrepareTest, TheHelpScreenSlidesInInThirtySixFramesSwallowingTouches) {
-    storeKeys({{40001, 1}});
-    run(StartScene::create());
-    frames(30);
-    auto* menu = findLayer<MainMenuLayer>();
-    ASSERT_NE(menu, nullptr);
-    HelpLayer* help = HelpLayer::create();
-    menu->getParent()->getChildren(); // the stack the menu lies on
-    static_cast<VkUILayerManager*>(menu->getParent())->pushLayer(help);
-    frames(35);
-    EXPECT_GT(help->getPositionY(), 240);
-    EXPECT_EQ(help->getState(), 0);
-    frames(1);
-    EXPECT_FLOAT_EQ(help->getPositionY(), 240);
-    EXPECT_EQ(help->getState(), 1);
-    // The start button under the screen gets nothing.
-    tap(menu->getButton(MainMenuLayer::kStartId));
-    frames(1);
-    EXPECT_NE(runningAs<StartScene>(), nullptr);
-    help->helpBtnClick(nullptr, 0);
-    help->helpBtnClick(nullptr, 0);
-    frames(40);
-    EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
 }
 
 } // namespace

@@ -1,10 +1,12 @@
 #include "TutorialTestSupport.h"
 
+#include "menu/CurTime.h"
 #include "menu/DengLuJiangLi.h"
 #include "plat/Menu.h"
 #include "plat/Sprite.h"
 #include "save/VkEventSaver.h"
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -104,6 +106,27 @@ TEST_F(DengLuJiangLiTest, ClaimStampsAndSendsThePanelOffTheTop) {
     EXPECT_EQ(p->getPositionY(), plat::kCanvasHeight / 2);
     frames(50);
     EXPECT_NEAR(p->getPositionY(), 2 * plat::kCanvasHeight, 0.01);
+}
+
+TEST(CurTime, AFixedMomentIsReadInsteadOfTheClock) {
+    // 2026-03-04 05:06:07 local time, whatever the zone the test runs in.
+    std::tm local{};
+    local.tm_year = 126;
+    local.tm_mon = 2;
+    local.tm_mday = 4;
+    local.tm_hour = 5;
+    local.tm_min = 6;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    CurTime::setFixedNow(std::mktime(&local));
+    CurTime* now = CurTime::instance();
+    now->getCurTime();
+    EXPECT_EQ(now->getYear(), 2026);
+    EXPECT_EQ(now->getMonth(), 3);
+    EXPECT_EQ(now->getDay(), 4);
+    EXPECT_EQ(now->getHour(), 5);
+    EXPECT_EQ(now->getMinute(), 6);
+    EXPECT_EQ(now->getSecond(), 7);
 }
 
 } // namespace

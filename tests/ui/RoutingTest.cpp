@@ -193,6 +193,16 @@ TEST(LayerStack, PopLayerChangesNothingAndTheLastPushedIsOnTop) {
     EXPECT_EQ(r.stack()->getLayers().size(), 2u);
 }
 
+TEST(LayerStack, TakesTouchesOnlyWhileInTheScene) {
+    Routing r;
+    r.layer("layer", true);
+    plat::RefPtr<VkUILayerManager> stack(r.stack());
+    stack->removeFromParentAndCleanup(true);
+    r.tap(0, Vec2(10, 10));
+    EXPECT_TRUE(r.log.empty());
+    EXPECT_EQ(r.fallthrough.began, 1);
+}
+
 TEST(LayerStack, SweepForgetsTheActiveLayerItRemoves) {
     Routing r;
     ProbeLayer* l = r.layer("layer", true);
@@ -223,13 +233,17 @@ TEST(SuperObj, SetStateSkipsTheCurrentStateButSetStateDirectDoesNot) {
     EXPECT_EQ(obj->getPosition(), Vec2(3, 3));
 }
 
-TEST(VkWidget, DeadChildrenLeaveTheWidgetListAfterTheUpdate) {
+TEST(VkWidget, DeadChildrenLeaveTheWidgetListAfterAnUnpausedUpdate) {
     plat::RefPtr<VkWidget> parent(VkWidget::create());
     VkWidget* a = VkWidget::create();
     VkWidget* b = VkWidget::create();
     parent->addChildWidget(a, 0);
     parent->addChildWidget(b, 0);
     a->setIsDead(true);
+    parent->setIsPauseUpdate(true);
+    parent->update(1.0f / 60);
+    EXPECT_EQ(parent->getChildWidgets().size(), 2u);
+    parent->setIsPauseUpdate(false);
     parent->update(1.0f / 60);
     ASSERT_EQ(parent->getChildWidgets().size(), 1u);
     EXPECT_EQ(parent->getChildWidgets()[0].get(), b);

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <typeinfo>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -41,10 +42,12 @@
 namespace {
 
 // Steers the witch each frame: it looks ahead over the enemy shots (moving as they moved last frame) for the
-// reachable spot that stays clear longest, preferring spots below the enemy it is fighting.
+// reachable spot that stays clear longest, preferring spots below the enemy it is fighting. A slow pilot
+// sees the shots as they were `delay` frames ago.
 class Pilot {
 public:
-    Pilot(float speed, int horizon, float margin) : speed_(speed), horizon_(horizon), margin_(margin) {}
+    Pilot(float speed, int horizon, float margin, int delay = 0)
+        : speed_(speed), horizon_(horizon), margin_(margin), delay_(delay) {}
 
     void step(BattleLayer* battle) {
         PlayerPlane* player = battle->getPlayer();
@@ -61,6 +64,9 @@ public:
             seen[shot.get()] = p;
         }
         lastPos_ = std::move(seen);
+        seenShots_.push_back(shots);
+        if (int(seenShots_.size()) > delay_ + 1) seenShots_.erase(seenShots_.begin());
+        shots = seenShots_.front();
 
         const plat::Vec2 at = player->getPosition();
         const plat::Rect box = player->getHitRect();
@@ -128,7 +134,9 @@ private:
     float speed_;
     int horizon_;
     float margin_;
+    int delay_;
     std::map<const ShotNode*, plat::Vec2> lastPos_;
+    std::vector<std::vector<Shot>> seenShots_;
 };
 
 struct RunReport {
@@ -140,6 +148,7 @@ struct RunReport {
     std::set<int> kindsSeen;
     std::vector<std::pair<int, int>> bossesKilled; // (type, wave)
     std::vector<std::pair<int, int>> waveStarts;   // (wave, frame)
+    std::vector<int> onScreenAtEnd;                // enemy kinds present when the pilot was hit
 };
 
 class BattleRun : public ::testing::Test {
@@ -193,6 +202,17 @@ protected:
             PlayerPlane* player = battle->getPlayer();
             if (player && player->isDying()) {
                 report.died = true;
+                {
+                    const plat::Rect hb = player->getHitRect();
+                    std::printf("DEBUG hit at %.0f,%.0f box %.0f %.0f %.0f %.0f\n", player->getPositionX(), player->getPositionY(), hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
+                    for (const auto& shot : battle->getEnemyShotList()) {
+                        const plat::Rect r = shot->getCollisionRect();
+                        if (std::fabs(r.origin.x - hb.origin.x) < 80 && std::fabs(r.origin.y - hb.origin.y) < 80)
+                            std::printf("DEBUG shot %s at %.0f,%.0f rect %.0f %.0f %.0f %.0f dead %d\n", typeid(*shot).name(), shot->getPositionX(), shot->getPositionY(), r.origin.x, r.origin.y, r.size.width, r.size.height, int(shot->getIsDead()));
+                    }
+                }
+                for (const auto& enemy : battle->getEnemyList())
+                    report.onScreenAtEnd.push_back(enemy->getEnemyType());
                 break;
             }
             if (player) report.maxLevel = std::max(report.maxLevel, player->getLevel());
@@ -250,6 +270,11 @@ protected:
         std::printf(", bosses killed");
         for (const auto& b : r.bossesKilled)
             std::printf(" %d@%d", b.first, b.second);
+        if (r.died) {
+            std::printf(", hit among");
+            for (int k : r.onScreenAtEnd)
+                std::printf(" %d", k);
+        }
         std::printf("\n  wave starts:");
         for (size_t i = 1; i < r.waveStarts.size(); ++i)
             std::printf(" %d:%ds", r.waveStarts[i].first,
@@ -282,11 +307,11 @@ TEST_F(BattleRun, FirstStageItsInterludeAndTheSecondStage) {
 
 TEST_F(BattleRun, DISABLED_PlayTests) {
     const int minutes = std::getenv("BROOM_PLAY_MINUTES") ? std::atoi(std::getenv("BROOM_PLAY_MINUTES")) : 20;
-    for (long seed : {11L, 22L, 33L}) {
-        Pilot careful(9, 40, 8);
-        print("careful", play(careful, 60 * 60 * minutes, 1000, false, seed));
-        Pilot careless(4, 12, 2);
-        print("careless", play(careless, 60 * 60 * minutes, 1000, false, seed));
+    for (long seed : {11L, 22L, 33L, 44L, 55L}) {
+        Pilot skilled(9, 40, 8, 4);
+        print("skilled", play(skilled, 60 * 60 * minutes, 1000, false, seed));
+        Pilot novice(5, 20, 3, 10);
+        print("novice", play(novice, 60 * 60 * minutes, 1000, false, seed));
     }
 }
 

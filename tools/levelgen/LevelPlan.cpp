@@ -38,8 +38,16 @@ SpawnRecord LevelPlan::enemy(int type, int stage, int slot, int count) {
     return r;
 }
 
+int LevelPlan::bossType(int stage) {
+    // The turret ship, the angel and the dragon in the first three stages; then the ship, the dragon and the
+    // angel, so that the angel's second coming (wave 54) lies past wave 49, where it changes its shape; then
+    // the three in turn.
+    static const int opening[6] = {5, 6, 7, 5, 7, 6};
+    return stage <= 6 ? opening[stage - 1] : 5 + (stage - 7) % 3;
+}
+
 SpawnRecord LevelPlan::boss(int stage) {
-    const int type = 5 + (stage - 1) % 3;
+    const int type = bossType(stage);
     const Area& a = kAreas[type];
     SpawnRecord r;
     r.type = type;
@@ -54,7 +62,7 @@ SpawnRecord LevelPlan::boss(int stage) {
 
 std::vector<SpawnRecord> LevelPlan::wave(int number) {
     const int stage = (number - 1) / 9 + 1;
-    const int place = number - 9 * (stage - 1); // 1 to 9
+    const int place = number - 9 * (stage - 1); // 1 to 9; 1 is never read after the first stage
     std::vector<SpawnRecord> out;
     if (place == 9) {
         // Later bosses come with an escort on each side.
@@ -65,13 +73,23 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         out.push_back(boss(stage));
         return out;
     }
-    int count = std::min(2 + (place - 1) / 2 + (stage - 1), 10);
-    if (gentle_ && stage == 1) count = place <= 4 ? 2 : 3;
-    // The first stage meets the toys and the airship; sweets and demons join from the second.
-    const int kinds = stage == 1 ? (place < 5 ? 1 : 3) : std::min(5, 3 + stage / 2);
+    // Kinds in the order they are met: copter, airship, pudding, bear, demon. The first stage brings one
+    // new kind every other wave; every kind flies from the second stage on.
     static const int order[5] = {0, 2, 3, 1, 4};
+    int count = 0, kinds = 5;
+    if (stage == 1) {
+        static const int firstCounts[8] = {2, 2, 3, 3, 3, 4, 4, 4};
+        count = firstCounts[place - 1];
+        kinds = std::min(4, (place + 1) / 2);
+    } else {
+        count = std::min(stage + 1 + (place - 2) / 2, 10);
+    }
+    if (gentle_ && stage == 1) count = place <= 4 ? 2 : 3;
     for (int i = 0; i < count; ++i) {
-        int type = order[(place + i) % kinds];
+        // In the first stage the newest kind leads and the older ones fill in; later the mix turns with the
+        // wave.
+        int type = stage == 1 ? order[(kinds - 1 + i) % kinds] : order[(place + i) % kinds];
+        if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
         if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
         SpawnRecord r = enemy(type, stage, i, count);
         if (gentle_ && stage == 1) r.hp = 10;

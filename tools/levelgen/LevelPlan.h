@@ -1,7 +1,8 @@
 #pragma once
 // The plan of a run's waves. A stage is nine wave numbers (the first of every later stage is skipped by
-// the game); the ninth is a boss, the bosses taking turns. Waves grow from a few ordinary enemies to dense
-// mixes, and every position keeps its enemy inside the kind's wander area.
+// the game); the ninth is a boss, the bosses taking turns. The first stage meets the ordinary kinds one
+// after another in small waves; from the second on every kind flies and the waves grow denser; every
+// position keeps its enemy inside the kind's wander area.
 
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ public:
 private:
     SpawnRecord enemy(int type, int stage, int slot, int count);
     SpawnRecord boss(int stage);
+    static int bossType(int stage);
     int next(int range);
 
     int lastWave_;

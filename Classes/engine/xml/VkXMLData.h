@@ -9,6 +9,8 @@ class XMLElement;
 
 class VkXMLData : public plat::Ref {
 public:
+    // Records start empty: a kind's create() is `return plat::makeAutoreleased<Kind>();`.
+    bool init() { return true; }
     virtual int getID() const { return id_; }
     virtual void setID(int id) { id_ = id; }
     // Fills the record from an element.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-
 class VkNumber : public plat::Node {
 public:
     static constexpr int kGrowLeft = 0;

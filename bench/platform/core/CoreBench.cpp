@@ -12,11 +12,7 @@
 using namespace plat;
 
 struct Shot : Node {
-    static Shot* make() {
-        auto* s = new Shot();
-        s->autorelease();
-        return s;
-    }
+    static Shot* make() { return makeAutoreleased<Shot>(); }
     void doUpdate(float dt) override {
         setPosition(getPositionX(), getPositionY() + 1);
         if (getPositionY() > 900) setIsDead(true);

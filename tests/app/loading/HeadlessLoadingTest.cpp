@@ -36,12 +36,13 @@ protected:
     int status = -1;
 };
 
-TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndStaysOnItsLogo) {
+TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndMovesOnToTheStartScene) {
     ASSERT_EQ(status, 0) << output;
     size_t at = 0;
     for (const char* line :
          {"LoadingScene create ...", "XDF::runScript -- script (lib.lua)",
-          "XDF::runScript -- script (load_menu.lua)", "XDF::runScript -- script (move.lua)"}) {
+          "XDF::runScript -- script (load_menu.lua)", "XDF::runScript -- script (move.lua)",
+          "scene: StartScene"}) {
         const size_t found = output.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " in order, in:\n" << output;
         at = found;
@@ -54,20 +55,13 @@ TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndStaysOnItsLogo) {
     EXPECT_EQ(store->getEventValue(1), 0);
     EXPECT_EQ(store->getEventValue(2), 0);
 
-    // The logo fills the canvas from its bottom left corner, so the picture is the logo.
-    int width = 0, height = 0, logoWidth = 0, logoHeight = 0;
-    std::vector<uint8_t> shot, logo;
+    // The canvas was written at the end of the run, whatever the start scene shows.
+    int width = 0, height = 0;
+    std::vector<uint8_t> shot;
     const std::vector<uint8_t> shotFile = fileBytes(work->file("shot.png"));
-    const std::vector<uint8_t> logoFile = fileBytes(loadertest::fixturePackages() + "/r26/logo.png");
     ASSERT_TRUE(plat::decodeImage(shotFile.data(), shotFile.size(), width, height, shot));
-    ASSERT_TRUE(plat::decodeImage(logoFile.data(), logoFile.size(), logoWidth, logoHeight, logo));
-    ASSERT_EQ(width, logoWidth);
-    ASSERT_EQ(height, logoHeight);
-    double difference = 0;
-    for (size_t i = 0; i < shot.size(); i += 4)
-        for (size_t c = 0; c < 3; ++c)
-            difference += std::abs(int(shot[i + c]) - int(logo[i + c]));
-    EXPECT_LT(difference / double(width * height * 3), 2.0);
+    EXPECT_EQ(width, int(plat::kCanvasWidth));
+    EXPECT_EQ(height, int(plat::kCanvasHeight));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "LoaderTestSupport.h"
 
 #include "app/LoadingScene.h"
+#include "app/StartScene.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/xdf/XDFModule.h"
@@ -95,11 +96,14 @@ TEST_F(LoadingSceneTest, ANewScriptEngineGetsTheBindingsToo) {
     EXPECT_EQ(luaGlobalType("XDFList"), LUA_TTABLE);
 }
 
-TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreAndRunsTheScripts) {
-    LogCapture log;
-    LoadingScene* scene = start(3);
-    ASSERT_EQ(plat::Director::getInstance().getRunningScene(), scene)
-        << "nothing moves on without a start scene";
+TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreRunsTheScriptsAndMovesOn) {
+    LogCapture log{LogCapture::Stderr::Silence};
+    plat::RefPtr<LoadingScene> scene(create());
+    plat::Director::getInstance().runWithScene(scene.get());
+    for (int i = 0; i < 3; ++i)
+        plat::Director::getInstance().mainLoop(1.0f / 60);
+    EXPECT_NE(dynamic_cast<StartScene*>(plat::Director::getInstance().getRunningScene()), nullptr)
+        << "the last script replaces the loading scene with the start scene";
 
     ASSERT_EQ(scene->getChildrenCount(), 1);
     auto* logo = dynamic_cast<plat::Sprite*>(scene->getChildren().front());
@@ -109,8 +113,8 @@ TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreAndRunsTheScripts) 
     EXPECT_EQ(logo->getPosition().x, 0);
     EXPECT_EQ(logo->getPosition().y, 0);
     ASSERT_NE(logo->getTexture(), nullptr);
-    EXPECT_EQ(logo->getTexture()->getPixelsWide(), 480);
-    EXPECT_EQ(logo->getTexture()->getPixelsHigh(), 857);
+    EXPECT_EQ(logo->getTexture()->getPixelsWide(), int(plat::kCanvasWidth));
+    EXPECT_EQ(logo->getTexture()->getPixelsHigh(), int(plat::kCanvasHeight));
 
     VkEventSaver* store = VkEventSaver::getInstance();
     EXPECT_TRUE(std::filesystem::exists(saveDir->path() / "VkSave"));

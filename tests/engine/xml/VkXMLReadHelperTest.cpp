@@ -13,11 +13,7 @@ namespace {
 // A level-table record: its id, kind and speed, and the first drop it names.
 class WaveRecord : public VkXMLData {
 public:
-    static WaveRecord* create() {
-        auto* record = new WaveRecord();
-        record->autorelease();
-        return record;
-    }
+    static WaveRecord* create() { return plat::makeAutoreleased<WaveRecord>(); }
     void readXML(const tinyxml2::XMLElement* element) override {
         setID(getIntAttribute(element, "id"));
         kind = getStrAttribute(element, "kind", "");
@@ -36,11 +32,7 @@ public:
 // A drop entry, read through readXMLItme / readXMLItmes.
 class DropRecord : public VkXMLData {
 public:
-    static DropRecord* create() {
-        auto* record = new DropRecord();
-        record->autorelease();
-        return record;
-    }
+    static DropRecord* create() { return plat::makeAutoreleased<DropRecord>(); }
     void readXML(const tinyxml2::XMLElement* element) override {
         setID(getIntAttribute(element, "id"));
         chance = getFloatAttribute(element, "chance");

@@ -16,12 +16,13 @@ constexpr float DT = 1.0f / 60;
 class ProbeScene : public Scene {
 public:
     static ProbeScene* make(std::vector<std::string>& journal, const std::string& name) {
-        auto* scene = new ProbeScene();
-        scene->init();
-        scene->journal_ = &journal;
-        scene->setName(name);
-        scene->autorelease();
-        return scene;
+        return makeAutoreleased<ProbeScene>(journal, name);
+    }
+    using Scene::init;
+    bool init(std::vector<std::string>& journal, const std::string& name) {
+        journal_ = &journal;
+        setName(name);
+        return Scene::init();
     }
     void onEnter() override {
         Scene::onEnter();

@@ -11,11 +11,13 @@
 class ProbeNode : public plat::Node {
 public:
     static ProbeNode* make(std::vector<std::string>& journal, const std::string& name) {
-        auto* node = new ProbeNode();
-        node->journal_ = &journal;
-        node->setName(name);
-        node->autorelease();
-        return node;
+        return plat::makeAutoreleased<ProbeNode>(journal, name);
+    }
+    using plat::Node::init;
+    bool init(std::vector<std::string>& journal, const std::string& name) {
+        journal_ = &journal;
+        setName(name);
+        return true;
     }
     void doUpdate(float dt) override {
         journal_->push_back(getName());

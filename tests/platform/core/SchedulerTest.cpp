@@ -147,11 +147,13 @@ TEST_F(SchedulerTest, KeysAreSeparatePerTarget) {
 
 struct UpdateProbe : Node {
     static UpdateProbe* make(std::vector<std::string>& journal, const std::string& name) {
-        auto* node = new UpdateProbe();
-        node->journal = &journal;
-        node->setName(name);
-        node->autorelease();
-        return node;
+        return makeAutoreleased<UpdateProbe>(journal, name);
+    }
+    using Node::init;
+    bool init(std::vector<std::string>& journalTo, const std::string& name) {
+        journal = &journalTo;
+        setName(name);
+        return true;
     }
     void doUpdate(float) override { journal->push_back(getName()); }
     std::vector<std::string>* journal = nullptr;

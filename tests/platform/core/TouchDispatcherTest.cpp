@@ -181,12 +181,11 @@ TEST_F(TouchDispatcherTest, CancelGoesToTheClaimerAndFreesTheTouch) {
 
 class TouchLayer : public Layer {
 public:
-    static TouchLayer* make(std::vector<std::string>& journal) {
-        auto* layer = new TouchLayer();
-        layer->init();
-        layer->journal_ = &journal;
-        layer->autorelease();
-        return layer;
+    static TouchLayer* make(std::vector<std::string>& journal) { return makeAutoreleased<TouchLayer>(journal); }
+    using Layer::init;
+    bool init(std::vector<std::string>& journal) {
+        journal_ = &journal;
+        return Layer::init();
     }
     bool onTouchBegan(Touch* touch, Event*) override {
         journal_->push_back("layer began");
