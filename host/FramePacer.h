@@ -1,24 +1,34 @@
 #pragma once
-// Frame timing: 60 frames a second on the wall clock, or exactly 1/60 s per frame as fast as possible.
+// Frame timing. The game's logic always advances in steps of exactly 1/60 s. On the wall clock a frame runs
+// the steps that came due since the last one (a late frame catches up with at most kMaxCatchUp of them;
+// beyond that the game slows down instead of skipping); under fixed step every frame runs one step, as fast
+// as the machine allows.
 
 #include <cstdint>
 
 class FramePacer {
 public:
     static constexpr double kInterval = 1.0 / 60.0;
-    // Longest step a frame may take: after a stall (a dragged window, a debugger) the game moves on
-    // by one sane step instead of jumping.
+    // Longest time a frame may account for: after a stall (a dragged window, a debugger) the game moves on
+    // by a few steps instead of jumping.
     static constexpr double kMaxStep = 0.1;
+    static constexpr int kMaxCatchUp = 4;
 
     explicit FramePacer(bool fixedStep);
 
-    // Marks the start of a frame and answers the seconds it should advance.
+    // Marks the start of a frame and answers the seconds since the last one (kInterval under fixed step).
     double beginFrame();
-    // Sleeps what is left of the frame's interval (never in fixed-step mode).
+    // Marks the start of a frame and answers how many steps it runs: 1 under fixed step, else the steps
+    // due (0 when the frame came early).
+    int beginSteps();
+    // Sleeps until the next step is due (never under fixed step).
     void endFrame();
 
     // The real elapsed time made safe: negative becomes 0, stalls become kMaxStep.
     static double clampStep(double seconds);
+    // Adds `elapsed` seconds to the time `owed` and takes out the whole steps due, at most kMaxCatchUp; the
+    // time owed beyond those is dropped, which is what slows the game down.
+    static int takeSteps(double& owed, double elapsed);
 
 private:
     double secondsSince(uint64_t counter) const;
@@ -27,4 +37,5 @@ private:
     double frequency_;
     uint64_t frameStart_ = 0;
     uint64_t previousStart_ = 0;
+    double owed_ = 0;
 };

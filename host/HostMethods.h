@@ -6,8 +6,8 @@
 class HostMethods {
 public:
     // Registers "isMusicEnabled" "()Z" (answers what `musicEnabled` says at the moment of the call),
-    // "exitGame" "()V" (calls `exitGame`) and "onMoreGame" "()V" (a log line: the desktop has no store page to
-    // open).
+    // "exitGame" "()V" (calls `exitGame`) and "onMoreGame" "()V" (a log line: the desktop has no store page
+    // to open).
     static void install(std::function<bool()> musicEnabled, std::function<void()> exitGame);
     // The same with a fixed answer.
     static void install(bool musicEnabled, std::function<void()> exitGame);

@@ -17,31 +17,48 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 #include <utility>
 
 HostRunner::HostRunner(const Options& options, const std::string& executablePath, AppFactory makeApp,
                        std::function<bool()> soundChoice)
     : options_(options), executablePath_(executablePath), makeApp_(std::move(makeApp)),
       soundChoice_(std::move(soundChoice)),
-      router_([this](const TouchInput& touch) { deliver(touch); },
+      router_([this](const TouchInput& touch) { pending_.push_back(touch); },
               [](float x, float y) { return plat::Director::getInstance().convertToCanvas(x, y); }),
       lifecycle_(
           [this] {
               router_.cancelAll();
+              if (pad_) pad_->releaseAll();
+              // A recording holds nothing but touches, so a visit to the background pauses the battle by
+              // its pause button, which the recording keeps, instead of behind the game's back.
+              if (recorder_.isOpen()) {
+                  if (pad_) pad_->press(PadAction::Pause);
+                  return;
+              }
               if (app_) app_->applicationDidEnterBackground();
           },
           [this] {
-              if (app_) app_->applicationWillEnterForeground();
+              if (!recorder_.isOpen() && app_) app_->applicationWillEnterForeground();
           }) {}
 
 HostRunner::~HostRunner() {
+    recorder_.close();
     HostMethods::uninstall();
     if (app_) plat::Director::getInstance().end();
     app_.reset();
+    pad_.reset();
     // The backend's GL objects go while its context still exists.
     if (backend_) plat::Renderer::getInstance().setBackend(nullptr);
     window_.reset();
     SDL_Quit();
+}
+
+void HostRunner::setGame(HostGame game) {
+    game_ = std::move(game);
 }
 
 void HostRunner::setUpPaths() {
@@ -58,6 +75,42 @@ void HostRunner::setUpPaths() {
     files.setWritablePath(saveDir);
 }
 
+bool HostRunner::setUpRecording() {
+    // The clock is read here, once, before the run: the game is given this moment for the whole run.
+    clock_ = (long long)std::time(nullptr);
+    if (!options_.replay.empty()) {
+        std::ifstream file(options_.replay, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        RecordingHeader header;
+        if (!file || !TouchScript::readHeader(text.str(), header)) {
+            plat::log("HostRunner ~~ %s is not a recording (no '# seed N' line)", options_.replay.c_str());
+            return false;
+        }
+        touchScript_ = TouchScript::parse(text.str(), options_.replay);
+        hasSeed_ = true;
+        seed_ = header.seed;
+        if (header.time) clock_ = *header.time;
+        options_.fixedStep = true;
+    } else {
+        if (!options_.touchScript.empty()) TouchScript::load(options_.touchScript, touchScript_);
+        if (options_.hasSeed) {
+            hasSeed_ = true;
+            seed_ = options_.seed;
+        } else if (!options_.record.empty()) {
+            // A recording must name its seed, so the host picks one instead of leaving it to the game.
+            hasSeed_ = true;
+            seed_ = long((unsigned long long)(clock_ * 2654435761LL) ^ ((unsigned long long)getpid() << 20)) &
+                    0x7fffffffL;
+        }
+    }
+    if (options_.record.empty()) return true;
+    RecordingHeader header;
+    header.seed = seed_;
+    header.time = clock_;
+    return recorder_.open(options_.record, header);
+}
+
 bool HostRunner::setUp() {
     if (options_.headless) {
         // Must be in place before SDL starts: real GL without a display, and silent audio.
@@ -69,7 +122,7 @@ bool HostRunner::setUp() {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     setUpPaths();
-    if (!options_.touchScript.empty()) TouchScript::load(options_.touchScript, touchScript_);
+    if (!setUpRecording()) return false;
 
     window_ = HostWindow::open(options_.windowWidth, options_.windowHeight, options_.headless);
     if (!window_) return false;
@@ -83,14 +136,25 @@ bool HostRunner::setUp() {
     updateViewport();
     HostMethods::install([this] { return !options_.mute && (!soundChoice_ || soundChoice_()); },
                          [this] { quit_ = true; });
+    // Gamepads are players' devices: a headless run has none to open.
+    if (!options_.headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        plat::log("HostRunner: no gamepads (%s)", SDL_GetError());
+    pad_ = std::make_unique<VirtualPad>(game_.pad);
+    if (game_.setClock) game_.setClock(clock_);
 
     app_ = makeApp_ ? makeApp_() : nullptr;
     if (!app_ || !app_->applicationDidFinishLaunching()) {
         plat::log("HostRunner ~~ the game failed to launch");
         return false;
     }
-    // The game seeds from the clock while launching; an explicit seed replaces that one afterwards.
-    if (options_.hasSeed) srand48(options_.seed);
+    // The game seeds from the clock while launching; the run's own seed replaces that one afterwards.
+    if (hasSeed_) srand48(seed_);
+    if (options_.autoplay && options_.replay.empty()) {
+        if (game_.makePlayer)
+            player_ = game_.makePlayer();
+        else
+            plat::log("HostRunner ~~ --autoplay: this program has no built-in player");
+    }
     return true;
 }
 
@@ -104,7 +168,17 @@ void HostRunner::updateViewport() {
     router_.setWindow(width, height, box);
 }
 
+void HostRunner::toggleFullscreen() {
+    SDL_Window* window = window_->window();
+    const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        plat::log("HostRunner ~~ fullscreen could not be switched: %s", SDL_GetError());
+    // The canvas keeps its shape: the letterbox follows the new size.
+    updateViewport();
+}
+
 void HostRunner::deliver(const TouchInput& touch) {
+    recorder_.write({step_, touch.id, touch.phase, touch.canvas.x, touch.canvas.y});
     plat::TouchDispatcher& touches = plat::Director::getInstance().getTouchDispatcher();
     switch (touch.phase) {
     case TouchPhase::Down:
@@ -122,9 +196,19 @@ void HostRunner::deliver(const TouchInput& touch) {
     }
 }
 
-void HostRunner::replayTouches(int frame) {
-    for (const ScriptedTouch& touch : touchScript_.eventsForFrame(frame))
-        deliver({touch.id, touch.phase, plat::Vec2(touch.x, touch.y)});
+void HostRunner::runStep() {
+    std::vector<TouchInput> inputs = std::exchange(pending_, {});
+    for (const ScriptedTouch& touch : touchScript_.eventsForFrame(step_))
+        inputs.push_back({touch.id, touch.phase, plat::Vec2(touch.x, touch.y)});
+    pad_->step(FramePacer::kInterval, inputs);
+    if (player_) player_(step_, inputs);
+    for (const TouchInput& touch : inputs)
+        deliver(touch);
+    plat::Director& director = plat::Director::getInstance();
+    // A stopped game (in the background) takes no step, so the steps count only what the game ran.
+    const bool running = director.isAnimating();
+    director.mainLoop(float(FramePacer::kInterval));
+    if (running) ++step_;
 }
 
 void HostRunner::handleWindowEvent(const SDL_WindowEvent& event) {
@@ -149,17 +233,23 @@ void HostRunner::handleWindowEvent(const SDL_WindowEvent& event) {
 }
 
 void HostRunner::pollEvents() {
+    const bool replaying = !options_.replay.empty();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) {
             quit_ = true;
         } else if (event.type == SDL_WINDOWEVENT) {
             // A headless window is hidden by design; its visibility says nothing about the player.
-            if (!options_.headless) handleWindowEvent(event.window);
-        } else {
+            if (!options_.headless && !replaying) handleWindowEvent(event.window);
+            if (replaying && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) updateViewport();
+        } else if (replaying) {
+            // A replay plays its recording alone: the player's own input would change the run.
+            continue;
+        } else if (!pad_->handleEvent(event)) {
             router_.handleEvent(event);
         }
     }
+    if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
 int HostRunner::run() {
@@ -169,24 +259,31 @@ int HostRunner::run() {
     FramePacer pacer(options_.fixedStep);
     const double frequency = double(SDL_GetPerformanceFrequency());
     bool screenshotWritten = false;
-    for (int frame = 0; !quit_ && (options_.frames == 0 || frame < options_.frames); ++frame) {
-        const double dt = pacer.beginFrame();
+    while (!quit_ && stepsLeft()) {
+        const int due = pacer.beginSteps();
         pollEvents();
-        replayTouches(frame);
         const unsigned drawnBefore = director.getTotalFrames();
         const uint64_t workStart = SDL_GetPerformanceCounter();
-        director.mainLoop(float(dt));
-        const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
-        stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
-        const bool last = quit_ || (options_.frames != 0 && frame + 1 == options_.frames);
+        for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
+            runStep();
+        if (due > 0) {
+            const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
+            stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
+        }
         // The back buffer is only defined until the swap.
-        if (last && !options_.screenshot.empty())
+        if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
             screenshotWritten = plat::saveCanvasPng(options_.screenshot);
         // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
         if (director.getTotalFrames() != drawnBefore) window_->swap();
         pacer.endFrame();
     }
-    if (options_.stats) std::printf("%s\n", stats_.formatLine(FrameStats::peakRssKb()).c_str());
+    const bool recorded = recorder_.close();
+    if (options_.stats) {
+        std::string line = stats_.formatLine(FrameStats::peakRssKb());
+        if (game_.stateHash) line += " state=" + game_.stateHash();
+        std::printf("%s\n", line.c_str());
+    }
     std::fflush(stdout);
+    if (!recorded) return 1;
     return options_.screenshot.empty() || screenshotWritten ? 0 : 1;
 }

@@ -1,22 +1,41 @@
 #pragma once
 // One run of the desktop host: window and GL context, the render backend, the game's application object,
-// the host bridge, and the frame loop with input, lifecycle, replayed touches, screenshot and statistics.
+// the host bridge, and the frame loop. The loop advances the game in fixed steps of 1/60 s (see
+// FramePacer); before each step it hands the game that step's input, all of it as touches: mouse and
+// fingers, the keyboard and gamepads (VirtualPad), a touch script or a replay, and the built-in player. With
+// --record every one of them is written to the recording, numbered by its step.
 
 #include "FrameStats.h"
 #include "Lifecycle.h"
 #include "Options.h"
+#include "TouchRecorder.h"
 #include "TouchRouter.h"
 #include "TouchScript.h"
+#include "VirtualPad.h"
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class HostWindow;
 namespace plat {
 class Application;
 class GLBackend;
 } // namespace plat
+
+// What the host may ask of the game it runs; every part may be left empty (the platform demonstration).
+struct HostGame {
+    // Where the witch and the HUD's buttons are, for the keyboard and gamepads.
+    VirtualPad::Game pad;
+    // The run's state hash for --stats ("state=HEX").
+    std::function<std::string()> stateHash;
+    // Makes the built-in player of --autoplay: a function giving the touches of each step.
+    using Player = std::function<void(int step, std::vector<TouchInput>& out)>;
+    std::function<Player()> makePlayer;
+    // Gives the game the wall-clock time of the run, read once before it starts (seconds since the epoch).
+    std::function<void(long long)> setClock;
+};
 
 class HostRunner {
 public:
@@ -28,28 +47,46 @@ public:
                std::function<bool()> soundChoice = nullptr);
     ~HostRunner();
 
-    // Runs until the frame count is reached, the window closes or the game exits; the process exit status.
+    void setGame(HostGame game);
+
+    // Runs until the step count is reached, the window closes or the game exits; the process exit status.
     int run();
 
 private:
     bool setUp();
+    bool setUpRecording();
     void setUpPaths();
     void updateViewport();
     void pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
+    void toggleFullscreen();
+    // Hands the game the input of the step due and runs it.
+    void runStep();
     void deliver(const TouchInput& touch);
-    void replayTouches(int frame);
+    bool stepsLeft() const { return options_.frames == 0 || step_ < options_.frames; }
 
     Options options_;
     std::string executablePath_;
     AppFactory makeApp_;
     std::function<bool()> soundChoice_;
+    HostGame game_;
     std::unique_ptr<HostWindow> window_;
     plat::GLBackend* backend_ = nullptr; // owned by the renderer
     std::unique_ptr<plat::Application> app_;
     TouchScript touchScript_;
+    TouchRecorder recorder_;
     TouchRouter router_;
+    std::unique_ptr<VirtualPad> pad_;
+    HostGame::Player player_;
     Lifecycle lifecycle_;
     FrameStats stats_;
+    // Touches from the window, held until the next step begins.
+    std::vector<TouchInput> pending_;
+    // The seed of the run (none: the game's own from the clock) and its wall-clock time.
+    bool hasSeed_ = false;
+    long seed_ = 0;
+    long long clock_ = 0;
+    // Logic steps run so far; the touch script and the recording count in these.
+    int step_ = 0;
     bool quit_ = false;
 };

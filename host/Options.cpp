@@ -1,14 +1,17 @@
 #include "Options.h"
 
+#include "TouchScript.h"
+
 #include <cerrno>
-#include <cstdio>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 
 namespace {
 
@@ -50,6 +53,7 @@ const std::map<std::string, FlagSetter>& flags() {
         {"--stats", [](Options& o) { o.stats = true; }},
         {"--mute", [](Options& o) { o.mute = true; }},
         {"--help", [](Options& o) { o.help = true; }},
+        {"--autoplay", [](Options& o) { o.autoplay = true; }},
     };
     return table;
 }
@@ -77,6 +81,18 @@ bool setReadableFile(std::string& field, const std::string& value, std::string& 
     return true;
 }
 
+// A recording to replay: readable, and naming the seed its run began with.
+bool setRecording(std::string& field, const std::string& value, std::string& why) {
+    if (!setReadableFile(field, value, why)) return false;
+    std::ifstream file(value, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    RecordingHeader header;
+    if (TouchScript::readHeader(text.str(), header)) return true;
+    why = "'" + value + "' is not a recording: no '# seed N' line before its first touch";
+    return false;
+}
+
 const std::map<std::string, ValueSetter>& valueOptions() {
     static const std::map<std::string, ValueSetter> table = {
         {"--frames",
@@ -93,14 +109,17 @@ const std::map<std::string, ValueSetter>& valueOptions() {
              return true;
          }},
         {"--save-dir", [](Options& o, const std::string& v, std::string&) { return setPath(o.saveDir, v); }},
-        {"--content", [](Options& o, const std::string& v, std::string&) { return setPath(o.contentDir, v); }},
-        {"--screenshot", [](Options& o, const std::string& v, std::string&) { return setPath(o.screenshot, v); }},
-        {"--touch-script",
-         [](Options& o, const std::string& v, std::string& why) { return setReadableFile(o.touchScript, v, why); }},
-        {"--window",
-         [](Options& o, const std::string& v, std::string&) {
-             return parseWindowSize(v, o.windowWidth, o.windowHeight);
-         }},
+        {"--content",
+         [](Options& o, const std::string& v, std::string&) { return setPath(o.contentDir, v); }},
+        {"--screenshot",
+         [](Options& o, const std::string& v, std::string&) { return setPath(o.screenshot, v); }},
+        {"--touch-script", [](Options& o, const std::string& v,
+                              std::string& why) { return setReadableFile(o.touchScript, v, why); }},
+        {"--record", [](Options& o, const std::string& v, std::string&) { return setPath(o.record, v); }},
+        {"--replay",
+         [](Options& o, const std::string& v, std::string& why) { return setRecording(o.replay, v, why); }},
+        {"--window", [](Options& o, const std::string& v,
+                        std::string&) { return parseWindowSize(v, o.windowWidth, o.windowHeight); }},
     };
     return table;
 }
@@ -166,5 +185,8 @@ std::string usageText() {
            "  --stats              at exit print one line 'stats: key=value ...'\n"
            "  --window WxH         window size in pixels (default 480x857)\n"
            "  --mute               music off\n"
+           "  --autoplay           the built-in player plays, run after run\n"
+           "  --record FILE        write every input as a touch script, '# seed N' first\n"
+           "  --replay FILE        replay a recording exactly: its seed, its touches, fixed steps\n"
            "  --help               this text\n";
 }

@@ -22,6 +22,9 @@ struct Options {
     int windowHeight = int(plat::kCanvasHeight);
     bool mute = false;
     bool help = false;
+    bool autoplay = false;
+    std::string record; // empty: no recording
+    std::string replay; // empty: no replay; else a recording that names its seed
 };
 
 struct OptionsResult {

@@ -87,3 +87,28 @@ std::vector<ScriptedTouch> TouchScript::eventsForFrame(int frame) const {
         result.push_back(*it);
     return result;
 }
+
+bool TouchScript::readHeader(const std::string& text, RecordingHeader& header) {
+    std::istringstream lines(text);
+    std::string line;
+    bool seedFound = false;
+    while (std::getline(lines, line)) {
+        const size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        if (line[first] != '#') break;
+        std::istringstream words(line.substr(first + 1));
+        std::string key;
+        words >> key;
+        if (key == "seed") {
+            long seed = 0;
+            if (words >> seed) {
+                header.seed = seed;
+                seedFound = true;
+            }
+        } else if (key == "time") {
+            long long time = 0;
+            if (words >> time) header.time = time;
+        }
+    }
+    return seedFound;
+}

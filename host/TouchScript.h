@@ -4,6 +4,7 @@
 // just before frame N runs. Blank lines and lines starting with '#' are ignored; a bad line is logged and
 // skipped.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,13 @@ struct ScriptedTouch {
     bool operator==(const ScriptedTouch&) const = default;
 };
 
+// The header of a recording: '#' lines before its first touch, "# seed N" (the run's seed) and "# time T"
+// (the wall-clock moment the game was given, in seconds since the epoch).
+struct RecordingHeader {
+    long seed = 0;
+    std::optional<long long> time;
+};
+
 class TouchScript {
 public:
     // Parses the text; `sourceName` names it in log lines. Events are kept in frame order (stable).
@@ -28,6 +36,8 @@ public:
     // The events of one frame, in file order.
     std::vector<ScriptedTouch> eventsForFrame(int frame) const;
     int badLineCount() const { return badLines_; }
+    // Reads a recording's header; false when there is no "# seed N" line before the first touch.
+    static bool readHeader(const std::string& text, RecordingHeader& header);
 
 private:
     std::vector<ScriptedTouch> events_;

@@ -1,10 +1,13 @@
 // The desktop host of the game: parses the command line and runs the game, or its content viewer, in a
 // window or headless.
 
+#include "AutoPlayer.h"
+#include "GameHooks.h"
 #include "HostRunner.h"
 #include "Options.h"
 
 #include "app/GameApp.h"
+#include "menu/CurTime.h"
 #include "save/VkEventSaver.h"
 
 #include <memory>
@@ -26,5 +29,15 @@ int main(int argc, char** argv) {
             VkEventSaver* store = VkEventSaver::getInstance();
             return !store->hasEventValue(3) || store->getEventValue(3) > 0;
         });
+    HostGame game;
+    game.pad = GameHooks::padGame();
+    game.stateHash = GameHooks::stateHash;
+    game.makePlayer = [] {
+        auto player = std::make_shared<AutoPlayer>();
+        return HostGame::Player(
+            [player](int step, std::vector<TouchInput>& out) { player->step(step, out); });
+    };
+    game.setClock = [](long long now) { CurTime::setFixedNow(now); };
+    runner.setGame(std::move(game));
     return runner.run();
 }

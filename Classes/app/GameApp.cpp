@@ -68,8 +68,12 @@ void GameApp::applicationWillEnterForeground() {
     plat::Director::getInstance().startAnimation();
     if (AudioManager::getInstance()->getIsAudioOpen())
         plat::AudioEngine::getInstance().resumeBackgroundMusic();
-    // A running battle comes back behind its pause menu. A battle scene still being built under the old
-    // scene, or one already paused, is left alone.
+    // A running battle comes back behind its pause menu.
+    pauseRunningBattle();
+}
+
+void GameApp::pauseRunningBattle() {
+    // A battle scene still being built under the old scene, or one already paused, is left alone.
     if (!Global::instance()->getisInGame()) return;
     GameScene* battle = GameScene::running();
     if (battle && battle->getIsEntered() && !battle->getIsPaused()) battle->gamePause();

@@ -13,6 +13,10 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
 
+    // Opens the pause menu over a running, unpaused battle; anything else is left alone. The foreground step
+    // uses it, and so can the host's pause key.
+    static void pauseRunningBattle();
+
     // The content viewer runs instead of the game (set before launching).
     void setShowGallery(bool show) { showGallery_ = show; }
 

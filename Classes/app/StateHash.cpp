@@ -32,7 +32,7 @@ void addGlobal(StateHash::Builder& b) {
     b.addInt(g->getPlayerEnergy());
     b.addFloat(g->getLandMoveSpeed());
     b.addInt(g->getMapLevel());
-    const bool flags[] = {g->getisInGame(),   g->getisBuySkill(),  g->getisBuyDefence(),
+    const bool flags[] = {g->getisInGame(),    g->getisBuySkill(),  g->getisBuyDefence(),
                           g->getisBuyAttack(), g->getisBuyRelive(), g->getisBuyMoney()};
     for (const bool flag : flags)
         b.addInt(flag ? 1 : 0);

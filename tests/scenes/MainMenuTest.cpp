@@ -78,19 +78,20 @@ TEST_F(MainMenuTest, TheColumnIgnoresTapsWhileTheIconFlips) {
     MainMenuLayer* menu = openMenu();
     frames(20);
     press(menu, MainMenuLayer::kToggleId, 0);
-    frames(3);
-    ASSERT_NE(menu->getFlipMode(), 0);
-    // The column is on its way out: the taps land on the moving buttons and do nothing.
-    press(menu, MainMenuLayer::kToggleId, 0);
-    EXPECT_EQ(menu->getFlipMode(), 2);
+    // Most of the way out, clear of the toggle, while the icon still grows back.
+    frames(14);
+    ASSERT_EQ(menu->getFlipMode(), 1);
+    ASSERT_GT(menu->getButton(MainMenuLayer::kAboutId)->getPositionY(), 150);
     press(menu, MainMenuLayer::kSoundId, 0);
-    press(menu, MainMenuLayer::kHelpId, 0);
+    press(menu, MainMenuLayer::kAboutId, 0);
+    press(menu, MainMenuLayer::kToggleId, 0);
     EXPECT_FALSE(menu->getIsSoundOn());
-    EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
+    EXPECT_EQ(findLayer<AboutLayer>(), nullptr);
+    EXPECT_EQ(menu->getFlipMode(), 1);
     frames(30);
     EXPECT_EQ(menu->getToggleIcon()->getAction(), 6);
-    press(menu, MainMenuLayer::kHelpId, 1);
-    EXPECT_NE(findLayer<HelpLayer>(), nullptr);
+    press(menu, MainMenuLayer::kAboutId, 1);
+    EXPECT_NE(findLayer<AboutLayer>(), nullptr);
 }
 
 TEST_F(MainMenuTest, WithMusicDisabledByTheHostTheSwitchShowsOffAndTurnsOnSaved) {

@@ -29,7 +29,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <typeinfo>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -202,15 +201,6 @@ protected:
             PlayerPlane* player = battle->getPlayer();
             if (player && player->isDying()) {
                 report.died = true;
-                {
-                    const plat::Rect hb = player->getHitRect();
-                    std::printf("DEBUG hit at %.0f,%.0f box %.0f %.0f %.0f %.0f\n", player->getPositionX(), player->getPositionY(), hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
-                    for (const auto& shot : battle->getEnemyShotList()) {
-                        const plat::Rect r = shot->getCollisionRect();
-                        if (std::fabs(r.origin.x - hb.origin.x) < 80 && std::fabs(r.origin.y - hb.origin.y) < 80)
-                            std::printf("DEBUG shot %s at %.0f,%.0f rect %.0f %.0f %.0f %.0f dead %d\n", typeid(*shot).name(), shot->getPositionX(), shot->getPositionY(), r.origin.x, r.origin.y, r.size.width, r.size.height, int(shot->getIsDead()));
-                    }
-                }
                 for (const auto& enemy : battle->getEnemyList())
                     report.onScreenAtEnd.push_back(enemy->getEnemyType());
                 break;
@@ -305,13 +295,25 @@ TEST_F(BattleRun, FirstStageItsInterludeAndTheSecondStage) {
     EXPECT_EQ(r.bossesKilled[0].second, 9);
 }
 
+// BROOM_PLAY_MINUTES bounds each run (20 by default); BROOM_PILOTS lists pilots as
+// "speed:horizon:margin:delay" separated by commas (by default a skilled, a medium and a novice one).
 TEST_F(BattleRun, DISABLED_PlayTests) {
-    const int minutes = std::getenv("BROOM_PLAY_MINUTES") ? std::atoi(std::getenv("BROOM_PLAY_MINUTES")) : 20;
+    const char* minutesText = std::getenv("BROOM_PLAY_MINUTES");
+    const int minutes = minutesText ? std::atoi(minutesText) : 20;
+    const char* pilotsText = std::getenv("BROOM_PILOTS");
+    std::string pilots = pilotsText ? pilotsText : "9:40:8:4,7:25:4:8,5:20:3:10";
     for (long seed : {11L, 22L, 33L, 44L, 55L}) {
-        Pilot skilled(9, 40, 8, 4);
-        print("skilled", play(skilled, 60 * 60 * minutes, 1000, false, seed));
-        Pilot novice(5, 20, 3, 10);
-        print("novice", play(novice, 60 * 60 * minutes, 1000, false, seed));
+        size_t start = 0;
+        while (start < pilots.size()) {
+            const size_t end = std::min(pilots.find(',', start), pilots.size());
+            const std::string spec = pilots.substr(start, end - start);
+            start = end + 1;
+            float speed = 0, margin = 0;
+            int horizon = 0, delay = 0;
+            if (std::sscanf(spec.c_str(), "%f:%d:%f:%d", &speed, &horizon, &margin, &delay) != 4) continue;
+            Pilot pilot(speed, horizon, margin, delay);
+            print(spec.c_str(), play(pilot, 60 * 60 * minutes, 1000, false, seed));
+        }
     }
 }
 

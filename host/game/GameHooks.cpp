@@ -1,0 +1,66 @@
+#include "GameHooks.h"
+
+#include "app/GameScene.h"
+#include "app/StateHash.h"
+#include "battle/BattleLayer.h"
+#include "battle/PlayerPlane.h"
+#include "menu/UILayer.h"
+
+namespace GameHooks {
+
+namespace {
+
+// The HUD of a battle that takes input now: entered, not paused and no lesson holding it.
+UILayer* liveHud() {
+    GameScene* scene = GameScene::running();
+    if (!scene || !scene->getIsEntered() || scene->getIsPaused() || scene->getIsLessonFreeze())
+        return nullptr;
+    UILayer* hud = scene->getUILayer();
+    return hud && !hud->isMenuOpen() ? hud : nullptr;
+}
+
+plat::Rect canvasRect(const plat::Node* node, const plat::Rect& rect) {
+    const plat::Vec2 origin = node->convertToWorldSpace(rect.origin);
+    return plat::Rect(origin.x, origin.y, rect.size.width, rect.size.height);
+}
+
+} // namespace
+
+std::optional<plat::Vec2> grabPoint() {
+    UILayer* hud = liveHud();
+    BattleLayer* battle = BattleLayer::getRunning();
+    PlayerPlane* player = battle ? battle->getPlayer() : nullptr;
+    if (!hud || !player || player->isDying()) return std::nullopt;
+    const plat::Vec2 at = battle->convertToWorldSpace(player->getPosition());
+    // The battle picks the witch up within 50 units beside her, 80 below and 60 above.
+    const plat::Vec2 tries[] = {at, at + plat::Vec2(0, 55), at + plat::Vec2(0, -75), at + plat::Vec2(45, 0),
+                                at + plat::Vec2(-45, 0)};
+    for (const plat::Vec2& p : tries) {
+        bool onButton = false;
+        for (const plat::Rect* r : {&hud->getPauseRect(), &hud->getBombRect(), &hud->getShieldRect()})
+            onButton = onButton || canvasRect(hud, *r).containsPoint(p);
+        if (!onButton) return p;
+    }
+    return at;
+}
+
+std::optional<plat::Vec2> buttonPoint(PadAction action) {
+    UILayer* hud = liveHud();
+    if (!hud) return std::nullopt;
+    const plat::Rect& r = action == PadAction::Bomb     ? hud->getBombRect()
+                          : action == PadAction::Shield ? hud->getShieldRect()
+                                                        : hud->getPauseRect();
+    if (r.size.width <= 0 || r.size.height <= 0) return std::nullopt;
+    const plat::Rect c = canvasRect(hud, r);
+    return plat::Vec2(c.getMidX(), c.getMidY());
+}
+
+VirtualPad::Game padGame() {
+    return {grabPoint, buttonPoint};
+}
+
+std::string stateHash() {
+    return StateHash::computeHex();
+}
+
+} // namespace GameHooks
