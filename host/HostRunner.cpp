@@ -196,7 +196,7 @@ void HostRunner::deliver(const TouchInput& touch) {
     }
 }
 
-void HostRunner::runStep() {
+void HostRunner::runStep(bool draw) {
     std::vector<TouchInput> inputs = std::exchange(pending_, {});
     for (const ScriptedTouch& touch : touchScript_.eventsForFrame(step_))
         inputs.push_back({touch.id, touch.phase, plat::Vec2(touch.x, touch.y)});
@@ -207,7 +207,10 @@ void HostRunner::runStep() {
     plat::Director& director = plat::Director::getInstance();
     // A stopped game (in the background) takes no step, so the steps count only what the game ran.
     const bool running = director.isAnimating();
-    director.mainLoop(float(FramePacer::kInterval));
+    if (draw)
+        director.mainLoop(float(FramePacer::kInterval));
+    else
+        director.advance(float(FramePacer::kInterval));
     if (running) ++step_;
 }
 
@@ -264,8 +267,9 @@ int HostRunner::run() {
         pollEvents();
         const unsigned drawnBefore = director.getTotalFrames();
         const uint64_t workStart = SDL_GetPerformanceCounter();
+        // Only the last step of a frame is drawn: the ones before it catch the game up.
         for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
-            runStep();
+            runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
         if (due > 0) {
             const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
             stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);

@@ -60,8 +60,8 @@ private:
     void pollEvents();
     void handleWindowEvent(const SDL_WindowEvent& event);
     void toggleFullscreen();
-    // Hands the game the input of the step due and runs it.
-    void runStep();
+    // Hands the game the input of the step due and runs it, drawn or not.
+    void runStep(bool draw);
     void deliver(const TouchInput& touch);
     bool stepsLeft() const { return options_.frames == 0 || step_ < options_.frames; }
 

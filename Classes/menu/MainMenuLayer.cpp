@@ -52,10 +52,12 @@ void MainMenuLayer::onEnter() {
     scheduleUpdate();
     AudioManager::getInstance()->playBgMusicLoop("music/menu.mp3");
 
-    // Whether music may play at all is the host's answer; neither write is saved here.
+    // Whether music may play at all is the host's answer. Key 3 is the player's choice: the host says "off"
+    // either because the player chose it (key 3 already says so) or because of a host setting such as a
+    // mute option, which must not become the player's choice, so only "on" is written (and not saved here).
     const bool enabled = plat::HostBridge::getInstance().callStaticBoolMethod("isMusicEnabled", "()Z");
     soundOn_ = enabled;
-    VkEventSaver::getInstance()->setEventValue(kKeySound, enabled ? 1 : -1);
+    if (enabled) VkEventSaver::getInstance()->setEventValue(kKeySound, 1);
     AudioManager::getInstance()->setIsAudioOpen(enabled);
 }
 
@@ -149,7 +151,8 @@ void MainMenuLayer::buildButtons() {
         if (soundButton_) soundButton_->addChild(icon);
         soundIcon_ = icon;
     }
-    if (VkEventSaver::getInstance()->getEventValue(kKeySound) > 0) {
+    // Key 3 agrees with the host's answer unless the host holds music off by its own setting, which wins.
+    if (soundOn_ && VkEventSaver::getInstance()->getEventValue(kKeySound) > 0) {
         soundOn_ = true;
         if (soundIcon_) soundIcon_->setAction(kSoundOnLook);
         AudioManager::getInstance()->setIsAudioOpen(true);

@@ -1,6 +1,8 @@
 #include "menu/TeacherZhuangBeiJieShao.h"
 
+#include "engine/spritex/VkSpriteX.h"
 #include "menu/PrepareLayer.h"
+#include "plat/Label.h"
 #include "plat/Sprite.h"
 
 namespace {
@@ -17,10 +19,18 @@ const Lesson kLessons[] = {
 };
 constexpr int kLessonCount = int(sizeof kLessons / sizeof kLessons[0]);
 
+// The standard dialogue place would hide the cost row and the start button the lessons point at: the
+// dialogue covers the explanation panel instead (the lessons explain the extras themselves), the text a
+// little left so that the owl, perched on the box's corner over the gift, hides none of it.
+const plat::Vec2 kBoxAt(240, 285);
+constexpr float kTextX = 220;
+const plat::Vec2 kOwlAt(400, 405);
+
 } // namespace
 
 bool TeacherZhuangBeiJieShao::init() {
     if (!XinShouYinDaoLayer::init()) return false;
+    placeDialogue(kBoxAt, kTextX, kOwlAt);
     prepareLayer = PrepareLayer::create();
     if (prepareLayer) addChild(prepareLayer.get());
     return true;
@@ -46,11 +56,22 @@ void TeacherZhuangBeiJieShao::chooseFree(int id) {
     prepareLayer->teacherBuyZhuangBei();
 }
 
+void TeacherZhuangBeiJieShao::hideExplanation() {
+    if (!prepareLayer) return;
+    // The box is not quite opaque, and the panel's lines would show through next to the owl's.
+    for (plat::Node* part : {static_cast<plat::Node*>(prepareLayer->getNameLabel()),
+                             static_cast<plat::Node*>(prepareLayer->getExplainLabel()),
+                             static_cast<plat::Node*>(prepareLayer->getExplainFrame())}) {
+        if (part) part->setVisible(false);
+    }
+}
+
 void TeacherZhuangBeiJieShao::createBackdrop(int stepNumber) {
     beginStep();
     if (stepNumber >= 1 && stepNumber <= kLessonCount) {
         const Lesson& lesson = kLessons[stepNumber - 1];
         if (lesson.chosenId) chooseFree(lesson.chosenId);
+        hideExplanation();
         useLight(lesson.light);
         handToLight();
         showUI(kPartDialogue, true);

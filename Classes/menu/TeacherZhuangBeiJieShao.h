@@ -24,6 +24,8 @@ protected:
 private:
     // Chooses the extra with the button id for free: gold unchanged, cost shown as 0.
     void chooseFree(int id);
+    // Hides the preparation screen's explanation panel, which lies under the dialogue.
+    void hideExplanation();
 
     plat::RefPtr<PrepareLayer> prepareLayer;
 };

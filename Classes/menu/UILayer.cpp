@@ -309,6 +309,12 @@ void UILayer::onTouchesBegan(const std::vector<plat::Touch*>& touches, plat::Eve
     if (shieldRect.containsPoint(point) && !shieldCooling) pressShield();
 }
 
+void UILayer::setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, const plat::Rect& shield) {
+    pauseRect = pause;
+    bombRect = bomb;
+    shieldRect = shield;
+}
+
 void UILayer::pressPause() {
     if (pauseCommand) {
         pauseCommand();

@@ -76,6 +76,8 @@ public:
     const plat::Rect& getPauseRect() const { return pauseRect; }
     const plat::Rect& getBombRect() const { return bombRect; }
     const plat::Rect& getShieldRect() const { return shieldRect; }
+    // Replaces the three touch areas (in the layer's coordinates) once the HUD is built; for tests.
+    void setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, const plat::Rect& shield);
     VkNumber* getScoreDisplay() const { return scoreDisplay.get(); }
     VkNumber* getCoinDisplay() const { return coinDisplay.get(); }
     plat::Label* getLevelLabel() const { return levelLabel.get(); }

@@ -12,7 +12,11 @@
 namespace {
 
 constexpr int kRevealTag = 7;
+constexpr int kJumpTag = 8;
 constexpr float kRevealTime = 0.5f;
+// The standard dialogue: the box, and the arrow at its lower right.
+const plat::Vec2 kBoxAt(240, 200);
+const plat::Vec2 kArrowFromBox(180, -50);
 
 plat::Sprite* picture(const std::string& path, const plat::Vec2& at) {
     plat::Sprite* sprite = plat::Sprite::create(path);
@@ -62,16 +66,35 @@ void XinShouYinDaoLayer::initUI() {
     addChild(textLabel.get(), 101);
     character = picture("r26/npc.png", plat::Vec2(380, 350));
     if (character) addChild(character.get(), 101);
-    box = picture("r26/kuang.png", plat::Vec2(240, 200));
+    box = picture("r26/kuang.png", kBoxAt);
     if (box) addChild(box.get(), 100);
-    arrow = picture("r26/next.png", plat::Vec2(420, 150));
+    arrow = picture("r26/next.png", kBoxAt + kArrowFromBox);
     if (arrow) {
         addChild(arrow.get(), 100);
-        arrow->runAction(plat::JumpBy::create(400, plat::Vec2(0, 0), 20, 800));
+        jumpArrow();
     }
     hand = makeHand();
     hand->setPosition(400, 100);
     addChild(hand.get(), 1111);
+}
+
+void XinShouYinDaoLayer::jumpArrow() {
+    // The jump hops about the place the arrow had when it began.
+    arrow->stopActionByTag(kJumpTag);
+    plat::Action* jump = plat::JumpBy::create(400, plat::Vec2(0, 0), 20, 800);
+    jump->setTag(kJumpTag);
+    arrow->runAction(jump);
+}
+
+void XinShouYinDaoLayer::placeDialogue(const plat::Vec2& boxCentre, float textX,
+                                       const plat::Vec2& characterAt) {
+    textLabel->setPosition(textX, boxCentre.y);
+    if (box) box->setPosition(boxCentre);
+    if (character) character->setPosition(characterAt);
+    if (arrow) {
+        arrow->setPosition(boxCentre + kArrowFromBox);
+        jumpArrow();
+    }
 }
 
 plat::Node* XinShouYinDaoLayer::makeHand() {

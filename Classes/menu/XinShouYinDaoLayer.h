@@ -60,11 +60,17 @@ protected:
     void handToLight();
     // A node holding an animated "2000003" hand.
     static plat::Node* makeHand();
+    // Moves the dialogue (box, text and arrow keep their places relative to the box) and the character, for
+    // a screen whose parts the standard place would hide.
+    void placeDialogue(const plat::Vec2& boxCentre, float textX, const plat::Vec2& characterAt);
 
     int step = 1;
     std::array<TeacherLight, kStepTableSize> stepTable{};
 
 private:
+    // The arrow's endless jump in place, started anew where the arrow now is.
+    void jumpArrow();
+
     plat::RefPtr<plat::Label> textLabel;
     plat::RefPtr<plat::Sprite> character;
     plat::RefPtr<plat::Sprite> box;

@@ -11,15 +11,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         plat::JsonLimits limits;
         limits.maxDepth = 8;
         int depth = 0;
-        plat::JsonEvents::parse(reinterpret_cast<const char*>(data), size, limits, [&](const plat::JsonEvent& e) {
-            if (e.type == plat::JsonEventType::ObjectBegin || e.type == plat::JsonEventType::ArrayBegin)
-                ++depth;
-            if (e.type == plat::JsonEventType::ObjectEnd || e.type == plat::JsonEventType::ArrayEnd) --depth;
-            if (depth != e.depth || depth < 0 || depth > limits.maxDepth) abort();
-            volatile char sink = 0;
-            for (size_t i = 0; i < e.length; ++i)
-                sink = sink ^ e.text[i];
-            return true;
-        });
+        plat::JsonEvents::parse(
+            reinterpret_cast<const char*>(data), size, limits, [&](const plat::JsonEvent& e) {
+                if (e.type == plat::JsonEventType::ObjectBegin || e.type == plat::JsonEventType::ArrayBegin)
+                    ++depth;
+                if (e.type == plat::JsonEventType::ObjectEnd || e.type == plat::JsonEventType::ArrayEnd)
+                    --depth;
+                if (depth != e.depth || depth < 0 || depth > limits.maxDepth) abort();
+                volatile char sink = 0;
+                for (size_t i = 0; i < e.length; ++i)
+                    sink = sink ^ e.text[i];
+                return true;
+            });
     });
 }

@@ -178,9 +178,11 @@ void AutoPlayer::steer(std::vector<TouchInput>& out) {
         if (lesson->getStep() == 6) target.x = TeacherBattle::kRightMark + 80;
     }
     plat::Vec2 move = target - me;
-    // Away from the shots near her, the nearer the harder.
+    // Away from the shots near her, the nearer the harder, until she tires.
     float nearest = 1e9f;
+    const bool alert = step_ - runStart_ < kAlertSteps;
     for (const auto& shot : battle->getEnemyShotList()) {
+        if (!alert) break;
         if (!shot || shot->getIsDead()) continue;
         const plat::Vec2 away = me - shot->getPosition();
         const float distance = away.length();
@@ -189,6 +191,14 @@ void AutoPlayer::steer(std::vector<TouchInput>& out) {
     }
     const float length = move.length();
     if (length > kStepDistance) move = move * (kStepDistance / length);
+    // A press that something else took (a lesson's backdrop, a button) drags nothing: lift and press again.
+    stuckSteps_ = me == lastWitch_ && length > 1.0f ? stuckSteps_ + 1 : 0;
+    lastWitch_ = me;
+    if (stuckSteps_ > kStuckLimit) {
+        stuckSteps_ = 0;
+        releaseSteering(out);
+        return;
+    }
     steerPoint_ = steerPoint_ + move;
     out.push_back({kSteerTouchId, TouchPhase::Move, steerPoint_});
     // A shot about to hit: shield first, bomb when there is no shield to spend.
@@ -208,14 +218,15 @@ void AutoPlayer::playBattle(GameScene* scene, std::vector<TouchInput>& out) {
     }
     if (UILayer* hud = scene->getUILayer(); hud && hud->getFloorLabel())
         floor_ = std::atoi(hud->getFloorLabel()->getString().c_str());
+    const bool free = tapWait_ == 0 && !tapHeld_;
     if (scene->getIsPaused()) {
         releaseSteering(out);
         if (GameMenuLayer* menu = scene->getGameMenuLayer();
-            menu && tapWait_ == 0 && !tapHeld_ && menu->getState() == GameMenuLayer::kStateOpen)
+            menu && free && menu->getState() == GameMenuLayer::kStateOpen)
             tapButton(menu->getResumeButton(), out);
         return;
     }
-    if (tapWait_ == 0 && !tapHeld_ && playTutorial(scene, out)) return;
+    if (free && playTutorial(scene, out)) return;
     steer(out);
 }
 

@@ -27,6 +27,11 @@ public:
     static constexpr float kStepDistance = 7.0f;
     // Steps between two taps, so that a screen can answer the first before the second comes.
     static constexpr int kTapPause = 20;
+    // Steps the witch may stay put under a moving finger before the finger is lifted and pressed again.
+    static constexpr int kStuckLimit = 20;
+    // The player tires: after this many steps of a run (two minutes) she stops dodging and spending skills,
+    // so that runs end and a long session (a demo, the soak, a balance check) sees run after run.
+    static constexpr int kAlertSteps = 2 * 60 * 60;
 
     // The touches of logic step `step`, appended to `out`.
     void step(int stepNumber, std::vector<TouchInput>& out);
@@ -49,6 +54,8 @@ private:
     int tapWait_ = 0;
     bool steering_ = false;
     plat::Vec2 steerPoint_;
+    plat::Vec2 lastWitch_;
+    int stuckSteps_ = 0;
     int skillWait_ = 0;
     // The run under way: the step its battle began on and the floor the HUD showed last.
     bool inRun_ = false;

@@ -19,8 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -110,12 +110,14 @@ protected:
             if (i != skipped) nodes[i]->visit(renderer, plat::Affine::identity());
         renderer.endFrame();
         int width = 0, height = 0;
-        return renderer.getBackend()->readPixels(width, height, pixels) && width == kWidth && height == kHeight;
+        return renderer.getBackend()->readPixels(width, height, pixels) && width == kWidth &&
+               height == kHeight;
     }
 
     // Pixels within 100 units of (x, y), y up, that differ clearly between the two canvases: a square that
     // holds the largest looks of the sheets (the shield ring is 150 across and empty in its middle).
-    static int changedAround(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float px, float py) {
+    static int changedAround(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, float px,
+                             float py) {
         constexpr int kReach = 100;
         int changed = 0;
         for (int dy = -kReach; dy <= kReach; ++dy)
@@ -153,14 +155,15 @@ TEST_F(ContentRender, SkeletonsDrawAtTheirScales) {
               0.4f);
 }
 
+// The map and the battleship (300 x 380) first, so that they lie under the smaller pictures.
 TEST_F(ContentRender, SpritesDrawAtTheScalesTheCodeUses) {
-    drawSheet("content_sprites", {{"#900001", "", 0, 0, 0, 1.0f},       {"#500007", "", 0, 60, 60, 1.0f},
-                                  {"#1400004", "", 0, 120, 60, 1.0f},   {"#700002", "", 0, 180, 60, 0.6f},
-                                  {"#700009", "", 0, 220, 60, 1.2f},    {"#700003", "", 0, 260, 60, 1.1f},
-                                  {"#700008", "", 0, 300, 60, 0.3f},    {"#700004", "", 0, 340, 60, 1.0f},
-                                  {"#700001", "", 2, 400, 60, 1.0f},    {"#1400001", "", 1, 60, 160, 0.8f},
-                                  {"#1400002", "", 0, 110, 160, 0.5f},  {"#120003", "", 0, 180, 160, 1.0f},
-                                  {"#800001", "", 0, 280, 160, 0.6f},   {"#800002", "", 0, 400, 200, 1.0f},
+    drawSheet("content_sprites", {{"#900001", "", 0, 0, 0, 1.0f},       {"#800002", "", 0, 400, 200, 1.0f},
+                                  {"#500007", "", 0, 60, 60, 1.0f},     {"#1400004", "", 0, 120, 60, 1.0f},
+                                  {"#700002", "", 0, 180, 60, 0.6f},    {"#700009", "", 0, 220, 60, 1.2f},
+                                  {"#700003", "", 0, 260, 60, 1.1f},    {"#700008", "", 0, 300, 60, 0.3f},
+                                  {"#700004", "", 0, 340, 60, 1.0f},    {"#700001", "", 2, 420, 780, 1.0f},
+                                  {"#1400001", "", 1, 60, 160, 0.8f},   {"#1400002", "", 0, 110, 160, 0.5f},
+                                  {"#120003", "", 0, 180, 160, 1.0f},   {"#800001", "", 0, 280, 160, 0.6f},
                                   {"#1000008", "", 0, 240, 320, 1.0f},  {"#1300003", "", 7, 100, 420, 0.6f},
                                   {"#1300004", "", 3, 130, 420, 0.6f},  {"#4000002", "", 7, 240, 460, 1.0f},
                                   {"#2500003", "", 15, 400, 420, 1.0f}, {"#4000008", "", 0, 240, 640, 1.0f}},

@@ -104,7 +104,7 @@ double goldAround(const Picture& picture, int canvasX, int canvasY) {
 }
 
 const std::regex kStatsLine(R"(stats: frames=(\d+) mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
-                            R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)\n)");
+                            R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)( state=[0-9a-f]{16})?\n)");
 
 TEST_F(HostRun, GameRunsHeadlessForItsFramesAndWritesTheCanvas) {
     const RunResult r = run(headless("game.png", "--stats --seed 7 --mute"), kGame);

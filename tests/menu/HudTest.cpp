@@ -1,5 +1,6 @@
 // The battle HUD: the level-up threshold of the energy gauge, the counters rolling toward Global, the
-// progress display, the clipped gauge fill and the cooling of the bomb and shield areas.
+// progress display, the clipped gauge fill, the cooling of the bomb and shield areas and touches in
+// overlapping areas.
 
 #include "MenuTestSupport.h"
 
@@ -205,6 +206,34 @@ TEST_F(Hud, TheBombAndShieldCoolDown) {
     TestScene::frames(20);
     TestScene::touch(shield);
     EXPECT_EQ(shields, 2);
+}
+
+// Where touch areas overlap, one touch does what each of them does (a cooling area still does nothing).
+TEST_F(Hud, ATouchInSeveralAreasDoesEach) {
+    // Pause over the left half, bomb over the lower half, shield over the lower left quarter.
+    const float w = plat::kCanvasWidth, h = plat::kCanvasHeight;
+    hud->setTouchAreas(plat::Rect(0, 0, w / 2, h), plat::Rect(0, 0, w, h / 2),
+                       plat::Rect(0, 0, w / 2, h / 2));
+    struct Case {
+        plat::Vec2 point;
+        int waitFrames; // before the touch
+        int pauses, bombs, shields;
+    };
+    const Case cases[] = {
+        {{100, 600}, 0, 1, 0, 0},   // pause only
+        {{400, 100}, 0, 0, 1, 0},   // bomb only
+        {{100, 100}, 0, 1, 0, 1},   // all three, the bomb cooling
+        {{100, 100}, 280, 1, 1, 1}, // all three, nothing cooling any more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.point.x << "," << c.point.y);
+        TestScene::frames(c.waitFrames);
+        pauses = bombs = shields = 0;
+        TestScene::touch(c.point);
+        EXPECT_EQ(pauses, c.pauses);
+        EXPECT_EQ(bombs, c.bombs);
+        EXPECT_EQ(shields, c.shields);
+    }
 }
 
 TEST_F(Hud, TheTouchAreasWaitWhileAMenuIsOpen) {

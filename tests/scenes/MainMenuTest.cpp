@@ -115,6 +115,35 @@ TEST_F(MainMenuTest, WithMusicDisabledByTheHostTheSwitchShowsOffAndTurnsOnSaved)
     EXPECT_EQ(savedKey(kKeySound), -1);
 }
 
+// A host that holds music off (a mute option) says nothing of the player's choice: the menu shows the
+// switch off but leaves key 3 as the player left it, so a later save cannot turn music off for good.
+TEST_F(MainMenuTest, AHostThatHoldsMusicOffLeavesThePlayersChoiceAlone) {
+    struct Case {
+        std::optional<int> stored;
+    };
+    for (const Case& c : {Case{std::nullopt}, Case{1}, Case{-1}}) {
+        SCOPED_TRACE(c.stored ? *c.stored : 0);
+        plat::Director::getInstance().end();
+        saveDir.emplace("broom_scenes", ScratchDir::Scope::Test);
+        plat::FileUtils::getInstance().setWritablePath(saveDir->path().string());
+        VkEventSaver* store = VkEventSaver::getInstance();
+        store->load();
+        if (c.stored) storeKeys({{kKeySound, *c.stored}});
+        musicEnabled = false;
+        MainMenuLayer* menu = openMenu();
+        frames(2);
+        EXPECT_FALSE(menu->getIsSoundOn());
+        EXPECT_FALSE(AudioManager::getInstance()->getIsAudioOpen());
+        // Anything that saves later on (the results, a tutorial) stores what memory holds.
+        store->save();
+        store->load();
+        EXPECT_EQ(store->hasEventValue(kKeySound), c.stored.has_value());
+        if (c.stored) {
+            EXPECT_EQ(store->getEventValue(kKeySound), *c.stored);
+        }
+    }
+}
+
 TEST_F(MainMenuTest, WithMusicEnabledTheSwitchShowsOn) {
     MainMenuLayer* menu = openMenu();
     frames(2);

@@ -29,6 +29,9 @@ public:
         }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) error_ = std::string("no GL context: ") + SDL_GetError();
+        // One more hold on the GL library, never given back: the driver stays loaded until the process
+        // ends, so that the leak checker of sanitizer builds can still name the driver's own allocations.
+        if (context_) SDL_GL_LoadLibrary(nullptr);
     }
     // The renderer's backend goes first, while its GL objects can still be deleted in this context.
     ~OffscreenGL() {

@@ -9,7 +9,10 @@
 #include "menu/TeacherDengLu.h"
 #include "menu/TeacherZhuangBei.h"
 #include "menu/TeacherZhuangBeiJieShao.h"
+#include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
+#include "plat/Label.h"
+#include "plat/Sprite.h"
 #include "save/VkEventSaver.h"
 
 #include <vector>
@@ -119,6 +122,47 @@ TEST_F(TeacherMenuTest, SecondStageSelectChoosesTheFiveExtrasForFree) {
                 run->getisBuyRelive() && run->getisBuyMoney());
     EXPECT_EQ(savedValue(kGold), 300);
     EXPECT_NE(dynamic_cast<GameScene*>(nextFrameScene()), nullptr);
+}
+
+// While the extras are introduced the dialogue sits where it hides neither the lit extra or start button
+// nor the cost row (the cost digits and the "FREE!" tag the last step points out), the owl hides neither
+// the text nor the arrow, and the explanation panel under the box does not show through it.
+TEST_F(TeacherMenuTest, SecondStageSelectDialogueCoversNeitherTheLightNorTheCostRow) {
+    storeGold(300);
+    auto* t = start<TeacherZhuangBeiJieShao>();
+    PrepareLayer* prepare = t->getPrepareLayer();
+    ASSERT_NE(prepare, nullptr);
+    ASSERT_NE(t->getBox(), nullptr);
+    ASSERT_NE(t->getCharacter(), nullptr);
+    ASSERT_NE(t->getArrow(), nullptr);
+    const Vec2 costDigits = prepare->getCostDisplay()->getPosition();
+    const Vec2 freeTag(320, 165);
+    for (int step = 1; step <= 6; ++step) {
+        SCOPED_TRACE(step);
+        frames(60); // the box has grown, the text and the arrow have faded in
+        const plat::Rect box = t->getBox()->getBoundingBox();
+        const plat::Rect owl = t->getCharacter()->getBoundingBox();
+        const TeacherLight& light = t->getBackdrop()->getLight();
+        const plat::Rect lit(light.origin.x, light.origin.y, light.width, light.height);
+        EXPECT_TRUE(t->getBox()->isVisible());
+        EXPECT_FALSE(box.intersectsRect(lit));
+        EXPECT_FALSE(owl.intersectsRect(lit));
+        EXPECT_FALSE(box.containsPoint(costDigits));
+        EXPECT_FALSE(box.containsPoint(freeTag));
+        EXPECT_FALSE(owl.intersectsRect(t->getTextLabel()->getBoundingBox()));
+        EXPECT_FALSE(owl.intersectsRect(t->getArrow()->getBoundingBox()));
+        EXPECT_TRUE(box.containsPoint(t->getTextLabel()->getPosition()));
+        // The box is not quite opaque: what it covers must not show through it next to the text.
+        for (plat::Node* under : {static_cast<plat::Node*>(prepare->getNameLabel()),
+                                  static_cast<plat::Node*>(prepare->getExplainLabel()),
+                                  static_cast<plat::Node*>(prepare->getExplainFrame())}) {
+            if (under && box.containsPoint(under->getPosition())) {
+                EXPECT_FALSE(under->isVisible());
+            }
+        }
+        tap(light.origin.x + light.width / 2, light.origin.y + light.height / 2);
+    }
+    EXPECT_EQ(t->getStep(), 8);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "battle/EnemyCreater.h"
 #include "battle/MapLayer.h"
 #include "battle/PlayerPlane.h"
+#include "enemy/BigAngle.h"
 #include "enemy/EnemyObj.h"
 #include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
@@ -189,7 +190,7 @@ protected:
         RunReport report;
         std::vector<plat::RefPtr<EnemyObj>> bosses;
         std::set<std::string> taken;
-        int bossSeenAt = -1, darkSeenAt = -1, waveSeenAt = -1;
+        int bossSeenAt = -1, darkSeenAt = -1, waveSeenAt = -1, shapeSeenAt = -1;
         int lastState = 0;
         for (int f = 0; f < frames; ++f) {
             director.mainLoop(1.0f / 60);
@@ -241,6 +242,11 @@ protected:
                 take(shots + "-flash", taken);
             if (darkSeenAt < 0 && map->getState() == MapLayer::kDark) darkSeenAt = f;
             if (darkSeenAt >= 0 && f == darkSeenAt + 120) take(shots + "-dark", taken);
+            for (const auto& boss : bosses)
+                if (auto* angel = dynamic_cast<BigAngle*>(boss.get());
+                    angel && angel->getPhase() >= 1 && shapeSeenAt < 0)
+                    shapeSeenAt = f;
+            if (shapeSeenAt >= 0 && f == shapeSeenAt + 90) take(shots + "-shape", taken);
         }
         director.end();
         store->setEventValue(119, 0);
@@ -293,6 +299,13 @@ TEST_F(BattleRun, FirstStageItsInterludeAndTheSecondStage) {
     ASSERT_FALSE(r.bossesKilled.empty());
     EXPECT_EQ(r.bossesKilled[0].first, 5);
     EXPECT_EQ(r.bossesKilled[0].second, 9);
+}
+
+// The angel's fight past wave 49, where it changes its shape, with pictures (about a minute).
+TEST_F(BattleRun, DISABLED_LateAngel) {
+    Pilot pilot(10, 30, 6);
+    const RunReport r = play(pilot, 60 * 60 * 20, 56, true, 1234, "late");
+    print("protected pilot", r);
 }
 
 // BROOM_PLAY_MINUTES bounds each run (20 by default); BROOM_PILOTS lists pilots as

@@ -8,6 +8,25 @@
 
 namespace {
 
+// A beam that fades out sideways: a soft cyan halo, a violet-tinged glow and a white core, all feathered.
+void beamBand(Paint& p, double cx, double y, double halfWidth, double h, double pulse) {
+    const Rgba halo = palette::cyan, tint = palette::violetLight;
+    p.gradientRect(cx - halfWidth, y, 2 * halfWidth, h, {cx - halfWidth, 0}, {cx + halfWidth, 0},
+                   {{0, withAlpha(halo, 0)},
+                    {0.2, withAlpha(tint, 0.18)},
+                    {0.38, withAlpha(halo, 0.55 + 0.1 * pulse)},
+                    {0.5, withAlpha(halo, 0.75)},
+                    {0.62, withAlpha(halo, 0.55 + 0.1 * pulse)},
+                    {0.8, withAlpha(tint, 0.18)},
+                    {1, withAlpha(halo, 0)}});
+    const double core = halfWidth * (0.34 - 0.04 * pulse);
+    p.gradientRect(cx - core, y, 2 * core, h, {cx - core, 0}, {cx + core, 0},
+                   {{0, withAlpha(palette::white, 0)},
+                    {0.3, withAlpha(palette::white, 0.9)},
+                    {0.7, withAlpha(palette::white, 0.9)},
+                    {1, withAlpha(palette::white, 0)}});
+}
+
 // The laser: 0 the glow on the witch (also the escort's shot), 1 the same, 2 a beam piece, 3 the beam's head.
 void laser(Studio& studio) {
     SpxSprite s("500003");
@@ -21,21 +40,23 @@ void laser(Studio& studio) {
         });
         glow.push_back(s.centred(t, &orbHit));
     }
+    // Pieces join top to bottom, so nothing changes along their height.
     for (int i = 0; i < 4; ++i) {
-        const int t = s.tile("beam" + std::to_string(i), 40, 64, [&](Paint& p) {
-            p.verticalGradient(4, 0, 32, 64, withAlpha(palette::cyan, 0.5),
-                               withAlpha(palette::violetLight, 0.5));
-            p.roundRect(10 + (i % 2), 0, 20 - 2 * (i % 2), 64, 8, withAlpha(palette::white, 0.95));
-        });
+        const int t =
+            s.tile("beam" + std::to_string(i), 56, 64, [&](Paint& p) { beamBand(p, 28, 0, 28, 64, i % 2); });
         beam.push_back(s.centred(t, &beamHit));
     }
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("head" + std::to_string(i), 56, 72, [&](Paint& p) {
-            p.verticalGradient(10, 20, 36, 52, withAlpha(palette::cyan, 0.5),
-                               withAlpha(palette::violetLight, 0.5));
-            p.roundRect(16, 20, 24, 52, 8, withAlpha(palette::white, 0.95));
-            p.glow(28, 22, 26 + 2 * (i % 2), withAlpha(palette::cyan, 0.9));
-            p.circle(28, 22, 9, palette::white);
+            // The beam starts in a bright round flare that fades up into the beam.
+            cairo_save(p.cr());
+            cairo_rectangle(p.cr(), 0, 22, 56, 50);
+            cairo_clip(p.cr());
+            beamBand(p, 28, 22, 28, 50, i % 2);
+            cairo_restore(p.cr());
+            p.glow(28, 24, 26 + 2 * (i % 2), withAlpha(palette::cyan, 0.8));
+            p.glow(28, 24, 12, withAlpha(palette::white, 0.95));
+            p.star(28, 24, 20 - 3 * (i % 2), 3, 4, i * M_PI / 8, withAlpha(palette::white, 0.7));
         });
         head.push_back(s.centred(t, &beamHit));
     }
@@ -97,18 +118,37 @@ void marker(Studio& studio) {
     studio.emit(s);
 }
 
-// The shield bubble: a 72-unit ring whose frame bounds are the shielded hit area.
+// The shield bubble: a soap-film sphere about 1.3 times the witch's body in battle (she is about 140 units
+// tall there), clear in the middle, with a bright rim, a highlight and a glint running round it.
 void shieldBubble(Studio& studio) {
     SpxSprite s("1400004");
     std::vector<int> frames;
+    constexpr int kSize = 184;
+    constexpr double c = kSize / 2.0, r = 88;
     for (int i = 0; i < 4; ++i) {
-        const int t = s.tile("ring" + std::to_string(i), 72, 72, [&](Paint& p) {
-            p.circle(36, 36, 33, withAlpha(palette::cyan, 0.1), withAlpha(palette::cyan, 0.95), 3.5);
-            p.circle(36, 36, 29, palette::clear, withAlpha(palette::white, 0.5), 2);
-            const double a = i * M_PI / 2;
-            p.circle(36 + 24 * std::cos(a + 2.4), 36 + 24 * std::sin(a + 2.4), 5,
-                     withAlpha(palette::white, 0.85));
-            p.ellipse(24, 22, 8, 4, withAlpha(palette::white, 0.6));
+        const int t = s.tile("ring" + std::to_string(i), kSize, kSize, [&](Paint& p) {
+            const double pulse = 0.5 + 0.5 * std::cos(i * M_PI / 2);
+            p.radialCircle(c, c, r + 3,
+                           {{0, withAlpha(palette::cyan, 0)},
+                            {0.62, withAlpha(palette::cyan, 0.04)},
+                            {0.88, withAlpha(palette::cyan, 0.22 + 0.06 * pulse)},
+                            {0.96, withAlpha(palette::white, 0.55)},
+                            {1, withAlpha(palette::cyan, 0)}});
+            p.circle(c, c, r - 2, palette::clear, withAlpha(palette::cyan, 0.85), 2.5);
+            p.circle(c, c, r - 8, palette::clear, withAlpha(palette::violetLight, 0.25), 2);
+            // A highlight on the upper left, as on a bubble.
+            cairo_new_path(p.cr());
+            cairo_arc(p.cr(), c, c, r - 12, M_PI * 1.05, M_PI * 1.45);
+            cairo_set_source_rgba(p.cr(), 1, 1, 1, 0.6);
+            cairo_set_line_width(p.cr(), 6);
+            cairo_set_line_cap(p.cr(), CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(p.cr());
+            p.ellipse(c - 44, c - 52, 10, 5, withAlpha(palette::white, 0.55));
+            // A glint that runs round the rim from frame to frame.
+            const double a = i * M_PI / 2 + 0.4;
+            const double gx = c + (r - 2) * std::cos(a), gy = c + (r - 2) * std::sin(a);
+            p.glow(gx, gy, 12, withAlpha(palette::white, 0.9));
+            p.star(gx, gy, 9, 2, 4, 0, withAlpha(palette::white, 0.95));
         });
         frames.push_back(s.centred(t));
     }
@@ -184,35 +224,136 @@ void airship(Studio& studio) {
     studio.emit(s);
 }
 
-// The turret ship: 0 hull, 1 turret (barrel on the left: the aim rotation turns it to point down),
+// The turret ship seen from above, bow pointing down at the witch. Tile coordinates: the ship's node (the
+// turret ring) is at (150, 175); the code's hit body (140 x 120, centred 30 units below the node) is the
+// armoured middle with the bridge; the four side pieces sit on the mounts drawn at their offsets.
+constexpr double kShipX = 150, kShipY = 175;
+
+std::vector<Pt> shipOutline(double inset) {
+    const std::vector<Pt> left = {{108, 18}, {76, 24},  {58, 44},   {52, 90},  {52, 240},
+                                  {60, 286}, {86, 328}, {118, 360}, {150, 380}};
+    std::vector<Pt> points;
+    const double cx = 150, cy = 200;
+    auto in = [&](Pt p) {
+        const double dx = p.x - cx, dy = p.y - cy, d = std::hypot(dx, dy);
+        return Pt{p.x - dx / d * inset, p.y - dy / d * inset};
+    };
+    for (const Pt& p : left)
+        points.push_back(in(p));
+    for (auto it = left.rbegin() + 1; it != left.rend(); ++it)
+        points.push_back(in({300 - it->x, it->y}));
+    return points;
+}
+
+void shipHull(Paint& p) {
+    const Rgba steelDark = rgb(0x2e3850), steel = rgb(0x5d6d8f), steelLight = rgb(0x93a3c4),
+               deck = rgb(0x7f8fae), line = rgb(0x1a1f33);
+    // Engine glow behind the stern, then the hull lit from the left.
+    for (double x : {112.0, 188.0}) {
+        p.glow(x, 14, 20, withAlpha(palette::cyan, 0.9));
+        p.glow(x, 16, 8, withAlpha(palette::white, 0.9));
+    }
+    // Stabiliser fins at the stern and armoured sponsons under the side mounts, behind the hull.
+    for (int side = -1; side <= 1; side += 2) {
+        auto x = [&](double v) { return 150 + side * (150 - v); };
+        p.polygon({{x(56), 36}, {x(8), 64}, {x(4), 112}, {x(20), 122}, {x(56), 118}}, steelDark, line, 3.5);
+        p.polygon({{x(54), 46}, {x(16), 70}, {x(14), 106}, {x(54), 104}}, mix(steel, steelDark, 0.3));
+        p.line(x(20), 72, x(20), 108, palette::toyRed, 4);
+        p.circle(x(70), kShipY + 13, 40, steelDark, line, 3.5);
+        p.circle(x(70), kShipY + 13, 33, mix(steel, steelDark, 0.4));
+    }
+    const auto hull = shipOutline(0);
+    p.polygon(hull, steelDark, line, 4);
+    p.gradientPolygon(shipOutline(5), {12, 0}, {288, 0},
+                      {{0, steelLight}, {0.35, steel}, {0.75, steelDark}, {1, mix(steelDark, line, 0.4)}});
+    // A red toy trim and the raised deck inside it.
+    p.polygon(shipOutline(16), palette::clear, palette::toyRed, 5);
+    const auto deckShape = shipOutline(24);
+    p.gradientPolygon(deckShape, {40, 0}, {260, 0},
+                      {{0, mix(deck, steelLight, 0.4)}, {1, mix(deck, steel, 0.5)}});
+    // Deck plating: seams across and along, clipped to the deck, with rivets on the cross seams.
+    cairo_t* cr = p.cr();
+    cairo_save(cr);
+    cairo_new_path(cr);
+    for (size_t i = 0; i < deckShape.size(); ++i)
+        (i ? cairo_line_to : cairo_move_to)(cr, deckShape[i].x, deckShape[i].y);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+    for (int y = 44; y < 370; y += 28) {
+        p.line(0, y, 300, y, withAlpha(line, 0.35), 1.5);
+        for (int x = 40 + (y / 28 % 2) * 14; x < 270; x += 28)
+            p.circle(x, y + 4, 1.6, withAlpha(steelLight, 0.8));
+    }
+    for (int x : {96, 204})
+        p.line(x, 0, x, 380, withAlpha(line, 0.3), 1.5);
+    cairo_restore(cr);
+    // Bow armour with chevrons, pointing at the witch.
+    p.polygon({{112, 300}, {150, 356}, {188, 300}, {150, 318}}, mix(steelDark, line, 0.3), line, 2.5);
+    for (int k = 0; k < 2; ++k)
+        p.polygon(
+            {{126, 316.0 + 14 * k}, {150, 340.0 + 14 * k}, {174, 316.0 + 14 * k}, {150, 330.0 + 14 * k}},
+            palette::toyYellow);
+    // Mounts for the four side pieces and the two wing guns beside them.
+    auto mount = [&](double x, double y, double r) {
+        p.circle(x, y + 2, r + 3, withAlpha(line, 0.5));
+        p.circle(x, y, r, mix(steelDark, line, 0.2), line, 3);
+        p.circle(x, y, r - 6, palette::clear, withAlpha(steelLight, 0.7), 2);
+    };
+    mount(kShipX - 80, kShipY + 13, 24);
+    mount(kShipX + 80, kShipY + 13, 24);
+    mount(kShipX - 32, kShipY - 87, 21);
+    mount(kShipX + 32, kShipY - 87, 21);
+    // Smokestack between the rear mounts, with soot at its mouth.
+    p.ellipse(150, 110, 22, 26, steelDark, line, 3);
+    p.roundRect(130, 100, 40, 8, 3, palette::toyRed, line, 2);
+    p.ellipse(150, 116, 14, 14, rgb(0x14141c), line, 2);
+    p.glow(150, 116, 12, withAlpha(rgb(0xff8a3d), 0.35));
+    // The turret's ring on the node.
+    p.circle(kShipX, kShipY, 31, mix(steelDark, line, 0.3), line, 3.5);
+    for (int k = 0; k < 12; ++k) {
+        const double a = k * M_PI / 6;
+        p.circle(kShipX + 27 * std::cos(a), kShipY + 27 * std::sin(a), 1.8, steelLight);
+    }
+    // The bridge in the armoured middle: a raised block with lit windows.
+    p.roundRect(106, 222, 88, 46, 10, steel, line, 3);
+    p.roundRect(112, 226, 76, 12, 5, steelLight);
+    for (int k = 0; k < 5; ++k)
+        p.roundRect(116 + 14 * k, 246, 10, 12, 3, rgb(0x9fe8ff), line, 1.5);
+    p.line(150, 222, 150, 204, line, 3);
+    p.circle(150, 202, 4, palette::toyYellow, line, 1.5);
+}
+
+// The turret ship: 0 hull, 1 turret (barrels on the left: the aim rotation turns them to point down),
 // 2 engine pods.
 void battleShip(Studio& studio) {
     SpxSprite s("800002");
-    const int hull = s.tile("hull", 170, 190, [](Paint& p) {
-        p.polygon({{85, 186}, {150, 120}, {165, 40}, {130, 6}, {40, 6}, {5, 40}, {20, 120}}, rgb(0x4a5a7a),
-                  palette::ink, 4);
-        p.polygon({{85, 170}, {135, 115}, {145, 48}, {120, 22}, {50, 22}, {25, 48}, {35, 115}},
-                  rgb(0x6f86b0));
-        p.roundRect(60, 30, 50, 30, 8, palette::toyYellow, palette::ink, 3);
-        for (int k = 0; k < 3; ++k)
-            p.circle(60 + 25 * k, 140 - 10 * std::abs(k - 1), 7, rgb(0x9fe8ff), palette::ink, 2);
-        p.line(30, 100, 140, 100, withAlpha(palette::ink, 0.6), 3);
-    });
-    const Box hullHit{-70, -90, 140, 120};
+    const int hull = s.tile("hull", 300, 380, shipHull);
+    // The code's hit body: 140 x 120 around the point 30 units below the node, in editor coordinates.
+    const Box hullHit{-70, -30, 140, 120};
     const int turret = s.tile("turret", 90, 44, [](Paint& p) {
-        p.roundRect(0, 16, 52, 12, 4, rgb(0x9aa4b8), palette::ink, 2.5);
+        // Twin barrels 5 units either side of the aim line, their muzzles about 33 units out.
+        for (double y : {17.0, 27.0}) {
+            p.roundRect(24, y - 3.5, 40, 7, 3, rgb(0x9aa4b8), palette::ink, 2);
+            p.roundRect(22, y - 4.5, 8, 9, 2, rgb(0x5d6d8f), palette::ink, 2);
+        }
         p.circle(62, 22, 20, palette::toyRed, palette::ink, 3);
-        p.circle(62, 22, 8, palette::toyYellow, palette::ink, 2);
+        p.circle(62, 22, 13, mix(palette::toyRed, palette::ink, 0.3));
+        p.circle(62, 22, 7, palette::toyYellow, palette::ink, 2);
+        p.ellipse(56, 15, 6, 3, withAlpha(palette::white, 0.5));
     });
     std::vector<int> pods;
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("pod" + std::to_string(i), 36, 44, [&](Paint& p) {
-            p.glow(18, 36, 10 + 2 * (i % 2), withAlpha(palette::cyan, 0.8));
-            p.roundRect(6, 4, 24, 30, 8, rgb(0x9aa4b8), palette::ink, 2.5);
+            p.circle(18, 22, 16, rgb(0x9aa4b8), palette::ink, 2.5);
+            p.circle(18, 22, 10, rgb(0x5d6d8f), palette::ink, 2);
+            const double light = i == 0 ? 1.0 : (i == 2 ? 0.3 : 0.6);
+            p.glow(18, 22, 9 + 3 * light, withAlpha(palette::cyan, 0.4 + 0.5 * light));
+            p.circle(18, 22, 3.5, palette::white);
+            p.ellipse(13, 15, 5, 2.5, withAlpha(palette::white, 0.5));
         });
         pods.push_back(s.centred(t));
     }
-    s.action({s.centred(hull, &hullHit)});
+    s.action({s.frame({{hull, -int(kShipX), -int(kShipY), 0}}, {hullHit})});
     // The turret's pivot is its ring, which sits on the ship's origin.
     s.action({s.frame({{turret, -62, -22, 0}}, {{-20, -20, 40, 40}})});
     s.action(pods);
@@ -225,9 +366,22 @@ void angelParts(Studio& studio) {
     std::vector<int> halo, lantern;
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("halo" + std::to_string(i), 260, 260, [&](Paint& p) {
-            p.glow(130, 130, 128, withAlpha(palette::goldLight, 0.45));
-            p.star(130, 130, 126, 100, 16, i * M_PI / 32, withAlpha(palette::gold, 0.35));
-            p.circle(130, 130, 96, palette::clear, withAlpha(palette::gold, 0.9), 6);
+            // A warm gold aura with slowly turning rays and a bright ring.
+            p.radialCircle(130, 130, 129,
+                           {{0, withAlpha(rgb(0xfff0b0), 0.7)},
+                            {0.45, withAlpha(rgb(0xffd25a), 0.45)},
+                            {0.75, withAlpha(rgb(0xffb02e), 0.2)},
+                            {1, withAlpha(rgb(0xff9a1f), 0)}});
+            for (int k = 0; k < 16; ++k) {
+                const double a = k * M_PI / 8 + i * M_PI / 32;
+                p.gradientPolygon({{130, 130},
+                                   {130 + 126 * std::cos(a - 0.07), 130 + 126 * std::sin(a - 0.07)},
+                                   {130 + 126 * std::cos(a + 0.07), 130 + 126 * std::sin(a + 0.07)}},
+                                  {130, 130}, {130 + 126 * std::cos(a), 130 + 126 * std::sin(a)},
+                                  {{0.3, withAlpha(rgb(0xffe27a), 0.5)}, {1, withAlpha(rgb(0xffb02e), 0)}});
+            }
+            p.circle(130, 130, 96, palette::clear, withAlpha(rgb(0xffd25a), 0.85), 5);
+            p.circle(130, 130, 96, palette::clear, withAlpha(rgb(0xfff6d0), 0.8), 2);
         });
         halo.push_back(s.centred(t));
     }

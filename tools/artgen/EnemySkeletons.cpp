@@ -10,22 +10,83 @@ namespace {
 
 const Rgba outline = rgb(0x1a0f24);
 
-// The toy copter is shown by two sprites of one skeleton: the body's animations hide the rotor and the
-// rotor's animation hides the body, through the slots' colour timelines.
+// A rotor seen from above, blurred by its speed: a faint disc, two blades at `angle` with a motion smear
+// behind each, and the hub.
+void rotorDisc(Paint& p, double c, double r, double angle, const Rgba& blade) {
+    p.radialCircle(c, c, r,
+                   {{0, withAlpha(palette::white, 0.05)},
+                    {0.8, withAlpha(palette::white, 0.14)},
+                    {0.95, withAlpha(palette::white, 0.3)},
+                    {1, withAlpha(palette::white, 0)}});
+    cairo_t* cr = p.cr();
+    for (int k = 0; k < 2; ++k) {
+        const double a = angle + k * M_PI;
+        for (int smear = 3; smear >= 0; --smear) {
+            const double b = a - smear * 0.13;
+            cairo_save(cr);
+            cairo_translate(cr, c, c);
+            cairo_rotate(cr, b);
+            const Rgba col = smear ? withAlpha(blade, 0.16) : blade;
+            p.polygon({{6, -10}, {r - 8, -14}, {r - 2, 0}, {r - 8, 14}, {6, 10}}, col,
+                      smear ? palette::clear : withAlpha(outline, 0.8), smear ? 0 : 3);
+            cairo_restore(cr);
+        }
+    }
+    p.circle(c, c, 16, palette::toyYellow, outline, 4);
+    p.circle(c, c, 6, palette::toyRed);
+}
+
+// The toy copter seen from above, nose down. It is shown by two sprites of one skeleton at 0.3: the body's
+// animations show the hull, the spinning main and tail rotors and the muzzle flashes on the gun pods; the
+// rotor sprite's animation ("jiang") shows only a shimmer over the main rotor. The slots' colour
+// timelines hide what each sprite does not show. Gun pods sit at the code's gun offsets (-16, -50) and
+// (16, -50), that is (-53, -167) and (53, -167) here.
 void copter(Studio& studio) {
     Skeleton s("copter");
-    s.part("hull", 200, 150, [](Paint& p) {
-        p.roundRect(150, 60, 46, 18, 8, palette::toyYellow, outline, 5);
-        p.roundRect(120, 64, 40, 12, 4, palette::toyRed, outline, 4);
-        p.ellipse(80, 75, 72, 60, palette::toyRed, outline, 6);
-        p.ellipse(62, 62, 36, 30, rgb(0x9fe8ff), outline, 5);
-        p.ellipse(52, 52, 12, 8, withAlpha(palette::white, 0.8));
-        p.roundRect(30, 128, 110, 12, 6, palette::toyBlue, outline, 5);
+    // The hull picture covers x -110..110 and y -190..230 (its centre at (0, 20)).
+    s.part("hull", 220, 420, [](Paint& p) {
+        auto x = [](double v) { return 110 + v; };
+        auto y = [](double v) { return 230 - v; };
+        // Skids along the sides, under everything.
+        for (int side = -1; side <= 1; side += 2) {
+            p.roundRect(x(side * 74) - 7, y(50), 14, 120, 7, rgb(0x9aa4b8), outline, 4);
+            p.line(x(side * 74), y(20), x(side * 50), y(20), outline, 5);
+            p.line(x(side * 74), y(-40), x(side * 50), y(-40), outline, 5);
+        }
+        // Tail boom with its stabiliser.
+        p.roundRect(x(-15), y(215), 30, 180, 12, palette::toyRed, outline, 4);
+        p.roundRect(x(-12), y(205), 8, 150, 4, withAlpha(palette::white, 0.25));
+        p.roundRect(x(-52), y(178), 104, 20, 8, palette::toyYellow, outline, 4);
+        // Stub wings with the gun pods under the nose.
+        p.roundRect(x(-72), y(-108), 144, 26, 10, palette::toyBlue, outline, 4);
+        for (int side = -1; side <= 1; side += 2) {
+            p.roundRect(x(side * 53) - 11, y(-100), 22, 64, 8, rgb(0x6b7280), outline, 4);
+            p.roundRect(x(side * 53) - 6, y(-150), 12, 14, 3, rgb(0x2a2a36), outline, 3);
+            p.line(x(side * 53) - 4, y(-104), x(side * 53) - 4, y(-140), withAlpha(palette::white, 0.3), 3);
+        }
+        // The cabin, lit from the upper left, and its bubble windshield at the nose.
+        p.ellipse(x(0), y(-30), 80, 104, palette::toyRed, outline, 6);
+        p.ellipse(x(-18), y(-10), 44, 62, withAlpha(rgb(0xff8a8a), 0.45));
+        p.ellipse(x(0), y(-96), 54, 40, rgb(0x9fe8ff), outline, 5);
+        p.ellipse(x(-16), y(-86), 18, 12, withAlpha(palette::white, 0.75));
+        p.roundRect(x(-60), y(34), 120, 16, 8, palette::toyYellow, outline, 4);
     });
-    s.part("mast", 20, 40, [](Paint& p) { p.roundRect(3, 2, 14, 36, 5, rgb(0x9aa4b8), outline, 4); });
-    s.part("blade", 230, 26, [](Paint& p) {
-        p.roundRect(3, 5, 224, 16, 8, palette::toyBlue, outline, 5);
-        p.circle(115, 13, 11, palette::toyYellow, outline, 4);
+    for (int k = 0; k < 4; ++k)
+        s.part("rotor" + std::to_string(k), 330, 330,
+               [k](Paint& p) { rotorDisc(p, 165, 160, k * M_PI / 4 + 0.3, palette::toyBlue); });
+    for (int k = 0; k < 2; ++k)
+        s.part("tail" + std::to_string(k), 70, 70,
+               [k](Paint& p) { rotorDisc(p, 35, 32, k * M_PI / 2 + 0.5, palette::toyYellow); });
+    s.part("shimmer", 340, 340, [](Paint& p) {
+        cairo_t* cr = p.cr();
+        for (int k = 0; k < 2; ++k) {
+            cairo_new_path(cr);
+            cairo_arc(cr, 170, 170, 160, k * M_PI, k * M_PI + 1.3);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+            cairo_set_line_width(cr, 8);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_stroke(cr);
+        }
     });
     s.part("flash", 60, 60, [](Paint& p) {
         p.glow(30, 30, 30, withAlpha(palette::orange, 0.9));
@@ -33,30 +94,47 @@ void copter(Studio& studio) {
     });
     s.bone("root", "", 0, 0);
     s.bone("body", "root", 0, 0);
-    s.bone("rotor", "root", 0, 95);
-    s.bone("gunL", "body", -53, -150);
-    s.bone("gunR", "body", 53, -150);
-    s.slot("mast", "body", "mast", 0, 78);
-    s.slot("hull", "body", "hull", 12, 10);
-    s.slot("flashL", "gunL", "flash", 0, 0);
-    s.slot("flashR", "gunR", "flash", 0, 0);
-    s.slot("blade", "rotor", "blade", 0, 0);
+    s.bone("rotor", "root", 0, -20);
+    s.bone("tailRotor", "body", 0, 206);
+    s.bone("gunL", "body", -53, -167);
+    s.bone("gunR", "body", 53, -167);
+    s.slot("hull", "body", "hull", 0, 20);
+    s.slot("tailRotor", "tailRotor", "tail0", 0, 0);
+    s.skin("tailRotor", "tail1", 0, 0);
+    s.slot("flashL", "gunL", "flash", 0, -10);
+    s.slot("flashR", "gunR", "flash", 0, -10);
+    s.slot("disc", "body", "rotor0", 0, -20);
+    for (int k = 1; k < 4; ++k)
+        s.skin("disc", "rotor" + std::to_string(k), 0, -20);
+    s.slot("shimmer", "rotor", "shimmer", 0, 0);
+    // The blades jump a quarter turn every three frames, the tail rotor every two.
+    auto spinKeys = [](double length, double step, int count, const char* name) {
+        std::vector<NameKey> keys;
+        int k = 0;
+        for (double t = 0; t < length - 1e-6; t += step, ++k)
+            keys.push_back({t, name + std::to_string(k % count)});
+        return keys;
+    };
     const std::vector<ColorKey> hidden{{0, "ffffff00"}}, shown{{0, "ffffffff"}};
     Animation& idle = s.animation("daiji");
     idle.translate("body", {{0, 0, 0}, {0.6, 0, 8}, {1.2, 0, 0}});
     idle.rotate("body", {{0, 0}, {0.3, 2}, {0.9, -2}, {1.2, 0}});
-    for (const char* slot : {"blade", "flashL", "flashR"})
+    idle.attach("disc", spinKeys(1.2, 0.05, 4, "rotor"));
+    idle.attach("tailRotor", spinKeys(1.2, 0.0333, 2, "tail"));
+    for (const char* slot : {"shimmer", "flashL", "flashR"})
         idle.color(slot, hidden);
     Animation& fire = s.animation("kaihuo");
     fire.translate("body", {{0, 0, 0}, {0.05, 0, 10}, {0.1, 0, 0}});
     fire.scale("gunL", {{0, 0.6, 0.6}, {0.05, 1.2, 1.2}, {0.1, 0.6, 0.6}});
     fire.scale("gunR", {{0, 0.6, 0.6}, {0.05, 1.2, 1.2}, {0.1, 0.6, 0.6}});
-    fire.color("blade", hidden);
+    fire.attach("disc", spinKeys(0.1, 0.05, 4, "rotor"));
+    fire.attach("tailRotor", spinKeys(0.1, 0.0333, 2, "tail"));
+    fire.color("shimmer", hidden);
     fire.color("flashL", shown);
     fire.color("flashR", shown);
     Animation& spin = s.animation("jiang");
-    spin.scale("rotor", {{0, 1, 1}, {0.06, 0.15, 1}, {0.12, -1, 1}, {0.18, 0.15, 1}, {0.24, 1, 1}});
-    for (const char* slot : {"mast", "hull", "flashL", "flashR"})
+    spin.rotate("rotor", {{0, 0}, {0.1, 120}, {0.2, 240}, {0.3, 360}});
+    for (const char* slot : {"hull", "disc", "tailRotor", "flashL", "flashR"})
         spin.color(slot, hidden);
     studio.emit(s);
 }

@@ -33,29 +33,67 @@ void roundButton(Paint& p, double size, const Rgba& colour) {
     p.ellipse(c, c - c * 0.4, c * 0.6, c * 0.25, withAlpha(palette::white, 0.3));
 }
 
+// Scattered positions that look random but are the same on every build.
+double scatter(int i, int salt) {
+    unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 2246822519u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return (h & 0xffff) / 65535.0;
+}
+
+// A round tower with a pointed roof and lit windows, standing on y = base.
+void tower(Paint& p, double x, double base, double w, double h, int windows, const Rgba& stone,
+           const Rgba& roof) {
+    const Rgba lit = rgb(0xffc86a, 0.95);
+    p.roundRect(x - w / 2, base - h, w, h, 2, stone);
+    for (int k = 0; k < 4; ++k)
+        p.roundRect(x - w / 2 + k * w / 4 + 1, base - h - 7, w / 4 - 3, 8, 1, stone);
+    p.polygon({{x - w / 2 - 6, base - h - 4}, {x, base - h - w * 1.5}, {x + w / 2 + 6, base - h - 4}}, roof);
+    p.polygon({{x, base - h - w * 1.5}, {x + w / 2 + 6, base - h - 4}, {x + 2, base - h - 4}},
+              mix(roof, rgb(0x000000), 0.35));
+    p.line(x, base - h - w * 1.5, x, base - h - w * 1.5 - 12, stone, 2);
+    p.polygon({{x, base - h - w * 1.5 - 12}, {x + 10, base - h - w * 1.5 - 9}, {x, base - h - w * 1.5 - 6}},
+              rgb(0xe0506a));
+    for (int k = 0; k < windows; ++k) {
+        const double wy = base - h + 18 + k * 26;
+        p.roundRect(x - 3.5, wy, 7, 11, 3.5, lit);
+        p.glow(x, wy + 5, 10, withAlpha(rgb(0xffc86a), 0.35));
+    }
+}
+
 void mainBackground(Studio& studio) {
     SpxSprite s("1000001");
     const int t = s.tile("night", kCanvasW, kCanvasH, [](Paint& p) {
         p.verticalGradient(0, 0, kCanvasW, kCanvasH, rgb(0x141238), rgb(0x4a2a5a));
-        for (int i = 0; i < 90; ++i) {
-            const double x = std::fmod(i * 97.3, double(kCanvasW)), y = std::fmod(i * 53.7, 520.0);
-            p.circle(x, y, 0.8 + (i % 3) * 0.5, withAlpha(rgb(0xdde4ff), 0.5 + 0.1 * (i % 4)));
+        // Stars scattered at random, thinning towards the horizon, a few of them bright.
+        for (int i = 0; i < 160; ++i) {
+            const double x = scatter(i, 1) * kCanvasW, y = std::pow(scatter(i, 2), 1.4) * 600;
+            const double r = 0.5 + 1.1 * scatter(i, 3);
+            p.circle(x, y, r, withAlpha(rgb(0xdde4ff), 0.3 + 0.55 * scatter(i, 4)));
+            if (scatter(i, 5) > 0.93)
+                p.star(x, y, 5 + 3 * scatter(i, 6), 1.2, 4, 0, withAlpha(palette::white, 0.7));
         }
         p.glow(360, 150, 120, withAlpha(rgb(0xfff2c0), 0.35));
         p.circle(360, 150, 55, rgb(0xfff4d0));
         p.circle(340, 135, 9, rgb(0xeee0b0));
         p.circle(378, 170, 6, rgb(0xeee0b0));
-        // Hills and the castle on the horizon.
+        // Far hills, the castle on its hill, near hills.
         p.ellipse(100, 860, 260, 170, rgb(0x2a1838));
         p.ellipse(420, 880, 240, 150, rgb(0x24142f));
-        const Rgba castle = rgb(0x1a0f24);
-        p.roundRect(300, 610, 110, 130, 0, castle);
-        p.roundRect(285, 560, 30, 180, 0, castle);
-        p.roundRect(395, 580, 30, 160, 0, castle);
-        p.polygon({{280, 562}, {300, 515}, {320, 562}}, castle);
-        p.polygon({{390, 582}, {410, 540}, {430, 582}}, castle);
-        for (int k = 0; k < 3; ++k)
-            p.roundRect(322 + 26 * k, 640, 10, 16, 4, rgb(0xffc86a, 0.9));
+        const Rgba stone = rgb(0x1e1229), roof = rgb(0x3a1d52);
+        p.ellipse(350, 760, 150, 60, rgb(0x24142f));
+        p.roundRect(292, 640, 120, 110, 0, stone);
+        for (int k = 0; k < 8; ++k)
+            p.roundRect(292 + k * 15 + 1, 632, 11, 9, 1, stone);
+        p.roundRect(336, 690, 30, 60, 15, rgb(0x120a18));
+        tower(p, 292, 750, 34, 170, 4, stone, roof);
+        tower(p, 412, 750, 30, 140, 3, stone, roof);
+        tower(p, 352, 645, 40, 60, 1, stone, roof);
+        for (int k = 0; k < 3; ++k) {
+            p.roundRect(312 + 32 * k, 662, 10, 14, 5, rgb(0xffc86a, 0.95));
+            p.glow(317 + 32 * k, 669, 12, withAlpha(rgb(0xffc86a), 0.3));
+        }
         p.ellipse(240, 900, 360, 150, rgb(0x1c1028));
     });
     s.still(s.centred(t));
@@ -146,18 +184,19 @@ void menuButtons(Studio& studio) {
 // 2500002: 0 the results board, 1 its title ribbon above it.
 void resultsBoard(Studio& studio) {
     SpxSprite s("2500002");
-    const int board = s.tile("board", 420, 250, [](Paint& p) {
-        panelBox(p, 420, 250, "");
+    // The results screen puts row i's title 90 - 75 i units above the board's centre and its counter just
+    // under it; each dark row holds both, so that the yellow titles and the digits read.
+    const int board = s.tile("board", 420, 280, [](Paint& p) {
+        panelBox(p, 420, 280, "");
         for (int k = 0; k < 3; ++k)
-            // Dark rows, so that the yellow titles the results screen sets over them stay legible.
-            p.roundRect(40, 34 + 75 * k, 340, 50, 12, withAlpha(palette::panelDark, 0.75));
+            p.roundRect(36, 22 + 75 * k, 348, 58, 14, withAlpha(palette::panelDark, 0.8));
     });
     const int title = s.tile("title", 260, 56, [](Paint& p) {
         p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
         p.text(130, 28, 28, "RESULTS", palette::text, palette::violetDark, 3);
     });
     s.still(s.centred(board));
-    s.still(s.frame({{title, -130, -160, 0}}));
+    s.still(s.frame({{title, -130, -175, 0}}));
     studio.emit(s);
 }
 
@@ -168,9 +207,10 @@ void prepareParts(Studio& studio) {
     const int frameTile = s.tile("explain", 440, 96, [](Paint& p) {
         p.roundRect(3, 3, 434, 90, 18, rgb(0x3a1d08, 0.7), palette::gold, 3);
     });
-    const int banner = s.tile("banner", 380, 64, [](Paint& p) {
-        p.roundRect(4, 4, 372, 56, 22, palette::violet, palette::violetDark, 4);
-        p.text(190, 32, 28, "GET READY", palette::text, palette::violetDark, 3);
+    // The banner hangs below its node, clear of the gold plaque and the back button above it.
+    const int banner = s.tile("banner", 250, 48, [](Paint& p) {
+        p.roundRect(3, 3, 244, 42, 18, palette::violet, palette::violetDark, 3.5);
+        p.text(125, 24, 24, "GET READY", palette::text, palette::violetDark, 2.5);
     });
     const int cost = s.tile("cost", 100, 40, [](Paint& p) {
         p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3);
@@ -187,7 +227,8 @@ void prepareParts(Studio& studio) {
                   palette::panelDark, 1.5);
     });
     const int fFrame = s.centred(frameTile);
-    const int fBanner = s.centred(banner), fCost = s.centred(cost), fCoin = s.centred(coinTile);
+    const int fBanner = s.frame({{banner, -125, 12, 0}}, {{-125, 12, 250, 48}});
+    const int fCost = s.centred(cost), fCoin = s.centred(coinTile);
     // The marks sit on the top-right corner of the extra card whose sprite carries them.
     const int fOff = s.frame({{markOff, 28, -52, 0}}), fOn = s.frame({{tick, 28, -58, 0}});
     for (int a = 0; a < 14; ++a) {
@@ -258,7 +299,7 @@ void prepareButtons(Studio& studio) {
         });
     }
     const int start =
-        s.tile("start", 220, 84, [](Paint& p) { pillButton(p, 220, 84, "START", rgb(0x4fbf5a)); });
+        s.tile("start", 220, 68, [](Paint& p) { pillButton(p, 220, 68, "START", rgb(0x4fbf5a)); });
     const int plaque = s.tile("gold", 240, 56, [](Paint& p) {
         p.roundRect(3, 3, 234, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
         p.circle(30, 28, 17, palette::gold, palette::goldDark, 3);
@@ -272,11 +313,19 @@ void prepareButtons(Studio& studio) {
     studio.emit(s);
 }
 
+// The help and about panel: a dark inner page, so that the white text the screens set reads on it. The
+// text's first line (its title) sits near 300 units above the node, so the panel reaches 350 up.
 void infoPanel(Studio& studio) {
     SpxSprite s("4000004");
-    const int t = s.tile("panel", 440, 520, [](Paint& p) { panelBox(p, 440, 520, ""); });
-    // The panel stands a little above the screen's origin so that the text and close button sit inside.
-    s.still(s.frame({{t, -220, -300, 0}}));
+    const int t = s.tile("panel", 440, 570, [](Paint& p) {
+        p.roundRect(4, 8, 432, 558, 22, rgb(0x000000, 0.35));
+        p.roundRect(4, 4, 432, 558, 22, palette::panel, palette::panelDark, 5);
+        p.roundRect(16, 16, 408, 534, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
+        p.line(60, 76, 380, 76, withAlpha(palette::gold, 0.5), 2);
+        for (int k = 0; k < 4; ++k)
+            p.star(k % 2 ? 400 : 40, k < 2 ? 40 : 526, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
+    });
+    s.still(s.frame({{t, -220, -350, 0}}));
     studio.emit(s);
 }
 
@@ -328,14 +377,18 @@ void resultsButtons(Studio& studio) {
 void rays(Studio& studio) {
     SpxSprite s("4000007");
     const int t = s.tile("rays", 280, 280, [](Paint& p) {
-        for (int k = 0; k < 12; ++k) {
-            const double a = k * M_PI / 6;
-            p.polygon({{140, 140},
-                       {140 + 140 * std::cos(a - 0.12), 140 + 140 * std::sin(a - 0.12)},
-                       {140 + 140 * std::cos(a + 0.12), 140 + 140 * std::sin(a + 0.12)}},
-                      withAlpha(palette::goldLight, 0.55));
+        // Warm gold rays fading outward, alternately long and short, round a bright centre.
+        for (int k = 0; k < 16; ++k) {
+            const double a = k * M_PI / 8, len = k % 2 ? 110 : 138, w = k % 2 ? 0.09 : 0.13;
+            p.gradientPolygon({{140, 140},
+                               {140 + len * std::cos(a - w), 140 + len * std::sin(a - w)},
+                               {140 + len * std::cos(a + w), 140 + len * std::sin(a + w)}},
+                              {140, 140}, {140 + len * std::cos(a), 140 + len * std::sin(a)},
+                              {{0, withAlpha(rgb(0xffe27a), 0.95)},
+                               {0.6, withAlpha(rgb(0xffc23a), 0.6)},
+                               {1, withAlpha(rgb(0xff9a1f), 0)}});
         }
-        p.glow(140, 140, 90, withAlpha(palette::goldLight, 0.6));
+        p.glow(140, 140, 80, withAlpha(rgb(0xfff0b0), 0.8));
     });
     s.still(s.centred(t));
     studio.emit(s);

@@ -127,6 +127,43 @@ void Paint::verticalGradient(double x, double y, double w, double h, const Rgba&
     cairo_pattern_destroy(p);
 }
 
+namespace {
+void addStops(cairo_pattern_t* p, const Paint::Stops& stops) {
+    for (const auto& [at, c] : stops)
+        cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a);
+}
+} // namespace
+
+void Paint::gradientRect(double x, double y, double w, double h, Pt from, Pt to, const Stops& stops) {
+    gradientPolygon({{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}}, from, to, stops);
+}
+
+void Paint::gradientPolygon(const std::vector<Pt>& points, Pt from, Pt to, const Stops& stops) {
+    cairo_pattern_t* p = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
+    addStops(p, stops);
+    cairo_new_path(cr_);
+    for (size_t i = 0; i < points.size(); ++i) {
+        if (i == 0)
+            cairo_move_to(cr_, points[i].x, points[i].y);
+        else
+            cairo_line_to(cr_, points[i].x, points[i].y);
+    }
+    cairo_close_path(cr_);
+    cairo_set_source(cr_, p);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(p);
+}
+
+void Paint::radialCircle(double x, double y, double r, const Stops& stops) {
+    cairo_pattern_t* p = cairo_pattern_create_radial(x, y, 0, x, y, r);
+    addStops(p, stops);
+    cairo_new_path(cr_);
+    cairo_arc(cr_, x, y, r, 0, 2 * M_PI);
+    cairo_set_source(cr_, p);
+    cairo_fill(cr_);
+    cairo_pattern_destroy(p);
+}
+
 double Paint::textWidth(double size, const std::string& s) {
     cairo_select_font_face(cr_, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr_, size);
@@ -139,10 +176,12 @@ void Paint::text(double x, double y, double size, const std::string& s, const Rg
                  double outlineWidth) {
     cairo_select_font_face(cr_, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr_, size);
-    cairo_text_extents_t ext;
+    cairo_text_extents_t ext, cap;
     cairo_text_extents(cr_, s.c_str(), &ext);
+    // Centred on the capitals' height, so that a tail (Q) or a descender does not lift the label.
+    cairo_text_extents(cr_, "H", &cap);
     cairo_new_path(cr_);
-    cairo_move_to(cr_, x - ext.x_advance / 2, y + ext.height / 2 - (ext.height + ext.y_bearing));
+    cairo_move_to(cr_, x - ext.x_advance / 2, y - cap.y_bearing / 2);
     cairo_text_path(cr_, s.c_str());
     if (outlineWidth > 0) {
         cairo_set_source_rgba(cr_, outline.r, outline.g, outline.b, outline.a);

@@ -4,6 +4,7 @@
 #include <cairo.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 struct Rgba {
@@ -36,6 +37,14 @@ public:
     // A ball lit from the upper left: light core, body colour, dark rim.
     void orb(double x, double y, double r, const Rgba& core, const Rgba& body, const Rgba& rim);
     void verticalGradient(double x, double y, double w, double h, const Rgba& top, const Rgba& bottom);
+    // Colour stops (offset 0..1, colour) along the line from `from` to `to`.
+    using Stops = std::vector<std::pair<double, Rgba>>;
+    // Fills a rectangle with a linear gradient along the line from `from` to `to`.
+    void gradientRect(double x, double y, double w, double h, Pt from, Pt to, const Stops& stops);
+    // Fills a polygon with a linear gradient along the line from `from` to `to`.
+    void gradientPolygon(const std::vector<Pt>& points, Pt from, Pt to, const Stops& stops);
+    // Fills a circle with a radial gradient from its centre (offset 0) to its rim (offset 1).
+    void radialCircle(double x, double y, double r, const Stops& stops);
     // Bold text centred on (x, y) with an outline, sized in pixels.
     void text(double x, double y, double size, const std::string& s, const Rgba& fill, const Rgba& outline,
               double outlineWidth);

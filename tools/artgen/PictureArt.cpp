@@ -9,6 +9,15 @@
 
 namespace {
 
+// Scattered positions that look random but are the same on every build.
+double scatter(int i, int salt) {
+    unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 2246822519u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return (h & 0xffff) / 65535.0;
+}
+
 void title(Paint& p, double cx, double cy, double size) {
     p.text(cx, cy + 4, size, "BROOMSTORM", rgb(0x1a0f24), rgb(0x1a0f24), size * 0.12);
     p.text(cx, cy, size, "BROOMSTORM", palette::goldLight, palette::violetDark, size * 0.09);
@@ -21,12 +30,23 @@ void witchFigure(Paint& p) {
     p.polygon({{70, 120}, {150, 120}, {175, 250}, {40, 250}}, palette::violetDark, rgb(0x1a0f24), 3);
     p.polygon({{80, 118}, {140, 118}, {150, 230}, {70, 230}}, palette::violet, rgb(0x1a0f24), 3);
     p.roundRect(70, 170, 80, 12, 4, palette::gold, palette::goldDark, 2);
-    p.line(140, 140, 185, 205, palette::violet, 12);
-    p.circle(187, 207, 8, rgb(0xffe0c4), palette::panelDark, 2);
+    // Her hand holds the handle, well in front of the bristles.
+    p.line(140, 140, 156, 206, palette::violet, 12);
+    p.circle(158, 213, 8, rgb(0xffe0c4), palette::panelDark, 2);
     p.circle(110, 95, 30, rgb(0xffe0c4), palette::panelDark, 3);
-    p.circle(100, 92, 3.5, palette::ink);
-    p.circle(120, 92, 3.5, palette::ink);
-    p.line(102, 108, 118, 108, rgb(0xc0506a), 3);
+    p.ellipse(100, 92, 3.5, 4.5, palette::ink);
+    p.ellipse(120, 92, 3.5, 4.5, palette::ink);
+    p.circle(101, 90.5, 1.3, palette::white);
+    p.circle(121, 90.5, 1.3, palette::white);
+    p.line(95, 84, 104, 83, palette::panelDark, 2);
+    p.line(116, 83, 125, 84, palette::panelDark, 2);
+    p.circle(93, 101, 4, withAlpha(rgb(0xff8fa8), 0.6));
+    p.circle(127, 101, 4, withAlpha(rgb(0xff8fa8), 0.6));
+    cairo_new_path(p.cr());
+    cairo_arc(p.cr(), 110, 102, 7, 0.35, M_PI - 0.35);
+    cairo_set_source_rgb(p.cr(), 0.75, 0.31, 0.42);
+    cairo_set_line_width(p.cr(), 3);
+    cairo_stroke(p.cr());
     p.polygon({{78, 85}, {68, 120}, {86, 110}}, rgb(0xff8a3d), palette::panelDark, 2);
     p.polygon({{142, 85}, {152, 120}, {134, 110}}, rgb(0xff8a3d), palette::panelDark, 2);
     p.ellipse(110, 72, 62, 13, palette::violetDark, rgb(0x1a0f24), 3);
@@ -75,11 +95,31 @@ void rewardBoard(Paint& p) {
 } // namespace
 
 void makePictureArt(Studio& studio) {
+    // The splash: the witch flying past the moon under the title. The loading text is not baked in.
     studio.picture("r26/logo.png", kCanvasW, kCanvasH, [](Paint& p) {
         p.verticalGradient(0, 0, kCanvasW, kCanvasH, rgb(0x141238), rgb(0x4a2a5a));
-        p.glow(240, 330, 200, withAlpha(palette::violetLight, 0.35));
-        title(p, 240, 330, 54);
-        p.text(240, 620, 24, "Loading...", palette::text, palette::violetDark, 2);
+        for (int i = 0; i < 140; ++i) {
+            const double x = scatter(i, 1) * kCanvasW, y = scatter(i, 2) * 700;
+            p.circle(x, y, 0.6 + 1.2 * scatter(i, 3), withAlpha(rgb(0xdde4ff), 0.3 + 0.5 * scatter(i, 4)));
+        }
+        p.glow(300, 520, 190, withAlpha(rgb(0xfff2c0), 0.3));
+        p.circle(300, 520, 120, rgb(0xfff4d0));
+        p.circle(260, 490, 18, rgb(0xeee0b0));
+        p.circle(340, 560, 12, rgb(0xeee0b0));
+        p.circle(330, 470, 8, rgb(0xeee0b0));
+        p.glow(240, 230, 200, withAlpha(palette::violetLight, 0.3));
+        title(p, 240, 230, 54);
+        p.text(240, 290, 22, "a witch's flight", palette::text, palette::violetDark, 2);
+        cairo_save(p.cr());
+        cairo_translate(p.cr(), 130, 420);
+        cairo_rotate(p.cr(), -0.12);
+        witchFigure(p);
+        cairo_restore(p.cr());
+        // A sparkling trail behind the broom.
+        for (int k = 0; k < 9; ++k)
+            p.star(120 - 14 * k, 690 - 6 * k + 8 * std::sin(k), 7 - 0.5 * k, 2.5, 4, 0.3 * k,
+                   withAlpha(palette::goldLight, 0.9 - 0.08 * k));
+        p.ellipse(240, 900, 380, 150, rgb(0x1c1028));
     });
     studio.picture("fengmian/LOGO.png", 440, 150, [](Paint& p) {
         // A wide glow that fades out inside the picture, so no edge shows.
@@ -94,11 +134,24 @@ void makePictureArt(Studio& studio) {
     studio.picture("fengmian/renwu.png", 240, 270, witchFigure);
     studio.picture("r1/1000002.png", 320, 320,
                    [](Paint& p) { p.glow(160, 160, 158, withAlpha(palette::violetLight, 0.8)); });
-    studio.picture("r11/energy.png", 20, 20, [](Paint& p) {
-        p.glow(10, 10, 10, withAlpha(rgb(0x6dffb0), 0.9));
-        p.circle(10, 10, 4, palette::white);
+    // The energy dot: a bright green spark with a white core and four rays, easy to see over any map.
+    studio.picture("r11/energy.png", 36, 36, [](Paint& p) {
+        p.glow(18, 18, 18, withAlpha(rgb(0x6dffb0), 0.95));
+        p.star(18, 18, 16, 3, 4, 0, withAlpha(rgb(0xdfffe9), 0.9));
+        p.circle(18, 18, 7, rgb(0x9dffc8), rgb(0x1f8a52), 2);
+        p.circle(16.5, 16.5, 3, palette::white);
     });
-    studio.picture("r11/addHp.png", 32, 32, [](Paint& p) { p.glow(16, 16, 16, palette::white); });
+    // The full-health particle: a white heart (the settings tint it pink) with a soft halo.
+    studio.picture("r11/addHp.png", 32, 32, [](Paint& p) {
+        p.glow(16, 16, 16, withAlpha(palette::white, 0.45));
+        auto heart = [&](double grow, const Rgba& c) {
+            p.circle(11.5, 12.5, 5.5 + grow, c);
+            p.circle(20.5, 12.5, 5.5 + grow, c);
+            p.polygon({{6.2 - grow, 14.5}, {25.8 + grow, 14.5}, {16, 26 + grow * 1.4}}, c);
+        };
+        heart(1.5, rgb(0xffd6e4));
+        heart(0, palette::white);
+    });
     studio.picture("r25/tb_chongsheng.png", 100, 68, [](Paint& p) { hudButton(p, "BOMB", true); });
     studio.picture("r25/tb_bisha.png", 100, 68, [](Paint& p) { hudButton(p, "SHIELD", false); });
     studio.picture("r25/tb_zhuan.png", 120, 120, [](Paint& p) {
@@ -109,8 +162,9 @@ void makePictureArt(Studio& studio) {
                    [](Paint& p) { p.star(13, 14, 12, 5, 5, 0, palette::white, palette::goldDark, 2); });
     studio.picture("r25/r251/tb_baohuzhao.png", 26, 26,
                    [](Paint& p) { p.circle(13, 13, 10, palette::clear, palette::white, 3); });
-    studio.picture("r26/more_game.png", 120, 30, [](Paint& p) {
-        p.text(60, 15, 18, "MORE GAMES", palette::text, palette::panelDark, 2.5);
+    studio.picture("r26/more_game.png", 150, 36, [](Paint& p) {
+        p.roundRect(3, 3, 144, 30, 15, rgb(0x2a1638, 0.8), palette::gold, 2);
+        p.text(75, 18, 15, "MORE GAMES", palette::text, palette::panelDark, 2);
     });
     studio.picture("r26/npc.png", 150, 190, [](Paint& p) {
         // The wise owl who teaches the young witch.
@@ -137,9 +191,13 @@ void makePictureArt(Studio& studio) {
         p.text(60, 25, 26, "FREE!", palette::text, palette::panelDark, 2.5);
     });
     studio.picture("r4/DengLuBg.png", 460, 440, rewardBoard);
+    // The veil over a day still to come: dimmed, with its number large so that the week reads at a glance.
     for (int d = 1; d <= 7; ++d) {
-        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116,
-                       [](Paint& p) { p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.6)); });
+        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116, [d](Paint& p) {
+            p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.45));
+            p.circle(48, 60, 24, rgb(0x2a1638, 0.75), palette::gold, 2.5);
+            p.text(48, 60, 30, std::to_string(d), palette::goldLight, palette::panelDark, 2.5);
+        });
     }
     studio.picture("r4/Zhang.png", 90, 90, [](Paint& p) {
         p.circle(45, 45, 38, withAlpha(palette::toyRed, 0.2), palette::toyRed, 5);

@@ -25,7 +25,7 @@ int Sheet::add(const std::string& name, int w, int h, const std::function<void(P
 }
 
 void Sheet::pack() {
-    // Two pixels of empty space around every picture keep neighbours from bleeding in when filtered.
+    // Two pixels of space around every picture keep neighbours from bleeding in when filtered.
     const int pad = 2;
     int widest = 0;
     long area = 0;
@@ -62,8 +62,18 @@ bool Sheet::save(const std::string& path) const {
     cairo_surface_t* out = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width_, height_);
     cairo_t* cr = cairo_create(out);
     for (const auto& e : entries_) {
-        cairo_set_source_surface(cr, e.surface, e.x, e.y);
-        cairo_paint(cr);
+        // Each picture's edge pixels are repeated one pixel into the gap around it, so that filtering at
+        // the edge of a picture that fills its rectangle (a map tile) samples its own colour, not the gap.
+        cairo_pattern_t* p = cairo_pattern_create_for_surface(e.surface);
+        cairo_pattern_set_extend(p, CAIRO_EXTEND_PAD);
+        cairo_pattern_set_filter(p, CAIRO_FILTER_NEAREST);
+        cairo_matrix_t m;
+        cairo_matrix_init_translate(&m, -e.x, -e.y);
+        cairo_pattern_set_matrix(p, &m);
+        cairo_set_source(cr, p);
+        cairo_rectangle(cr, e.x - 1, e.y - 1, e.w + 2, e.h + 2);
+        cairo_fill(cr);
+        cairo_pattern_destroy(p);
     }
     cairo_destroy(cr);
     const bool ok = cairo_surface_write_to_png(out, path.c_str()) == CAIRO_STATUS_SUCCESS;

@@ -15,8 +15,11 @@ void warmOrb(Paint& p, double c, double r, const Rgba& body) {
     p.orb(c, c, r, palette::white, body, palette::warmRim);
 }
 
-// A one-action round enemy shot with a pulsing glow over four frames.
-void roundShot(Studio& studio, const char* id, int radius, const Rgba& body, int actions) {
+// A round enemy shot with a pulsing glow over four frames, repeated in `actions` actions. It is drawn with
+// radius `radius`; its hit box has radius `hit`. A gun that shrinks its shots (ToyCopter 0.3, Pudding 0.4,
+// EvilBear 0.5) keeps the hit box unscaled, so those shots are drawn large enough that their box is what
+// the player sees at that scale.
+void roundShot(Studio& studio, const char* id, int radius, int hit, const Rgba& body, int actions) {
     SpxSprite s(id);
     const int size = radius * 3;
     std::vector<int> frames;
@@ -24,8 +27,8 @@ void roundShot(Studio& studio, const char* id, int radius, const Rgba& body, int
         const int t = s.tile("o" + std::to_string(i), size, size, [&](Paint& p) {
             warmOrb(p, size / 2.0, radius * (1 + 0.06 * std::sin(i * M_PI / 2)), body);
         });
-        const Box hit{-radius, -radius, radius * 2, radius * 2};
-        frames.push_back(s.centred(t, &hit));
+        const Box box{-hit, -hit, hit * 2, hit * 2};
+        frames.push_back(s.centred(t, &box));
     }
     for (int a = 0; a < actions; ++a)
         s.action(frames);
@@ -181,14 +184,14 @@ void dragonFire(Studio& studio) {
 void makeShotArt(Studio& studio) {
     pumpkin(studio);
     playerBullet(studio);
-    roundShot(studio, "700003", 8, palette::pink, 2);
+    roundShot(studio, "700003", 8, 8, palette::pink, 2);
     missile(studio);
-    roundShot(studio, "700005", 16, rgb(0xff6fb5), 1);
+    roundShot(studio, "700005", 40, 16, rgb(0xff6fb5), 1); // the pudding's, shown at 0.4
     gyral(studio);
     mother(studio);
-    roundShot(studio, "700008", 24, palette::orange, 1);
-    roundShot(studio, "700009", 7, palette::red, 1);
-    roundShot(studio, "700010", 12, rgb(0xff7a3d), 1);
-    roundShot(studio, "700011", 14, rgb(0xff5a5a), 1);
+    roundShot(studio, "700008", 64, 24, palette::orange, 1); // the copter's, shown at 0.3
+    roundShot(studio, "700009", 7, 7, palette::red, 1);
+    roundShot(studio, "700010", 12, 12, rgb(0xff7a3d), 1);
+    roundShot(studio, "700011", 28, 14, rgb(0xff5a5a), 1); // the bear's, shown at 0.5
     dragonFire(studio);
 }

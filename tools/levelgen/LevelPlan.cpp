@@ -39,11 +39,9 @@ SpawnRecord LevelPlan::enemy(int type, int stage, int slot, int count) {
 }
 
 int LevelPlan::bossType(int stage) {
-    // The turret ship, the angel and the dragon in the first three stages; then the ship, the dragon and the
-    // angel, so that the angel's second coming (wave 54) lies past wave 49, where it changes its shape; then
-    // the three in turn.
-    static const int opening[6] = {5, 6, 7, 5, 7, 6};
-    return stage <= 6 ? opening[stage - 1] : 5 + (stage - 7) % 3;
+    // The turret ship, the angel and the dragon in turn: the gentlest boss closes the first stage, and the
+    // angel's third fight (wave 72) comes past wave 49, where it changes its shape.
+    return 5 + (stage - 1) % 3;
 }
 
 SpawnRecord LevelPlan::boss(int stage) {
@@ -73,9 +71,10 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         out.push_back(boss(stage));
         return out;
     }
-    // Kinds in the order they are met: copter, airship, pudding, bear, demon. The first stage brings one
-    // new kind every other wave; every kind flies from the second stage on.
-    static const int order[5] = {0, 2, 3, 1, 4};
+    // Kinds in the order they are met, from the gentlest shots to the sharpest: copter (straight down),
+    // pudding (slow spread), airship (aimed pairs), bear (aimed bursts), demon (aimed fans). The first stage
+    // brings one new kind every other wave; every kind flies from the second stage on.
+    static const int order[5] = {0, 3, 2, 1, 4};
     int count = 0, kinds = 5;
     if (stage == 1) {
         static const int firstCounts[8] = {2, 2, 3, 3, 3, 4, 4, 4};
@@ -92,6 +91,8 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
         if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
         SpawnRecord r = enemy(type, stage, i, count);
+        // At the first weapon level the first stage's enemies fall in about a second of fire.
+        if (stage == 1) r.hp = kBaseHp[type] / 2;
         if (gentle_ && stage == 1) r.hp = 10;
         out.push_back(r);
     }

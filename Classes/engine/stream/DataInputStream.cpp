@@ -32,7 +32,8 @@ DataInputStream* DataInputStream::createDataInputStream(const std::string& path)
 
 DataInputStream* DataInputStream::wrapInputStream(unsigned char* buffer, uint32_t length) {
     const std::unique_ptr<unsigned char[]> owned(buffer);
-    return fromBytes(buffer ? std::vector<uint8_t>(buffer, buffer + length) : std::vector<uint8_t>()).release();
+    return fromBytes(buffer ? std::vector<uint8_t>(buffer, buffer + length) : std::vector<uint8_t>())
+        .release();
 }
 
 int DataInputStream::next() {

@@ -42,6 +42,10 @@ public:
     // One frame: pending scene change, scheduler (updates, timers, actions), draw, autorelease drain.
     // Does nothing but drain while the animation is stopped.
     void mainLoop(float dt);
+    // One step of the game without drawing: the pending scene change, the scheduler, the actions and the
+    // pool drain, as mainLoop does them; the frame count does not move. A host catching up with a late
+    // frame runs several of these and then one mainLoop.
+    void advance(float dt);
     // Draws the running scene into the renderer; mainLoop calls it.
     void drawScene();
     unsigned getTotalFrames() const { return totalFrames_; }
@@ -57,6 +61,8 @@ public:
 private:
     Director() = default;
     void setNextScene();
+    // The logic of one frame: the pending scene change, the scheduler, the actions.
+    void step(float dt);
 
     RefPtr<Scene> runningScene_;
     RefPtr<Scene> nextScene_;

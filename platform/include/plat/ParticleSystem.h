@@ -77,7 +77,9 @@ public:
     static ParticleSystem* createWithSettings(const ParticleSettings& settings, Texture2D* texture = nullptr);
     using Node::init;
     bool init(const ParticleSettings& settings, Texture2D* texture);
-    bool initWithSettings(const ParticleSettings& settings, Texture2D* texture) { return init(settings, texture); }
+    bool initWithSettings(const ParticleSettings& settings, Texture2D* texture) {
+        return init(settings, texture);
+    }
 
     const ParticleSettings& getSettings() const { return settings_; }
     // New settings for the particles emitted from now on; the emission clock restarts.

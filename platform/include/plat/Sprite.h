@@ -25,7 +25,9 @@ public:
     bool init() override;
     bool init(Texture2D* texture, const Rect& rect, bool rotated);
     bool init(SpriteFrame* frame);
-    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) { return init(texture, rect, rotated); }
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated) {
+        return init(texture, rect, rotated);
+    }
     bool initWithSpriteFrame(SpriteFrame* frame) { return init(frame); }
 
     // Also picks the blend function that suits the texture's alpha.

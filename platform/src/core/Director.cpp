@@ -77,13 +77,22 @@ Vec2 Director::convertToCanvas(float windowX, float windowY) const {
 
 void Director::mainLoop(float dt) {
     if (animating_) {
-        if (nextScene_) setNextScene();
-        getScheduler().update(dt);
-        getActionManager().update(dt);
+        step(dt);
         drawScene();
         ++totalFrames_;
     }
     AutoreleasePool::getInstance().drain();
+}
+
+void Director::advance(float dt) {
+    if (animating_) step(dt);
+    AutoreleasePool::getInstance().drain();
+}
+
+void Director::step(float dt) {
+    if (nextScene_) setNextScene();
+    getScheduler().update(dt);
+    getActionManager().update(dt);
 }
 
 void Director::drawScene() {

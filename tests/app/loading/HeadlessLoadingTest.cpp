@@ -39,10 +39,9 @@ protected:
 TEST_F(HeadlessLoadingTest, TheFirstSceneLoadsTheContentAndMovesOnToTheStartScene) {
     ASSERT_EQ(status, 0) << output;
     size_t at = 0;
-    for (const char* line :
-         {"LoadingScene create ...", "XDF::runScript -- script (lib.lua)",
-          "XDF::runScript -- script (load_menu.lua)", "XDF::runScript -- script (move.lua)",
-          "scene: StartScene"}) {
+    for (const char* line : {"LoadingScene create ...", "XDF::runScript -- script (lib.lua)",
+                             "XDF::runScript -- script (load_menu.lua)",
+                             "XDF::runScript -- script (move.lua)", "scene: StartScene"}) {
         const size_t found = output.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << " in order, in:\n" << output;
         at = found;

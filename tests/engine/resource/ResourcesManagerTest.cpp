@@ -154,10 +154,14 @@ TEST_F(ResourcesManagerTest, SkeletonsAndAnimationsByName) {
     sprite->cleanup();
     EXPECT_EQ(resources->getSpine2D("nobody"), nullptr);
 
-    // A later skeleton of the same name takes the name; the earlier one stays usable by its nodes.
+    // A later skeleton of the same name takes the name; the earlier one lives on in the nodes that hold it
+    // (and its animation in the sprite playing it), and goes with the last of them.
     BoneEntity* earlier = resources->getBone2DBone("witch");
+    plat::AutoreleasePool::getInstance().drain();
+    const int held = earlier->getReferenceCount();
     XDFModule::bone2D("witch", "stick.json");
     ASSERT_NE(resources->getBone2DBone("witch"), earlier);
+    EXPECT_EQ(earlier->getReferenceCount(), held - 1);
     EXPECT_EQ(earlier->getName(), "witch");
     EXPECT_EQ(sprite->getSkeleton(), earlier);
     EXPECT_EQ(resources->getBone2DBone("nobody"), nullptr);

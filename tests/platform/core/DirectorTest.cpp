@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace plat;
 
 namespace {
@@ -48,6 +50,17 @@ protected:
         director.startAnimation();
         director.end();
     }
+    // A running scene with one node whose update journals "n", whose action journals "action" and whose
+    // drawing journals "draw n"; the journal starts empty.
+    void startProbeScene() {
+        director.runWithScene(Scene::create());
+        director.mainLoop(DT);
+        auto* node = ProbeNode::make(journal, "n");
+        director.getRunningScene()->addChild(node);
+        node->scheduleUpdate();
+        node->runAction(RepeatForever::create(CallFunc::create([this] { journal.push_back("action"); })));
+        journal.clear();
+    }
     Director& director = Director::getInstance();
     std::vector<std::string> journal;
 };
@@ -56,7 +69,7 @@ using Lines = std::vector<std::string>;
 
 TEST_F(DirectorTest, SceneCanvasAndAnchor) {
     Scene* scene = Scene::create();
-    EXPECT_EQ(scene->getContentSize(), Size(480, 857));
+    EXPECT_EQ(scene->getContentSize(), Size(kCanvasWidth, kCanvasHeight));
     EXPECT_EQ(scene->getAnchorPoint(), Vec2(0, 0));
 }
 
@@ -100,17 +113,25 @@ TEST_F(DirectorTest, OldSceneTimersAndActionsStopWhenReplaced) {
 }
 
 TEST_F(DirectorTest, FrameRunsSchedulerThenActionsThenDrawing) {
-    director.runWithScene(Scene::create());
-    director.mainLoop(DT);
-    auto* node = ProbeNode::make(journal, "n");
-    director.getRunningScene()->addChild(node);
-    node->scheduleUpdate();
-    node->runAction(RepeatForever::create(CallFunc::create([&] { journal.push_back("action"); })));
-    journal.clear();
+    startProbeScene();
     const unsigned frames = director.getTotalFrames();
     director.mainLoop(DT);
     EXPECT_EQ(journal, (Lines{"n", "action", "draw n"}));
     EXPECT_EQ(director.getTotalFrames(), frames + 1);
+}
+
+TEST_F(DirectorTest, AdvanceRunsAFrameWithoutDrawingIt) {
+    startProbeScene();
+    const unsigned frames = director.getTotalFrames();
+    director.advance(DT);
+    EXPECT_EQ(journal, (Lines{"n", "action"}));
+    EXPECT_EQ(director.getTotalFrames(), frames);
+    EXPECT_EQ(AutoreleasePool::getInstance().size(), 0u);
+    director.replaceScene(ProbeScene::make(journal, "next"));
+    journal.clear();
+    director.advance(DT);
+    EXPECT_EQ(journal.front(), "exit n");
+    EXPECT_NE(std::find(journal.begin(), journal.end(), "enter next"), journal.end());
 }
 
 TEST_F(DirectorTest, StoppedAnimationOnlyDrains) {

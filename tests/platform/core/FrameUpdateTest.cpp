@@ -164,6 +164,7 @@ struct RemovalCase {
     const char* remover; // the child whose step removes, or "parent" for doUpdate
     const char* removed;
     std::vector<std::string> steps; // the journal's step entries (destructor lines left out)
+    friend void PrintTo(const RemovalCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class RemovalDuringThePass : public FrameUpdateTest, public ::testing::WithParamInterface<RemovalCase> {};
@@ -197,7 +198,8 @@ INSTANTIATE_TEST_SUITE_P(
                       RemovalCase{"earlier sibling", "b", "a", {"low", "parent", "a", "b", "c"}},
                       RemovalCase{"later sibling", "a", "b", {"low", "parent", "a", "c"}},
                       RemovalCase{"low child by doUpdate", "parent", "low", {"low", "parent", "a", "b", "c"}},
-                      RemovalCase{"low child removes itself", "low", "low", {"low", "parent", "a", "b", "c"}}),
+                      RemovalCase{
+                          "low child removes itself", "low", "low", {"low", "parent", "a", "b", "c"}}),
     [](const auto& info) {
         std::string name = info.param.label;
         std::replace(name.begin(), name.end(), ' ', '_');

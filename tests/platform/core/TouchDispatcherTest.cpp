@@ -181,7 +181,9 @@ TEST_F(TouchDispatcherTest, CancelGoesToTheClaimerAndFreesTheTouch) {
 
 class TouchLayer : public Layer {
 public:
-    static TouchLayer* make(std::vector<std::string>& journal) { return makeAutoreleased<TouchLayer>(journal); }
+    static TouchLayer* make(std::vector<std::string>& journal) {
+        return makeAutoreleased<TouchLayer>(journal);
+    }
     using Layer::init;
     bool init(std::vector<std::string>& journal) {
         journal_ = &journal;

@@ -15,7 +15,6 @@ namespace {
 const std::string NO_NAME;
 constexpr const char* UPDATE_KEY = "BonySprite::updateSprite";
 
-
 } // namespace
 
 BonySprite* BonySprite::create(BoneEntity* skeleton, const std::string& skinName) {

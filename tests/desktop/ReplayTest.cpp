@@ -1,0 +1,91 @@
+// The game program end to end: the built-in player reaches a battle, its recording replays to the same state
+// hash, and the same seed and touches give the same hash on every run.
+
+#include "FileContents.h"
+#include "ScratchDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kGame = BROOM_BINARY_DIR "/broomstorm";
+// Long enough for the player to get through the tutorials and menus into the first battle.
+constexpr int kFrames = 3000;
+
+struct RunResult {
+    int status = -1;
+    std::string out, err, state;
+};
+
+class ReplayTest : public ::testing::Test {
+protected:
+    void SetUp() override { scratch_.emplace("broom_desktop_replay", ScratchDir::Scope::Test); }
+
+    // A headless run with a fresh save folder of its own.
+    RunResult run(const std::string& arguments) {
+        const fs::path dir = scratch_->path();
+        const std::string save = (dir / ("save" + std::to_string(++runs_))).string();
+        const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
+        const std::string command = "'" + kGame + "' --headless --mute --stats --save-dir '" + save + "' " +
+                                    arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
+        const int raw = std::system(command.c_str());
+        RunResult result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.out = fileText(out);
+        result.err = fileText(err);
+        std::smatch m;
+        if (std::regex_search(result.out, m, std::regex(R"( state=([0-9a-f]{16})\n)"))) result.state = m[1];
+        return result;
+    }
+    std::string path(const std::string& name) const { return (scratch_->path() / name).string(); }
+
+    std::optional<ScratchDir> scratch_;
+    int runs_ = 0;
+};
+
+TEST_F(ReplayTest, TheBuiltInPlayersRecordingReplaysToTheSameState) {
+    const std::string frames = " --frames " + std::to_string(kFrames);
+    const RunResult played = run("--autoplay --fixed-step --record '" + path("run.touch") + "'" + frames);
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(played.err.find("scene: GameScene"), std::string::npos) << "the player never reached a battle";
+    ASSERT_FALSE(played.state.empty()) << played.out;
+    const std::string recording = fileText(path("run.touch"));
+    EXPECT_TRUE(std::regex_search(recording, std::regex(R"(^# seed \d+\n)"))) << recording.substr(0, 80);
+    EXPECT_TRUE(std::regex_search(recording, std::regex(R"(\n\d+ 8[01] down )"))) << "no taps recorded";
+
+    // Not fixed-step on the command line: the replay brings its own fixed steps and seed.
+    const RunResult replayed = run("--replay '" + path("run.touch") + "'" + frames);
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    EXPECT_EQ(replayed.state, played.state);
+    EXPECT_NE(replayed.err.find("scene: GameScene"), std::string::npos);
+}
+
+TEST_F(ReplayTest, TheSameSeedAndTouchesGiveTheSameStateAndAnotherSeedAnother) {
+    const std::string frames = " --fixed-step --autoplay --frames " + std::to_string(kFrames);
+    const RunResult a = run("--seed 11" + frames);
+    const RunResult b = run("--seed 11" + frames);
+    const RunResult c = run("--seed 12" + frames);
+    ASSERT_FALSE(a.state.empty()) << a.out << a.err;
+    EXPECT_EQ(a.state, b.state);
+    EXPECT_NE(a.state, c.state);
+}
+
+TEST_F(ReplayTest, AReplayWithoutItsSeedIsAWrongValue) {
+    std::ofstream(path("bare.touch")) << "0 0 down 10 10\n0 0 up 10 10\n";
+    const RunResult r = run("--replay '" + path("bare.touch") + "'");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("no '# seed N' line"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+}
+
+} // namespace
