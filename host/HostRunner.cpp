@@ -91,6 +91,8 @@ bool HostRunner::setUpRecording() {
         hasSeed_ = true;
         seed_ = header.seed;
         if (header.time) clock_ = *header.time;
+        // A replay ends where its run did, unless told otherwise.
+        if (options_.frames == 0 && header.frames) options_.frames = *header.frames;
         options_.fixedStep = true;
     } else {
         if (!options_.touchScript.empty()) TouchScript::load(options_.touchScript, touchScript_);
@@ -281,6 +283,7 @@ int HostRunner::run() {
         if (director.getTotalFrames() != drawnBefore) window_->swap();
         pacer.endFrame();
     }
+    recorder_.finish(step_);
     const bool recorded = recorder_.close();
     if (options_.stats) {
         std::string line = stats_.formatLine(FrameStats::peakRssKb());

@@ -50,6 +50,10 @@ void TouchRecorder::write(const ScriptedTouch& touch) {
     if (std::fprintf(file_, "%s\n", formatLine(touch).c_str()) < 0) failed_ = true;
 }
 
+void TouchRecorder::finish(int frames) {
+    if (file_ && std::fprintf(file_, "# frames %d\n", frames) < 0) failed_ = true;
+}
+
 bool TouchRecorder::close() {
     if (!file_) return !failed_;
     if (std::fclose(file_) != 0) failed_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // Writes every touch that reaches the game as a touch script ("FRAME ID PHASE X Y" lines, see TouchScript.h)
 // after a header of '#' lines ("# seed N", "# time T") that TouchScript::parse skips and
-// TouchScript::readHeader reads.
+// TouchScript::readHeader reads, and before a last line "# frames N".
 // Coordinates are written with nine significant digits, so a replay reads back the very same floats.
 
 #include "TouchScript.h"
@@ -20,6 +20,9 @@ public:
     bool open(const std::string& path, const RecordingHeader& header);
     bool isOpen() const { return file_ != nullptr; }
     void write(const ScriptedTouch& touch);
+    // Ends the recording with its length, "# frames N" (the steps the run took), so that a replay stops
+    // where the run did.
+    void finish(int frames);
     // Flushes and closes; false when anything could not be written.
     bool close();
 

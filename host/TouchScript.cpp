@@ -92,14 +92,23 @@ bool TouchScript::readHeader(const std::string& text, RecordingHeader& header) {
     std::istringstream lines(text);
     std::string line;
     bool seedFound = false;
+    bool touchesBegun = false;
     while (std::getline(lines, line)) {
         const size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
-        if (line[first] != '#') break;
+        if (line[first] != '#') {
+            touchesBegun = true;
+            continue;
+        }
         std::istringstream words(line.substr(first + 1));
         std::string key;
         words >> key;
-        if (key == "seed") {
+        if (key == "frames") {
+            int frames = 0;
+            if (words >> frames && frames > 0) header.frames = frames;
+        } else if (touchesBegun) {
+            continue;
+        } else if (key == "seed") {
             long seed = 0;
             if (words >> seed) {
                 header.seed = seed;

@@ -23,6 +23,8 @@ struct ScriptedTouch {
 struct RecordingHeader {
     long seed = 0;
     std::optional<long long> time;
+    // The steps the recorded run took, from the last "# frames N" line anywhere in the text.
+    std::optional<int> frames;
 };
 
 class TouchScript {
@@ -36,7 +38,8 @@ public:
     // The events of one frame, in file order.
     std::vector<ScriptedTouch> eventsForFrame(int frame) const;
     int badLineCount() const { return badLines_; }
-    // Reads a recording's header; false when there is no "# seed N" line before the first touch.
+    // Reads a recording's header and its length; false when there is no "# seed N" line before the first
+    // touch.
     static bool readHeader(const std::string& text, RecordingHeader& header);
 
 private:

@@ -25,6 +25,11 @@ void EnemyCreater::setMapLayer(MapLayer* map) {
     mapLayer = plat::RefPtr<MapLayer>(map);
 }
 
+void EnemyCreater::cleanup() {
+    mapLayer.reset();
+    plat::Node::cleanup();
+}
+
 MapLayer* EnemyCreater::getMapLayer() const {
     if (mapLayer) return mapLayer.get();
     GameScene* scene = GameScene::running();

@@ -21,6 +21,8 @@ public:
     ~EnemyCreater() override;
 
     void doUpdate(float dt) override;
+    // Lets go of the map, which may hold the battle layer this spawner is a child of.
+    void cleanup() override;
 
     // The map whose dark phase and tutorial hold the spawner obeys; without one it uses the running battle
     // scene's map.

@@ -210,6 +210,11 @@ void MapLayer::enterDarkSpace() {
     setState(kFlashIn);
 }
 
+void MapLayer::cleanup() {
+    battleLayer.reset();
+    plat::Layer::cleanup();
+}
+
 void MapLayer::setBattleLayer(BattleLayer* layer) {
     battleLayer = plat::RefPtr<BattleLayer>(layer);
 }

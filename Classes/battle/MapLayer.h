@@ -27,6 +27,8 @@ public:
 
     void onEnter() override;
     void doUpdate(float dt) override;
+    // Lets go of the battle layer, whose spawner may hold this map.
+    void cleanup() override;
 
     // True from the first frame of the dark phase until the next map scrolls normally again.
     bool isInDarkSpace() const { return state != kNormal; }

@@ -5,6 +5,7 @@
 
 bool TeacherZhuangBei::init() {
     if (!XinShouYinDaoLayer::init()) return false;
+    placeDialogueOnPreparation();
     layerManager = VkUILayerManager::create();
     addChild(layerManager.get());
     // A plain child, not on the stack: none of its buttons takes a touch.

@@ -19,18 +19,11 @@ const Lesson kLessons[] = {
 };
 constexpr int kLessonCount = int(sizeof kLessons / sizeof kLessons[0]);
 
-// The standard dialogue place would hide the cost row and the start button the lessons point at: the
-// dialogue covers the explanation panel instead (the lessons explain the extras themselves), the text a
-// little left so that the owl, perched on the box's corner over the gift, hides none of it.
-const plat::Vec2 kBoxAt(240, 285);
-constexpr float kTextX = 220;
-const plat::Vec2 kOwlAt(400, 405);
-
 } // namespace
 
 bool TeacherZhuangBeiJieShao::init() {
     if (!XinShouYinDaoLayer::init()) return false;
-    placeDialogue(kBoxAt, kTextX, kOwlAt);
+    placeDialogueOnPreparation();
     prepareLayer = PrepareLayer::create();
     if (prepareLayer) addChild(prepareLayer.get());
     return true;

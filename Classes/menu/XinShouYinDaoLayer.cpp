@@ -97,6 +97,13 @@ void XinShouYinDaoLayer::placeDialogue(const plat::Vec2& boxCentre, float textX,
     }
 }
 
+void XinShouYinDaoLayer::placeDialogueOnPreparation() {
+    // The standard place would hide the cost row and touch the start button the lessons point at; the
+    // explanation panel says nothing the lessons do not. The text sits a little left, so that the owl,
+    // perched on the box's corner over the gift, hides none of it.
+    placeDialogue(plat::Vec2(240, 285), 220, plat::Vec2(400, 405));
+}
+
 plat::Node* XinShouYinDaoLayer::makeHand() {
     plat::Node* node = plat::Node::create();
     if (VkSpriteX* finger = ResourcesManager::getInstance()->getSpriteX("2000003")) {

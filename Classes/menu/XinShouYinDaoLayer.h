@@ -63,6 +63,9 @@ protected:
     // Moves the dialogue (box, text and arrow keep their places relative to the box) and the character, for
     // a screen whose parts the standard place would hide.
     void placeDialogue(const plat::Vec2& boxCentre, float textX, const plat::Vec2& characterAt);
+    // The place on the preparation screen: over its explanation panel, clear of the cost row, the start
+    // button and the extras.
+    void placeDialogueOnPreparation();
 
     int step = 1;
     std::array<TeacherLight, kStepTableSize> stepTable{};

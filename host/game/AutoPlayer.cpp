@@ -178,16 +178,27 @@ void AutoPlayer::steer(std::vector<TouchInput>& out) {
         if (lesson->getStep() == 6) target.x = TeacherBattle::kRightMark + 80;
     }
     plat::Vec2 move = target - me;
-    // Away from the shots near her, the nearer the harder, until she tires.
     float nearest = 1e9f;
-    const bool alert = step_ - runStart_ < kAlertSteps;
-    for (const auto& shot : battle->getEnemyShotList()) {
-        if (!alert) break;
-        if (!shot || shot->getIsDead()) continue;
-        const plat::Vec2 away = me - shot->getPosition();
-        const float distance = away.length();
-        nearest = std::min(nearest, distance);
-        if (distance < 110 && distance > 0.01f) move = move + away * (9000.0f / (distance * distance));
+    if (step_ - runStart_ < kAlertSteps) {
+        // Away from the shots near her, the nearer the harder.
+        for (const auto& shot : battle->getEnemyShotList()) {
+            if (!shot || shot->getIsDead()) continue;
+            const plat::Vec2 away = me - shot->getPosition();
+            const float distance = away.length();
+            nearest = std::min(nearest, distance);
+            if (distance < 110 && distance > 0.01f) move = move + away * (9000.0f / (distance * distance));
+        }
+    } else {
+        // Tired, she drifts into the nearest shot.
+        float best = 1e9f;
+        for (const auto& shot : battle->getEnemyShotList()) {
+            if (!shot || shot->getIsDead()) continue;
+            const float distance = (shot->getPosition() - me).length();
+            if (distance < best) {
+                best = distance;
+                move = shot->getPosition() - me;
+            }
+        }
     }
     const float length = move.length();
     if (length > kStepDistance) move = move * (kStepDistance / length);
@@ -201,8 +212,17 @@ void AutoPlayer::steer(std::vector<TouchInput>& out) {
     }
     steerPoint_ = steerPoint_ + move;
     out.push_back({kSteerTouchId, TouchPhase::Move, steerPoint_});
+    if (tapHeld_ || tapWait_ > 0) return;
+    const bool alert = step_ - runStart_ < kAlertSteps;
+    if (!alert) {
+        // Tired, she presses the shield button over and over until her stock is gone.
+        if (battle->getBaoHuZhaoNum() <= 0) return;
+        if (const std::optional<plat::Vec2> shield = GameHooks::buttonPoint(PadAction::Shield))
+            tapAt(*shield, out);
+        return;
+    }
     // A shot about to hit: shield first, bomb when there is no shield to spend.
-    if (skillWait_ > 0 || nearest > 28 || tapHeld_) return;
+    if (skillWait_ > 0 || nearest > 28) return;
     const bool shield = battle->getBaoHuZhaoNum() > 0 && !player->isProtected();
     const std::optional<plat::Vec2> button =
         GameHooks::buttonPoint(shield ? PadAction::Shield : PadAction::Bomb);

@@ -29,8 +29,10 @@ public:
     static constexpr int kTapPause = 20;
     // Steps the witch may stay put under a moving finger before the finger is lifted and pressed again.
     static constexpr int kStuckLimit = 20;
-    // The player tires: after this many steps of a run (two minutes) she stops dodging and spending skills,
-    // so that runs end and a long session (a demo, the soak, a balance check) sees run after run.
+    // The player tires: after this many steps of a run (two minutes) she stops dodging, drifts into the shots
+    // and mashes the shield button until her stock is spent, so that runs end (the shields she picks up
+    // would otherwise keep a careful player alive for good) and a long session (a demo, the soak, a balance
+    // check) sees run after run.
     static constexpr int kAlertSteps = 2 * 60 * 60;
 
     // The touches of logic step `step`, appended to `out`.

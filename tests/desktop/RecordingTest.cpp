@@ -29,6 +29,7 @@ TEST(TouchRecording, WhatIsWrittenReadsBackAsTheSameTouchesAndHeader) {
     ASSERT_TRUE(recorder.open(path, {-42, 1766534400LL}));
     for (const ScriptedTouch& touch : touches)
         recorder.write(touch);
+    recorder.finish(123460);
     ASSERT_TRUE(recorder.close());
 
     const std::string text = fileText(path);
@@ -38,6 +39,8 @@ TEST(TouchRecording, WhatIsWrittenReadsBackAsTheSameTouchesAndHeader) {
     EXPECT_EQ(header.seed, -42);
     ASSERT_TRUE(header.time.has_value());
     EXPECT_EQ(*header.time, 1766534400LL);
+    ASSERT_TRUE(header.frames.has_value());
+    EXPECT_EQ(*header.frames, 123460);
     const TouchScript script = TouchScript::parse(text, path);
     EXPECT_EQ(script.badLineCount(), 0);
     EXPECT_EQ(script.events(), touches);
@@ -55,6 +58,7 @@ TEST(TouchRecording, AHeaderNeedsItsSeedBeforeTheFirstTouch) {
         {"0 0 down 1 2\n# seed 7\n", false, 0},
         {"", false, 0},
         {"# a comment\n# seed 3\n", true, 3},
+        {"# seed 4\n0 0 down 1 2\n# seed 5\n# frames 9\n", true, 4}, // a seed after the touches is no header
     };
     for (const auto& c : cases) {
         RecordingHeader header;

@@ -63,10 +63,13 @@ TEST_F(ReplayTest, TheBuiltInPlayersRecordingReplaysToTheSameState) {
     EXPECT_TRUE(std::regex_search(recording, std::regex(R"(^# seed \d+\n)"))) << recording.substr(0, 80);
     EXPECT_TRUE(std::regex_search(recording, std::regex(R"(\n\d+ 8[01] down )"))) << "no taps recorded";
 
-    // Not fixed-step on the command line: the replay brings its own fixed steps and seed.
-    const RunResult replayed = run("--replay '" + path("run.touch") + "'" + frames);
+    // Neither fixed-step nor a frame count on the command line: the replay brings its own steps, seed and
+    // length.
+    const RunResult replayed = run("--replay '" + path("run.touch") + "'");
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.state, played.state);
+    EXPECT_NE(replayed.out.find("frames=" + std::to_string(kFrames) + " "), std::string::npos)
+        << replayed.out;
     EXPECT_NE(replayed.err.find("scene: GameScene"), std::string::npos);
 }
 

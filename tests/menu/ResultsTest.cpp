@@ -120,6 +120,24 @@ TEST_F(Results, OpensInStepsAndShowsTheRecordBadgeOnlyForARecord) {
     EXPECT_EQ(plain->getRecordBadge(), nullptr);
 }
 
+// The rays turn about the middle of the badge as it is drawn (the badge's picture is not centred on its
+// node).
+TEST_F(Results, TheRaysTurnAboutTheMiddleOfTheBadge) {
+    HighScoreLayer* record = open(2000, 5);
+    TestScene::frames(100);
+    VkSpriteX* badge = record->getRecordBadge();
+    ASSERT_NE(badge, nullptr);
+    plat::Rect drawn;
+    ASSERT_TRUE(badge->getFrameBounds(drawn));
+    const plat::Vec2 middle(drawn.getMidX() - badge->getPositionX(), drawn.getMidY() - badge->getPositionY());
+    VkSpriteX* rays = nullptr;
+    for (plat::Node* child : badge->getChildren())
+        if (auto* spx = dynamic_cast<VkSpriteX*>(child)) rays = spx;
+    ASSERT_NE(rays, nullptr);
+    EXPECT_NEAR(rays->getPositionX(), middle.x, 2);
+    EXPECT_NEAR(rays->getPositionY(), middle.y, 2);
+}
+
 TEST_F(Results, CountsUpToTheStoredRunNotToGlobal) {
     HighScoreLayer* board = open(2345, 250);
     for (int n = 0; n < 120 && board->getState() != HighScoreLayer::kStateCounting; ++n)

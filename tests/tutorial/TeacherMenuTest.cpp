@@ -79,6 +79,13 @@ TEST_F(TeacherMenuTest, FirstStageSelectLeadsToTheStartButton) {
     auto* t = start<TeacherZhuangBei>();
     EXPECT_EQ(t->getStep(), 2);
     EXPECT_EQ(t->getBackdrop()->getLight().height, Backdrop::kAllDarkHeight);
+    // The dialogue that names the start button leaves it and the cost row in view.
+    frames(60);
+    const plat::Rect box = t->getBox()->getBoundingBox();
+    const TeacherLight& start = t->getStepLight(3);
+    EXPECT_FALSE(box.intersectsRect(plat::Rect(start.origin.x, start.origin.y, start.width, start.height)));
+    EXPECT_FALSE(box.containsPoint(t->getPrepareLayer()->getCostDisplay()->getPosition()));
+    EXPECT_FALSE(t->getCharacter()->getBoundingBox().intersectsRect(t->getTextLabel()->getBoundingBox()));
     tap(100, 500);
     EXPECT_EQ(t->getStep(), 3);
     EXPECT_EQ(t->getHand()->getPosition(), Vec2(245, 88.5f));

@@ -319,13 +319,14 @@ TEST_F(BattleRun, DISABLED_PlayTests) {
         size_t start = 0;
         while (start < pilots.size()) {
             const size_t end = std::min(pilots.find(',', start), pilots.size());
-            const std::string spec = pilots.substr(start, end - start);
+            const std::string pilotText = pilots.substr(start, end - start);
             start = end + 1;
             float speed = 0, margin = 0;
             int horizon = 0, delay = 0;
-            if (std::sscanf(spec.c_str(), "%f:%d:%f:%d", &speed, &horizon, &margin, &delay) != 4) continue;
+            if (std::sscanf(pilotText.c_str(), "%f:%d:%f:%d", &speed, &horizon, &margin, &delay) != 4)
+                continue;
             Pilot pilot(speed, horizon, margin, delay);
-            print(spec.c_str(), play(pilot, 60 * 60 * minutes, 1000, false, seed));
+            print(pilotText.c_str(), play(pilot, 60 * 60 * minutes, 1000, false, seed));
         }
     }
 }

@@ -251,18 +251,46 @@ void angel(Studio& studio) {
 void dragon(Studio& studio) {
     Skeleton s("dragon");
     const Rgba scale = palette::green, belly = rgb(0xcfe8a0), dark = palette::greenDark;
+    // Membrane wings shaded from a warm violet at the arm to a deep one at the edge, with a light rim and
+    // bony fingers, so that they stand out on the darker maps.
     mirroredPart(s, "wing", 170, 150, [](Paint& p) {
-        p.polygon(
-            {{166, 40}, {10, 4}, {40, 50}, {6, 70}, {46, 90}, {20, 126}, {80, 110}, {110, 146}, {166, 90}},
-            palette::purple, outline, 4);
-        p.line(166, 40, 30, 20, palette::purpleDark, 3);
-        p.line(166, 60, 36, 84, palette::purpleDark, 3);
+        const std::vector<Pt> wing{{166, 40}, {10, 4},   {40, 50},   {6, 70},  {46, 90},
+                                   {20, 126}, {80, 110}, {110, 146}, {166, 90}};
+        p.polygon(wing, palette::clear, rgb(0xe0a8ff), 9);
+        p.gradientPolygon(wing, {166, 40}, {10, 100},
+                          {{0, rgb(0xb070e0)}, {0.6, palette::purple}, {1, rgb(0x5a2480)}});
+        p.polygon(wing, palette::clear, outline, 3.5);
+        for (const Pt& tip : {Pt{10, 4}, Pt{6, 70}, Pt{20, 126}, Pt{110, 146}}) {
+            p.line(166, 44, tip.x, tip.y, outline, 5);
+            p.line(166, 44, tip.x, tip.y, rgb(0xd9b8f0), 2.5);
+        }
+        p.circle(162, 46, 9, rgb(0x58c25a), outline, 3);
     });
     s.part("body", 150, 170, [&](Paint& p) {
-        p.ellipse(75, 86, 68, 80, scale, outline, 5);
-        p.ellipse(75, 100, 40, 56, belly);
-        for (int k = 0; k < 4; ++k)
-            p.line(50, 70 + 20 * k, 100, 70 + 20 * k, withAlpha(dark, 0.5), 3);
+        // A round scaly body lit from the upper left, with a ridged belly.
+        p.ellipse(75, 86, 68, 80, dark, outline, 5);
+        cairo_save(p.cr());
+        cairo_translate(p.cr(), 75, 86);
+        cairo_scale(p.cr(), 1, 80.0 / 68);
+        cairo_new_path(p.cr());
+        cairo_arc(p.cr(), 0, 0, 65, 0, 2 * M_PI);
+        cairo_clip(p.cr());
+        p.radialCircle(-18, -20, 90, {{0, mix(scale, palette::white, 0.3)}, {0.55, scale}, {1, dark}});
+        cairo_restore(p.cr());
+        for (int row = 0; row < 6; ++row)
+            for (int k = 0; k < 5; ++k) {
+                const double x = 28 + k * 24 + (row % 2) * 12, y = 30 + row * 22;
+                if (std::hypot((x - 75) / 60, (y - 86) / 72) > 1) continue;
+                cairo_new_path(p.cr());
+                cairo_arc(p.cr(), x, y, 8, 0.2, M_PI - 0.2);
+                cairo_set_source_rgba(p.cr(), dark.r, dark.g, dark.b, 0.5);
+                cairo_set_line_width(p.cr(), 2);
+                cairo_stroke(p.cr());
+            }
+        p.ellipse(75, 104, 40, 56, belly, withAlpha(dark, 0.6), 2);
+        for (int k = 0; k < 5; ++k)
+            p.line(48 + std::abs(k - 2) * 3, 66 + 18 * k, 102 - std::abs(k - 2) * 3, 66 + 18 * k,
+                   withAlpha(dark, 0.45), 3);
     });
     s.part("tail", 50, 110, [&](Paint& p) {
         p.polygon({{12, 2}, {38, 2}, {30, 90}, {25, 108}, {20, 90}}, scale, outline, 4);

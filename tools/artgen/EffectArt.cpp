@@ -87,6 +87,18 @@ void burning(Studio& studio) {
     std::vector<int> seq;
     for (int i = 0; i < 6; ++i) {
         const int tile = s.tile("b" + std::to_string(i), 56, 72, [&](Paint& p) {
+            // A charred, torn patch with glowing cracks under the fire, so that the damage reads.
+            std::vector<Pt> hole;
+            for (int k = 0; k < 12; ++k) {
+                const double a = k * M_PI / 6, r = 15 + 9 * hashUnit(k, 21);
+                hole.push_back({28 + r * std::cos(a), 56 + 0.7 * r * std::sin(a)});
+            }
+            p.polygon(hole, withAlpha(rgb(0x1a1216), 0.9), withAlpha(rgb(0x3a2a2a), 0.9), 2);
+            for (int k = 0; k < 4; ++k) {
+                const double a = k * M_PI / 2 + 0.4;
+                p.line(28, 56, 28 + 18 * std::cos(a), 56 + 12 * std::sin(a),
+                       withAlpha(rgb(0xff7a2a), 0.6 + 0.4 * std::sin(i + k)), 2);
+            }
             for (int k = 0; k < 4; ++k) {
                 const double phase = (i + k * 1.5) / 6.0;
                 const double up = std::fmod(phase, 1.0);

@@ -139,53 +139,78 @@ void copter(Studio& studio) {
     studio.emit(s);
 }
 
+// The evil teddy, about 150 units tall in battle (0.6): its glowing eyes are a separate sprite at (+-10, 30)
+// there, so the head is drawn round that point; its left paw reaches down to the toy cannon it holds.
 void bear(Studio& studio) {
     Skeleton s("bear");
     const Rgba fur = rgb(0x8b5a3c), light = rgb(0xd9a679);
-    s.part("body", 110, 120, [&](Paint& p) {
-        p.ellipse(55, 62, 48, 54, fur, outline, 5);
-        p.ellipse(55, 72, 28, 32, light);
-        p.roundRect(40, 50, 30, 10, 4, palette::toyRed, outline, 3);
+    s.part("body", 90, 100, [&](Paint& p) {
+        p.ellipse(45, 52, 40, 45, fur, outline, 4);
+        p.ellipse(45, 60, 24, 27, light);
+        p.line(45, 40, 45, 82, withAlpha(outline, 0.5), 2);
+        for (int k = 0; k < 4; ++k)
+            p.line(40, 46 + 10 * k, 50, 46 + 10 * k, withAlpha(outline, 0.5), 1.5);
+        p.roundRect(30, 12, 30, 9, 4, palette::toyRed, outline, 2.5);
     });
-    s.part("head", 100, 90, [&](Paint& p) {
-        p.circle(18, 20, 16, fur, outline, 4);
-        p.circle(82, 20, 16, fur, outline, 4);
-        p.circle(50, 50, 38, fur, outline, 5);
-        p.ellipse(50, 64, 18, 13, light, outline, 3);
-        p.circle(50, 58, 6, outline);
-        p.polygon({{24, 30}, {44, 40}, {24, 42}}, outline);
-        p.polygon({{76, 30}, {56, 40}, {76, 42}}, outline);
+    s.part("head", 86, 78, [&](Paint& p) {
+        p.circle(14, 18, 13, fur, outline, 3.5);
+        p.circle(72, 18, 13, fur, outline, 3.5);
+        p.circle(14, 18, 6, light);
+        p.circle(72, 18, 6, light);
+        p.circle(43, 44, 32, fur, outline, 4);
+        p.ellipse(43, 58, 15, 11, light, outline, 2.5);
+        p.circle(43, 53, 5, outline);
+        p.line(43, 58, 43, 63, outline, 2);
+        // Angry brows over where the glowing eyes sit, and stitches.
+        p.polygon({{20, 30}, {38, 38}, {22, 38}}, outline);
+        p.polygon({{66, 30}, {48, 38}, {64, 38}}, outline);
+        p.line(30, 18, 34, 24, withAlpha(outline, 0.6), 1.5);
     });
+    // Bat wings in a warm plum with a pale rim, so that they show on the cloud and rock maps.
     auto wing = [](Paint& p) {
-        p.polygon({{86, 10}, {4, 4}, {16, 30}, {8, 46}, {30, 44}, {34, 66}, {56, 48}, {86, 46}},
-                  rgb(0x3a2440), outline, 4);
+        const std::vector<Pt> shape{{72, 8},  {4, 4},   {14, 26}, {6, 40},
+                                    {26, 38}, {28, 56}, {46, 40}, {72, 38}};
+        p.polygon(shape, palette::clear, rgb(0xf0c8d8), 7);
+        p.gradientPolygon(shape, {72, 20}, {4, 30}, {{0, rgb(0xa04a6a)}, {1, rgb(0x6a2a4a)}});
+        p.polygon(shape, palette::clear, outline, 3);
+        p.line(72, 10, 14, 26, rgb(0xf0c8d8), 2);
+        p.line(72, 14, 26, 38, rgb(0xf0c8d8), 2);
     };
-    s.part("wing", 90, 70, wing);
-    s.part("wingR", 90, 70, [&](Paint& p) {
-        cairo_translate(p.cr(), 90, 0);
+    s.part("wing", 76, 60, wing);
+    s.part("wingR", 76, 60, [&](Paint& p) {
+        cairo_translate(p.cr(), 76, 0);
         cairo_scale(p.cr(), -1, 1);
         wing(p);
     });
-    s.part("paw", 34, 44, [&](Paint& p) { p.ellipse(17, 22, 14, 19, fur, outline, 4); });
+    s.part("paw", 28, 36, [&](Paint& p) {
+        p.ellipse(14, 18, 11, 16, fur, outline, 3.5);
+        p.ellipse(14, 26, 6, 5, light);
+    });
+    s.part("arm", 26, 120, [&](Paint& p) {
+        // The long arm that holds the cannon's strap, with its paw at the bottom.
+        p.roundRect(6, 2, 14, 100, 7, fur, outline, 3.5);
+        p.ellipse(13, 106, 11, 12, fur, outline, 3.5);
+        p.ellipse(13, 110, 6, 5, light);
+    });
     s.bone("root", "", 0, 0);
     s.bone("body", "root", 0, 0);
-    s.bone("head", "body", 0, 70);
-    s.bone("wingL", "body", -30, 30);
-    s.bone("wingR", "body", 30, 30);
-    s.bone("pawL", "body", -44, -20);
-    s.bone("pawR", "body", 44, -20);
-    s.slot("wingL", "wingL", "wing", -40, 0);
-    s.slot("wingR", "wingR", "wingR", 40, 0);
+    s.bone("head", "body", 0, 40);
+    s.bone("wingL", "body", -26, 22);
+    s.bone("wingR", "body", 26, 22);
+    s.bone("pawL", "body", -34, 0, -8);
+    s.bone("pawR", "body", 36, -10);
+    s.slot("wingL", "wingL", "wing", -34, 0);
+    s.slot("wingR", "wingR", "wingR", 34, 0);
     s.slot("body", "body", "body", 0, 0);
-    s.slot("pawL", "pawL", "paw", 0, -12);
+    s.slot("pawL", "pawL", "arm", 0, -52);
     s.slot("pawR", "pawR", "paw", 0, -12);
-    s.slot("head", "head", "head", 0, 20);
+    s.slot("head", "head", "head", 0, 16);
     Animation& a = s.animation("bearFly");
     a.rotate("wingL", {{0, -20}, {0.2, 25}, {0.4, -20}});
     a.rotate("wingR", {{0, 20}, {0.2, -25}, {0.4, 20}});
-    a.translate("body", {{0, 0, 0}, {0.2, 0, 6}, {0.4, 0, 0}});
+    a.translate("body", {{0, 0, 0}, {0.2, 0, 4}, {0.4, 0, 0}});
     a.rotate("head", {{0, 0}, {0.2, 4}, {0.4, 0}});
-    a.rotate("pawL", {{0, 10}, {0.2, -10}, {0.4, 10}});
+    a.rotate("pawL", {{0, 4}, {0.2, -4}, {0.4, 4}});
     a.rotate("pawR", {{0, -10}, {0.2, 10}, {0.4, -10}});
     studio.emit(s);
 }

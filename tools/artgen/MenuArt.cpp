@@ -346,22 +346,25 @@ void pausePanel(Studio& studio) {
 }
 
 // 4000006: 4 the new-record badge, 5 "AGAIN" and 6 "MENU" (drawn above their nodes, which sit near the
-// bottom edge); 0 to 3 repeat the badge. The badge's node sits 145 units left of the canvas centre, so the
-// badge is drawn from 60 units left of it to 190 right (centre 65 to the right) to stay on the screen.
+// bottom edge); 0 to 3 repeat the badge.
 void resultsButtons(Studio& studio) {
     SpxSprite s("4000006");
-    const int badge = s.tile("record", 250, 90, [](Paint& p) {
-        p.star(125, 45, 44, 30, 12, 0, palette::gold, palette::goldDark, 3);
-        p.roundRect(10, 24, 230, 44, 20, palette::toyRed, palette::panelDark, 4);
-        p.text(125, 46, 26, "NEW RECORD!", palette::text, palette::panelDark, 3);
+    // A ribbon with small stars at its ends, no taller than 70, so that it covers no results row.
+    const int badge = s.tile("record", 236, 70, [](Paint& p) {
+        p.star(24, 35, 24, 11, 5, 0, palette::gold, palette::goldDark, 2.5);
+        p.star(212, 35, 24, 11, 5, 0, palette::gold, palette::goldDark, 2.5);
+        p.roundRect(26, 14, 184, 42, 20, palette::toyRed, palette::panelDark, 4);
+        p.text(118, 35, 24, "NEW RECORD!", palette::text, palette::panelDark, 3);
     });
     const int again =
         s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
     const int menu =
         s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
-    constexpr int kBadgeShift = 65;
+    // The badge's node sits 145 units left of the canvas centre, just above the Score row: the badge is drawn
+    // 65 to the right of it and 100 above it (over the title ribbon), clear of the rows.
+    constexpr int kBadgeShift = 65, kBadgeRise = 100;
     const Box badgeBox = s.tileBox(badge);
-    const Box shifted{badgeBox.x + kBadgeShift, badgeBox.y, badgeBox.w, badgeBox.h};
+    const Box shifted{badgeBox.x + kBadgeShift, badgeBox.y - kBadgeRise, badgeBox.w, badgeBox.h};
     const int fBadge = s.frame({{badge, shifted.x, shifted.y, 0}}, {shifted});
     const int fAgain = s.frame({{again, -70, -85, 0}}, {{-70, -85, 140, 70}});
     const int fMenu = s.frame({{menu, -70, -85, 0}}, {{-70, -85, 140, 70}});
@@ -384,11 +387,11 @@ void rays(Studio& studio) {
                                {140 + len * std::cos(a - w), 140 + len * std::sin(a - w)},
                                {140 + len * std::cos(a + w), 140 + len * std::sin(a + w)}},
                               {140, 140}, {140 + len * std::cos(a), 140 + len * std::sin(a)},
-                              {{0, withAlpha(rgb(0xffe27a), 0.95)},
-                               {0.6, withAlpha(rgb(0xffc23a), 0.6)},
+                              {{0, withAlpha(rgb(0xffe27a), 0.35)},
+                               {0.6, withAlpha(rgb(0xffc23a), 0.22)},
                                {1, withAlpha(rgb(0xff9a1f), 0)}});
         }
-        p.glow(140, 140, 80, withAlpha(rgb(0xfff0b0), 0.8));
+        p.glow(140, 140, 70, withAlpha(rgb(0xfff0b0), 0.35));
     });
     s.still(s.centred(t));
     studio.emit(s);

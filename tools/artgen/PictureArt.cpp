@@ -84,8 +84,10 @@ void rewardBoard(Paint& p) {
                                 {-110, -110}, {0, -110}, {110, -110}};
     const char* rewards[7] = {"500", "1000 +1", "1500", "+1 +1", "2000", "3000 +2", "+4 +2"};
     for (int i = 0; i < 7; ++i) {
-        const double x = 230 + slots[i][0] * (i == 0 ? 0.95 : 1.0), y = 220 - slots[i][1];
-        p.roundRect(x - 48, y - 58, 96, 116, 12, palette::panel, palette::panelDark, 3);
+        // The first slot sits near the board's left edge, so its card is narrower.
+        const double x = 230 + slots[i][0] * (i == 0 ? 0.95 : 1.0) + (i == 0 ? 2 : 0), y = 220 - slots[i][1];
+        const double half = i == 0 ? 32 : 48;
+        p.roundRect(x - half, y - 58, 2 * half, 116, 12, palette::panel, palette::panelDark, 3);
         p.text(x, y - 40, 16, "DAY " + std::to_string(i + 1), palette::text, palette::panelDark, 2);
         p.circle(x, y + 2, 18, palette::gold, palette::goldDark, 3);
         p.text(x, y + 38, 15, rewards[i], palette::ink, palette::panelLight, 0);
@@ -193,10 +195,11 @@ void makePictureArt(Studio& studio) {
     studio.picture("r4/DengLuBg.png", 460, 440, rewardBoard);
     // The veil over a day still to come: dimmed, with its number large so that the week reads at a glance.
     for (int d = 1; d <= 7; ++d) {
-        studio.picture("r4/H" + std::to_string(d) + ".png", 96, 116, [d](Paint& p) {
-            p.roundRect(0, 0, 96, 116, 12, rgb(0x2a1a10, 0.45));
-            p.circle(48, 60, 24, rgb(0x2a1638, 0.75), palette::gold, 2.5);
-            p.text(48, 60, 30, std::to_string(d), palette::goldLight, palette::panelDark, 2.5);
+        const int w = d == 1 ? 64 : 96;
+        studio.picture("r4/H" + std::to_string(d) + ".png", w, 116, [d, w](Paint& p) {
+            p.roundRect(0, 0, w, 116, 12, rgb(0x2a1a10, 0.45));
+            p.circle(w / 2.0, 60, 24, rgb(0x2a1638, 0.75), palette::gold, 2.5);
+            p.text(w / 2.0, 60, 30, std::to_string(d), palette::goldLight, palette::panelDark, 2.5);
         });
     }
     studio.picture("r4/Zhang.png", 90, 90, [](Paint& p) {

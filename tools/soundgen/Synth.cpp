@@ -97,7 +97,13 @@ std::vector<int16_t> Synth::render(const Score& score) {
             beats += n.beats;
         longest = std::max(longest, beats * secondsPerBeat);
     }
-    // Loops end exactly on the last beat; effects keep a short tail so that their release is heard.
+    // Loops end exactly on the last beat, and what still rings past it (releases, drum decays) is laid over
+    // the start, so that the join is as smooth as any other beat; effects keep a short tail instead.
+    const size_t loop = size_t(longest * rate_);
+    if (score.tail() <= 0 && loop > 0) {
+        for (size_t i = loop; i < mix.size(); ++i)
+            mix[i % loop] += mix[i];
+    }
     mix.resize(size_t((longest + score.tail()) * rate_), 0.0f);
     std::vector<int16_t> out(mix.size());
     for (size_t i = 0; i < mix.size(); ++i)
