@@ -200,8 +200,12 @@ void HostRunner::deliver(const TouchInput& touch) {
 
 void HostRunner::runStep(bool draw) {
     std::vector<TouchInput> inputs = std::exchange(pending_, {});
-    for (const ScriptedTouch& touch : touchScript_.eventsForFrame(step_))
-        inputs.push_back({touch.id, touch.phase, plat::Vec2(touch.x, touch.y)});
+    // While the game is stopped the step does not advance: its scripted touches are delivered once.
+    if (step_ != scriptedStep_) {
+        scriptedStep_ = step_;
+        for (const ScriptedTouch& touch : touchScript_.eventsForFrame(step_))
+            inputs.push_back({touch.id, touch.phase, plat::Vec2(touch.x, touch.y)});
+    }
     pad_->step(FramePacer::kInterval, inputs);
     if (player_) player_(step_, inputs);
     for (const TouchInput& touch : inputs)

@@ -88,5 +88,7 @@ private:
     long long clock_ = 0;
     // Logic steps run so far; the touch script and the recording count in these.
     int step_ = 0;
+    // The last step whose scripted touches were delivered.
+    int scriptedStep_ = -1;
     bool quit_ = false;
 };

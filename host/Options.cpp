@@ -155,7 +155,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
 }
 
 bool parseCommandLine(const char* program, int argc, char** argv, Options& options, int& exitStatus) {
-    const OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    OptionsResult parsed = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    // A content folder that is not there would leave the game on an empty loading screen.
+    std::error_code error;
+    if (parsed.ok && !parsed.options.contentDir.empty() &&
+        !std::filesystem::is_directory(parsed.options.contentDir, error)) {
+        parsed.ok = false;
+        parsed.error = "--content: '" + parsed.options.contentDir + "' is not a directory";
+    }
     if (!parsed.ok) {
         std::fprintf(stderr, "%s: %s\n%s", program, parsed.error.c_str(), usageText().c_str());
         exitStatus = 2;
@@ -173,7 +180,7 @@ bool parseCommandLine(const char* program, int argc, char** argv, Options& optio
 std::string usageText() {
     return "usage: broomstorm [options]\n"
            "  --headless           no window: offscreen video with real GL, dummy audio\n"
-           "  --frames N           quit after N frames\n"
+           "  --frames N           quit after N frames (logic steps of 1/60 s)\n"
            "  --fixed-step         every frame advances exactly 1/60 s, as fast as the machine allows\n"
            "  --seed N             seed the random generator with N instead of the clock\n"
            "  --save-dir DIR       the writable directory (default $XDG_DATA_HOME/broomstorm/)\n"
@@ -182,7 +189,8 @@ std::string usageText() {
            "  --touch-script FILE  replay touches: lines 'FRAME ID PHASE X Y', PHASE one of\n"
            "                       down, move, up, cancel; X and Y in canvas units\n"
            "  --gallery            the content viewer instead of the game\n"
-           "  --stats              at exit print one line 'stats: key=value ...'\n"
+           "  --stats              at exit print one line 'stats: key=value ...' (the game adds\n"
+           "                       state=HEX, a hash of the run's state at the last step)\n"
            "  --window WxH         window size in pixels (default 480x857)\n"
            "  --mute               music off\n"
            "  --autoplay           the built-in player plays, run after run\n"

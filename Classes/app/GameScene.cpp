@@ -16,6 +16,7 @@
 namespace {
 constexpr int kKeyTutorialProtection = 119;
 constexpr int kKeyTutorialBattle = 9999;
+constexpr int kKeyTutorialDrops = 9977;
 constexpr int kKeyBattleTutorialShown = 40002;
 constexpr int kLayerStackZ = 9999;
 constexpr int kTutorialZ = 1;
@@ -64,6 +65,8 @@ void GameScene::onEnter() {
     VkEventSaver* store = VkEventSaver::getInstance();
     store->setEventValue(kKeyTutorialBattle, 0);
     store->setEventValue(kKeyTutorialProtection, 0);
+    // A first battle quit half-way leaves its drop script behind; only the tutorial below starts it again.
+    store->setEventValue(kKeyTutorialDrops, 0);
     if (VkXml::sharedXml()->duQvShuJv(kKeyBattleTutorialShown) == 0) {
         store->setEventValue(kKeyBattleTutorialShown, 1);
         store->setEventValue(kKeyTutorialBattle, 1);

@@ -19,6 +19,7 @@
 #include "engine/xml/VkXml.h"
 #include "menu/UILayer.h"
 #include "module/actionNumber/VkNumber.h"
+#include "module/bone2d/node/BonySprite.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
 #include "save/VkEventSaver.h"
@@ -32,6 +33,7 @@
 #include "weapon/Weapon.h"
 
 #include <algorithm>
+#include <climits>
 #include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
@@ -85,6 +87,22 @@ void writeKey(int key, int value) {
 template <class List> void dropDead(List& list) {
     for (size_t i = list.size(); i-- > 0;)
         if (!list[i] || list[i]->getIsDead()) list.erase(list.begin() + long(i));
+}
+
+// A stock after adding n, held at the largest int rather than wrapping round to a negative count.
+int stockPlus(int stock, int n) {
+    return int(std::min<long long>(INT_MAX, static_cast<long long>(stock) + n));
+}
+
+// Stops every playing skeleton in the subtree of `node` and keeps it in `held`.
+void holdSkeletons(plat::Node* node, std::vector<plat::RefPtr<BonySprite>>& held) {
+    for (plat::Node* child : node->getChildren()) {
+        if (auto* skeleton = dynamic_cast<BonySprite*>(child); skeleton && skeleton->getPlayAnimation()) {
+            skeleton->setPlayAnimation(false);
+            held.emplace_back(skeleton);
+        }
+        holdSkeletons(child, held);
+    }
 }
 
 // A coin near p, at a random offset of up to 50 units on each axis.
@@ -216,6 +234,18 @@ void BattleLayer::doUpdate(float dt) {
     }
     if (TrackShotEmitter* track = player->getTrackGum()) track->doUpdate2(dt);
     if (DispersonGun* dispers = player->getDispersGum()) dispers->doUpdate2(dt);
+}
+
+void BattleLayer::setIsPauseUpdate(bool paused) {
+    const bool wasPaused = getIsPauseUpdate();
+    plat::Layer::setIsPauseUpdate(paused);
+    if (paused && !wasPaused) {
+        holdSkeletons(this, heldSkeletons);
+    } else if (!paused && wasPaused) {
+        for (const auto& skeleton : heldSkeletons)
+            skeleton->setPlayAnimation(true);
+        heldSkeletons.clear();
+    }
 }
 
 void BattleLayer::showResults() {
@@ -389,7 +419,7 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
 }
 
 void BattleLayer::enemyQuanSi() {
-    if (biShaNum < 1) return;
+    if (biShaNum < 1 || (player && player->isDying())) return;
     --biShaNum;
     saveStock(kBiShaKey, biShaNum);
     if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
@@ -398,7 +428,7 @@ void BattleLayer::enemyQuanSi() {
 }
 
 void BattleLayer::addBaoHuZhao() {
-    if (baoHuZhaoNum < 1) return;
+    if (baoHuZhaoNum < 1 || (player && player->isDying())) return;
     --baoHuZhaoNum;
     if (player) player->setIsNoHurt(true);
     if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
@@ -406,13 +436,13 @@ void BattleLayer::addBaoHuZhao() {
 }
 
 void BattleLayer::playerAddBiShaiNum(int n) {
-    biShaNum += n;
+    biShaNum = stockPlus(biShaNum, n);
     saveStock(kBiShaKey, biShaNum);
     if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
 }
 
 void BattleLayer::playerAddBaoHuZhaoNum(int n) {
-    baoHuZhaoNum += n;
+    baoHuZhaoNum = stockPlus(baoHuZhaoNum, n);
     saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
     if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
 }

@@ -23,6 +23,7 @@ class PlayerPlane;
 class TouchLayer;
 class EnemyCreater;
 class VkNumber;
+class BonySprite;
 
 class BattleLayer : public plat::Layer {
 public:
@@ -43,11 +44,14 @@ public:
     void onEnter() override;
     void onExit() override;
     void doUpdate(float dt) override;
+    // Pausing also holds the skeletons below the layer still, which play on timers of their own; going on
+    // restarts the ones the pause stopped.
+    void setIsPauseUpdate(bool paused) override;
 
     // --- skills ---
-    // The bomb: spends one bomb on a screen-clearing laser from the player.
+    // The bomb: spends one bomb on a screen-clearing laser from the player (none while she is dying).
     void enemyQuanSi();
-    // The shield: spends one shield on about 7.5 s of invulnerability.
+    // The shield: spends one shield on about 7.5 s of invulnerability (none while she is dying).
     void addBaoHuZhao();
     // Stock changes from pickups; each is saved at once.
     void playerAddBiShaiNum(int n);
@@ -141,4 +145,6 @@ private:
     plat::RefPtr<VkNumber> biShaDisplay;
 
     std::function<void()> resultsMove;
+    // The skeletons the pause stopped, to be restarted when the battle goes on.
+    std::vector<plat::RefPtr<BonySprite>> heldSkeletons;
 };

@@ -154,6 +154,11 @@ void PlayerPlane::doUpdate(float) {
     }
 }
 
+void PlayerPlane::update(float dt) {
+    if (dying) return;
+    plat::Node::update(dt);
+}
+
 plat::Rect PlayerPlane::getHitRect() const {
     return offsetRect(hitBox, getPosition());
 }

@@ -32,6 +32,8 @@ public:
 
     void onEnter() override;
     void doUpdate(float dt) override;
+    // Nothing below a dying witch runs: her hidden guns fire no more.
+    void update(float dt) override;
 
     // Sets the four guns' levels from the level table (0 to 5) and stores the level; higher levels only
     // store.

@@ -16,6 +16,9 @@
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 constexpr float W = plat::kCanvasWidth;
 constexpr float H = plat::kCanvasHeight;
@@ -29,7 +32,6 @@ const char* const kButtonsSpx = "4000006";
 constexpr int kBadgeLook = 4;
 constexpr int kPlayAgainLook = 5;
 constexpr int kMainMenuLook = 6;
-constexpr float kBadgeArtCentre = 65;
 
 // One counting step toward the target, never past it: by `big`, by 100, then by 1.
 int countToward(int shown, int target, int big) {
@@ -75,7 +77,9 @@ void HighScoreLayer::saveGameData() {
         store->setEventValue(kKeyBest, runScore);
         newRecord = true;
     }
-    store->setEventValue(kKeyGold, xml->duQvShuJv(kKeyGold) + runCoins);
+    // A total at the limit stays there rather than turning negative and losing the player's gold.
+    const long long gold = static_cast<long long>(xml->duQvShuJv(kKeyGold)) + std::max(runCoins, 0);
+    store->setEventValue(kKeyGold, static_cast<int>(std::min<long long>(gold, INT_MAX)));
     global->resetDatas();
     if (store->save() != 0)
         plat::log("HighScoreLayer::saveGameData ~~ the run (score %d, coins %d) could not be saved", runScore,
@@ -137,8 +141,11 @@ void HighScoreLayer::showRecordBadge() {
     addChild(recordBadge.get(), 5);
     recordBadge->runAction(plat::ScaleTo::create(0.5f, 1));
     if (VkSpriteX* rays = ResourcesManager::getInstance()->getSpriteX("4000007")) {
-        // The badge's art stands to the right of its node; the rays turn about their own centre under it.
-        rays->setPosition(kBadgeArtCentre, 0);
+        // The badge's picture is not centred on its node: the rays turn about the middle of what is drawn.
+        plat::Rect drawn;
+        if (recordBadge->getFrameBounds(drawn))
+            rays->setPosition(drawn.getMidX() - recordBadge->getPositionX(),
+                              drawn.getMidY() - recordBadge->getPositionY());
         recordBadge->addChild(rays, -1);
         rays->runAction(plat::Repeat::create(plat::RotateBy::create(3, -360), 10000));
     }

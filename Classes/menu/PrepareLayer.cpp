@@ -16,11 +16,18 @@
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 
 const std::array<int, PrepareLayer::kExtraCount> PrepareLayer::kPrices = {200, 400, 500, 400, 350, 0};
 
 namespace {
+// Gold given back stops at the int limit instead of turning negative.
+int addGold(int balance, int amount) {
+    return static_cast<int>(std::min<long long>(static_cast<long long>(balance) + amount, INT_MAX));
+}
+
 const char* const kScreenSpx = "4000002";
 const char* const kPartsSpx = "2500004";
 const char* const kDigitsSpx = "1300004";
@@ -212,7 +219,7 @@ void PrepareLayer::tapExtra(int i) {
             mark->setScale(1.5f);
             mark->setVisible(false);
         }
-        goldBalance += kPrices[i];
+        goldBalance = addGold(goldBalance, kPrices[i]);
         cost_ -= kPrices[i];
         showCost();
         clearExplain();
@@ -223,8 +230,9 @@ void PrepareLayer::tapExtra(int i) {
     if (nameLabel_) nameLabel_->setString(nameTexts_[i]);
     if (explainLabel_) explainLabel_->setString(explainTexts_[i]);
     if (explainFrame_) explainFrame_->setVisible(true);
-    if (freePurchase_) goldBalance += kPrices[i];
-    if (goldBalance - kPrices[i] >= 0) {
+    // A free choice leaves the balance untouched (adding its price and taking it off again could pass the
+    // int limit on a large balance).
+    if (freePurchase_ || goldBalance - kPrices[i] >= 0) {
         chosen_[i] = true;
         if (mark) {
             mark->setAction(kMarkOnAction);
@@ -232,7 +240,7 @@ void PrepareLayer::tapExtra(int i) {
             mark->setScale(1);
             mark->setVisible(true);
         }
-        goldBalance -= kPrices[i];
+        if (!freePurchase_) goldBalance -= kPrices[i];
         cost_ += kPrices[i];
         showCost();
         if (i == kSkillIndex) store->setEventValue(kKeySkill, 1);

@@ -103,7 +103,8 @@ bool AutoPlayer::playTutorial(plat::Node* scene, std::vector<TouchInput>& out) {
 bool AutoPlayer::playMenus(plat::Node* scene, std::vector<TouchInput>& out) {
     if (HighScoreLayer* results = findNode<HighScoreLayer>(scene)) {
         noteResults(results);
-        return results->getState() == HighScoreLayer::kStateDone &&
+        // Once the buttons have slid in and the counters run, play again.
+        return results->getState() >= HighScoreLayer::kStateCounting &&
                tapButton(results->getPlayAgainButton(), out);
     }
     if (DengLuJiangLi* reward = findNode<DengLuJiangLi>(scene)) {

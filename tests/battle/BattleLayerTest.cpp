@@ -17,10 +17,12 @@
 #include "save/VkEventSaver.h"
 #include "weapon/Effect.h"
 #include "weapon/LaserEmitter.h"
+#include "weapon/ScatterGun.h"
 #include "weapon/bulletBomb.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -115,7 +117,9 @@ TEST_P(EnemyShotPass, SpendsReliveShieldOrRun) {
     EXPECT_EQ(savedKey(7102), c.shieldsLeft);
     EXPECT_EQ(player->getIsNoHurt(), c.noHurt);
     EXPECT_EQ(hasEffect(battle, "120005"), c.dying);
-    if (c.relive == 1) EXPECT_EQ(savedKey(4444), 0);
+    if (c.relive == 1) {
+        EXPECT_EQ(savedKey(4444), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,6 +336,19 @@ TEST_F(BattleFixture, StocksAreSavedAtOnce) {
     EXPECT_EQ(savedKey(7101), 0);
 }
 
+// A pickup on a stock already at the largest count keeps it there instead of wrapping it negative.
+TEST_F(BattleFixture, FullStocksStayFull) {
+    BattleLayer* battle = enter(false);
+    battle->playerAddBiShaiNum(INT_MAX);
+    battle->playerAddBaoHuZhaoNum(INT_MAX);
+    battle->playerAddBiShaiNum(1);
+    battle->playerAddBaoHuZhaoNum(1);
+    EXPECT_EQ(battle->getBiShaNum(), INT_MAX);
+    EXPECT_EQ(battle->getBaoHuZhaoNum(), INT_MAX);
+    EXPECT_EQ(savedKey(7101), INT_MAX);
+    EXPECT_EQ(savedKey(7102), INT_MAX);
+}
+
 TEST_F(BattleFixture, EnteringLoadsTheStoreAndLaterWritesSurvive) {
     setKey(7101, 2);
     setKey(7102, 3);
@@ -402,6 +419,29 @@ TEST_F(BattleFixture, ResultsCome0_1sOfUnpausedTimeAfterDeath) {
     EXPECT_EQ(battle->getPlayer()->getLevel(), 0);
     frames(5);
     EXPECT_EQ(resultsMoves, 1) << "the results are asked for once";
+}
+
+// In the 0.1 s before the results the hidden witch neither fires nor spends a bomb or shield pressed then.
+TEST_F(BattleFixture, ADyingWitchNeitherFiresNorSpendsHerSkills) {
+    BattleLayer* battle = enter(false);
+    PlayerPlane* player = battle->getPlayer();
+    battle->playerAddBiShaiNum(1);
+    battle->playerAddBaoHuZhaoNum(1);
+    player->beKilled();
+    player->getScatterGun()->streamTimer = 0; // a pair is due at once
+    battle->enemyQuanSi();
+    battle->addBaoHuZhao();
+    frames(3);
+    EXPECT_TRUE(battle->getPlayerShotList().empty());
+    EXPECT_EQ(laserCount(player), 0);
+    EXPECT_FALSE(player->getIsNoHurt());
+    EXPECT_EQ(battle->getBiShaNum(), 1);
+    EXPECT_EQ(battle->getBaoHuZhaoNum(), 1);
+    EXPECT_EQ(savedKey(7101), 1);
+    EXPECT_EQ(savedKey(7102), 1);
+    EXPECT_EQ(resultsMoves, 0);
+    frames(3);
+    EXPECT_EQ(resultsMoves, 1) << "the results still come 0.1 s after the death";
 }
 
 TEST_F(BattleFixture, KilledPlayerExplodesOnce) {

@@ -42,6 +42,25 @@ using battletest::TestEnemy;
 
 namespace {
 
+// The built content as the game loads it, with a fresh save folder.
+void openContent(const ScratchDir& saveDir) {
+    plat::FileUtils::getInstance().setWritablePath(saveDir.path().string());
+    plat::FileUtils::getInstance().setContentRoot(std::string(BROOM_BINARY_DIR) + "/content");
+    VkEventSaver::getInstance()->load();
+    GameScriptBindings::open();
+    XDFModule::package("r2");
+    XDFModule::runScript("lib.lua");
+    XDFModule::runScript("load_menu.lua");
+    srand48(5);
+}
+
+void closeContent() {
+    plat::Director::getInstance().end();
+    plat::SpriteFrameCache::getInstance().removeSpriteFrames();
+    plat::TextureCache::getInstance().removeAllTextures();
+    XDFModule::package("");
+}
+
 // Where the picture goes: BROOM_BATTLE_SHOT if set, else the build folder.
 std::string shotPath() {
     if (const char* path = std::getenv("BROOM_BATTLE_SHOT")) return path;
@@ -53,16 +72,9 @@ TEST(BattleScene, WitchAtLevel5FiresEveryGunWithBothEscorts) {
     if (!gl.ready()) GTEST_SKIP() << gl.error();
     ASSERT_NE(gl.installBackend(), nullptr);
     ScratchDir saveDir("broom_battle_scene");
-    plat::FileUtils::getInstance().setWritablePath(saveDir.path().string());
-    plat::FileUtils::getInstance().setContentRoot(std::string(BROOM_BINARY_DIR) + "/content");
-    VkEventSaver::getInstance()->load();
+    openContent(saveDir);
     VkEventSaver::getInstance()->setEventValue(7101, 1);
     VkEventSaver::getInstance()->save();
-    GameScriptBindings::open();
-    XDFModule::package("r2");
-    XDFModule::runScript("lib.lua");
-    XDFModule::runScript("load_menu.lua");
-    srand48(5);
     Global::instance()->resetDatas();
     Global::instance()->setisBuyAttack(true);
     Global::instance()->setisBuyDefence(true);
@@ -125,10 +137,57 @@ TEST(BattleScene, WitchAtLevel5FiresEveryGunWithBothEscorts) {
     EXPECT_TRUE(plat::saveCanvasPng(shotPath()));
     EXPECT_TRUE(std::filesystem::exists(shotPath()));
 
-    plat::Director::getInstance().end();
-    plat::SpriteFrameCache::getInstance().removeSpriteFrames();
-    plat::TextureCache::getInstance().removeAllTextures();
-    XDFModule::package("");
+    closeContent();
+}
+
+// A paused battle (the pause menu, a lesson of the tutorial) holds its skeletons still, and only those it
+// stopped start again when it goes on.
+TEST(BattleScene, APausedBattleHoldsItsSkeletonsStill) {
+    OffscreenGL gl(480, 857, "battle");
+    if (!gl.ready()) GTEST_SKIP() << gl.error();
+    ASSERT_NE(gl.installBackend(), nullptr);
+    ScratchDir saveDir("broom_battle_scene");
+    openContent(saveDir);
+    Global::instance()->resetDatas();
+    auto step = [](int n) {
+        for (int i = 0; i < n; ++i)
+            plat::Director::getInstance().mainLoop(1.0f / 60);
+    };
+    plat::Scene* scene = plat::Scene::create();
+    plat::Director::getInstance().runWithScene(scene);
+    step(1);
+    BattleLayer* battle = BattleLayer::create();
+    scene->addChild(battle);
+    TestEnemy* enemy = TestEnemy::create({240, 600}, 100000);
+    BonySprite* pudding = ResourcesManager::getInstance()->getSpine2D("pudding");
+    BonySprite* stopped = ResourcesManager::getInstance()->getSpine2D("pudding");
+    ASSERT_NE(pudding, nullptr);
+    pudding->setAnimation("writhe");
+    stopped->setAnimation("writhe");
+    enemy->addChild(pudding);
+    enemy->addChild(stopped);
+    battle->addEnemy(enemy);
+    ASSERT_NE(battle->getPlayer(), nullptr);
+    BonySprite* witch = battle->getPlayer()->getFrontFigure();
+    ASSERT_NE(witch, nullptr);
+    step(10);
+    stopped->setPlayAnimation(false);
+    ASSERT_GT(witch->getPlayTime(), 0);
+
+    battle->setIsPauseUpdate(true);
+    battle->setIsPauseUpdate(true); // the pause menu over a lesson: still one hold
+    const float witchTime = witch->getPlayTime();
+    const float puddingTime = pudding->getPlayTime();
+    step(30);
+    EXPECT_FLOAT_EQ(witch->getPlayTime(), witchTime);
+    EXPECT_FLOAT_EQ(pudding->getPlayTime(), puddingTime);
+
+    battle->setIsPauseUpdate(false);
+    step(5);
+    EXPECT_GT(witch->getPlayTime(), witchTime);
+    EXPECT_GT(pudding->getPlayTime(), puddingTime);
+    EXPECT_FALSE(stopped->getPlayAnimation()) << "a skeleton stopped before the pause stays stopped";
+    closeContent();
 }
 
 } // namespace

@@ -63,7 +63,9 @@ TEST(TouchRecording, AHeaderNeedsItsSeedBeforeTheFirstTouch) {
     for (const auto& c : cases) {
         RecordingHeader header;
         EXPECT_EQ(TouchScript::readHeader(c.text, header), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(header.seed, c.seed) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(header.seed, c.seed) << c.text;
+        }
     }
 }
 

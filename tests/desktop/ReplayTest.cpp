@@ -19,8 +19,9 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kGame = BROOM_BINARY_DIR "/broomstorm";
-// Long enough for the player to get through the tutorials and menus into the first battle.
-constexpr int kFrames = 3000;
+// Long enough for the player to get through the tutorials and menus and well into the first battle (shots,
+// kills, coins), short enough for a quick test.
+constexpr int kFrames = 1200;
 
 struct RunResult {
     int status = -1;
@@ -53,42 +54,48 @@ protected:
     int runs_ = 0;
 };
 
-TEST_F(ReplayTest, TheBuiltInPlayersRecordingReplaysToTheSameState) {
+TEST_F(ReplayTest, TheBuiltInPlayersRecordingReplaysToTheSameStateAndAnotherSeedDoesNot) {
     const std::string frames = " --frames " + std::to_string(kFrames);
-    const RunResult played = run("--autoplay --fixed-step --record '" + path("run.touch") + "'" + frames);
+    const RunResult played =
+        run("--seed 11 --autoplay --fixed-step --record '" + path("run.touch") + "'" + frames);
     ASSERT_EQ(played.status, 0) << played.err;
     EXPECT_NE(played.err.find("scene: GameScene"), std::string::npos) << "the player never reached a battle";
     ASSERT_FALSE(played.state.empty()) << played.out;
     const std::string recording = fileText(path("run.touch"));
-    EXPECT_TRUE(std::regex_search(recording, std::regex(R"(^# seed \d+\n)"))) << recording.substr(0, 80);
+    EXPECT_EQ(recording.rfind("# seed 11\n", 0), 0u) << recording.substr(0, 80);
     EXPECT_TRUE(std::regex_search(recording, std::regex(R"(\n\d+ 8[01] down )"))) << "no taps recorded";
 
     // Neither fixed-step nor a frame count on the command line: the replay brings its own steps, seed and
-    // length.
+    // length. It is a second run of the same seed and touches, in another process and save folder.
     const RunResult replayed = run("--replay '" + path("run.touch") + "'");
     ASSERT_EQ(replayed.status, 0) << replayed.err;
     EXPECT_EQ(replayed.state, played.state);
     EXPECT_NE(replayed.out.find("frames=" + std::to_string(kFrames) + " "), std::string::npos)
         << replayed.out;
     EXPECT_NE(replayed.err.find("scene: GameScene"), std::string::npos);
+
+    // The hash follows the run: another seed plays another battle.
+    const RunResult other = run("--seed 12 --autoplay --fixed-step" + frames);
+    ASSERT_FALSE(other.state.empty()) << other.out << other.err;
+    EXPECT_NE(other.state, played.state);
 }
 
-TEST_F(ReplayTest, TheSameSeedAndTouchesGiveTheSameStateAndAnotherSeedAnother) {
-    const std::string frames = " --fixed-step --autoplay --frames " + std::to_string(kFrames);
-    const RunResult a = run("--seed 11" + frames);
-    const RunResult b = run("--seed 11" + frames);
-    const RunResult c = run("--seed 12" + frames);
-    ASSERT_FALSE(a.state.empty()) << a.out << a.err;
-    EXPECT_EQ(a.state, b.state);
-    EXPECT_NE(a.state, c.state);
-}
-
-TEST_F(ReplayTest, AReplayWithoutItsSeedIsAWrongValue) {
+TEST_F(ReplayTest, AReplayWithoutItsSeedAndAMissingContentFolderAreWrongValues) {
     std::ofstream(path("bare.touch")) << "0 0 down 10 10\n0 0 up 10 10\n";
-    const RunResult r = run("--replay '" + path("bare.touch") + "'");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("no '# seed N' line"), std::string::npos) << r.err;
-    EXPECT_NE(r.err.find("usage:"), std::string::npos);
+    const struct {
+        std::string arguments;
+        const char* says;
+    } cases[] = {
+        {"--replay '" + path("bare.touch") + "'", "no '# seed N' line"},
+        {"--frames 5 --content '" + path("nowhere") + "'", "is not a directory"},
+        {"--frames 5 --content '" + path("bare.touch") + "'", "is not a directory"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("usage:"), std::string::npos) << c.arguments;
+    }
 }
 
 } // namespace

@@ -82,7 +82,9 @@ TEST_F(ContentFixture, EveryKindFindsAllItsLooks) {
     EXPECT_TRUE(dragon->getBody());
     for (BonySprite* body : {copter->getBody(), bear->getBody(), pudding->getBody(), demon->getBody(),
                              angel->getBody(), dragon->getBody()})
-        if (body) EXPECT_NE(body->getAnimation(), nullptr) << body->getSkeleton();
+        if (body) {
+            EXPECT_NE(body->getAnimation(), nullptr) << body->getSkeleton();
+        }
     frames(30);
     EXPECT_EQ(log.count("~~"), 0) << "no look, sprite or animation is missing";
 }

@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using menutest::TestScene;
 
 namespace {
@@ -69,12 +71,14 @@ TEST_F(Results, StoresTheRunOnceAndResetsGlobal) {
         int best, gold;
     } cases[] = {
         {1500, 30, true, 1500, 130},
-        {1000, 7, false, 1000, 107}, // equal to the best: no record
-        {999, 0, false, 1000, 100},  // no coins: the gold total stays
+        {1000, 7, false, 1000, 107},     // equal to the best: no record
+        {999, 0, false, 1000, 100},      // no coins: the gold total stays
+        {999, 12, false, 1000, INT_MAX}, // a total near the limit stops there instead of turning negative
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.score);
         SetUp();
+        if (c.gold == INT_MAX) store->setEventValue(1, INT_MAX - 8);
         HighScoreLayer* board = open(c.score, c.coins);
         EXPECT_EQ(board->getIsNewRecord(), c.record);
         EXPECT_EQ(board->getRunScore(), c.score);

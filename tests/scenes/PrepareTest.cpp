@@ -13,6 +13,7 @@
 
 #include "plat/Label.h"
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -141,13 +142,21 @@ TEST_F(PrepareTest, StartHandsTheChosenExtrasToTheRun) {
 }
 
 TEST_F(PrepareTest, TheTutorialsFreePurchaseLeavesTheBalance) {
-    PrepareLayer* screen = openScreen(50);
-    screen->teacherBuyZhuangBei();
-    screen->preButtonClick(nullptr, kAttack);
-    screen->teacherBuyZhuangBei();
-    EXPECT_TRUE(screen->getIsChosen(2));
-    EXPECT_EQ(PrepareLayer::getGoldBalance(), 50);
-    EXPECT_EQ(screen->getCost(), 0);
+    // A balance at the limit is left as it is too (nothing is added to it on the way).
+    for (int gold : {50, INT_MAX}) {
+        SCOPED_TRACE(gold);
+        PrepareLayer* screen = openScreen(gold);
+        screen->teacherBuyZhuangBei();
+        screen->preButtonClick(nullptr, kAttack);
+        screen->teacherBuyZhuangBei();
+        EXPECT_TRUE(screen->getIsChosen(2));
+        EXPECT_EQ(PrepareLayer::getGoldBalance(), gold);
+        EXPECT_EQ(screen->getCost(), 0);
+        // Given back, a free extra cannot lift the balance past the limit either.
+        screen->preButtonClick(nullptr, kAttack);
+        EXPECT_GE(PrepareLayer::getGoldBalance(), gold);
+        plat::Director::getInstance().end();
+    }
 }
 
 TEST_F(PrepareTest, TheHintTakesEveryTouchAndClosesEvenWhileStillGrowing) {

@@ -30,6 +30,7 @@ namespace {
 
 constexpr int kKeyProtection = 119;
 constexpr int kKeyTutorialBattle = 9999;
+constexpr int kKeyTutorialDrops = 9977;
 
 // Counts its own frame steps, to show which subtrees the traversal still reaches.
 class Probe : public plat::Node {
@@ -117,15 +118,18 @@ TEST_F(SceneFlowTest, EachSceneShowsWhatItsKeysSayAndMovesThemOn) {
 TEST_F(SceneFlowTest, TheFirstBattleMarksTheTutorialAndLaterOnesClearItsKeys) {
     storeKeys({{kKeyProtection, 119}, {kKeyTutorialBattle, 1}});
     run(GameScene::create());
+    EXPECT_EQ(key(kKeyTutorialDrops), 7102);
     EXPECT_EQ(savedKey(40002), 1);
     EXPECT_EQ(savedKey(kKeyTutorialBattle), 1);
 
+    // A later battle after the first one was quit half-way: its free shield and bomb drops do not carry over.
     plat::Director::getInstance().end();
-    storeKeys({{kKeyProtection, 119}, {kKeyTutorialBattle, 1}});
+    storeKeys({{kKeyProtection, 119}, {kKeyTutorialBattle, 1}, {kKeyTutorialDrops, 7102}});
     LogCapture log;
     run(GameScene::create());
     EXPECT_EQ(key(kKeyTutorialBattle), 0);
     EXPECT_EQ(key(kKeyProtection), 0);
+    EXPECT_EQ(key(kKeyTutorialDrops), 0);
     EXPECT_EQ(log.countEqual("scene: GameScene"), 1);
     EXPECT_EQ(log.countEqual("create-------------"), 1);
 }

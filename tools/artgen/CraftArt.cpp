@@ -13,11 +13,13 @@ void beamBand(Paint& p, double cx, double y, double halfWidth, double h, double 
     const Rgba halo = palette::cyan, tint = palette::violetLight;
     p.gradientRect(cx - halfWidth, y, 2 * halfWidth, h, {cx - halfWidth, 0}, {cx + halfWidth, 0},
                    {{0, withAlpha(halo, 0)},
-                    {0.2, withAlpha(tint, 0.18)},
-                    {0.38, withAlpha(halo, 0.55 + 0.1 * pulse)},
-                    {0.5, withAlpha(halo, 0.75)},
-                    {0.62, withAlpha(halo, 0.55 + 0.1 * pulse)},
-                    {0.8, withAlpha(tint, 0.18)},
+                    {0.15, withAlpha(halo, 0.04)},
+                    {0.3, withAlpha(tint, 0.22)},
+                    {0.42, withAlpha(halo, 0.6 + 0.1 * pulse)},
+                    {0.5, withAlpha(halo, 0.8)},
+                    {0.58, withAlpha(halo, 0.6 + 0.1 * pulse)},
+                    {0.7, withAlpha(tint, 0.22)},
+                    {0.85, withAlpha(halo, 0.04)},
                     {1, withAlpha(halo, 0)}});
     const double core = halfWidth * (0.34 - 0.04 * pulse);
     p.gradientRect(cx - core, y, 2 * core, h, {cx - core, 0}, {cx + core, 0},

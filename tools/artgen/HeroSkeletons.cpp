@@ -87,8 +87,16 @@ void frontParts(Skeleton& s) {
         p.polygon({{6, 20}, {2, 48}, {16, 40}}, hair, outline, 2);
         p.polygon({{46, 20}, {50, 48}, {36, 40}}, hair, outline, 2);
         p.circle(26, 26, 20, skin, outline, 3);
-        p.circle(19, 25, 3, palette::ink);
-        p.circle(33, 25, 3, palette::ink);
+        // Eyes with a glint and lashes, brows, freckles: a face that reads at the small sizes she is shown.
+        for (double x : {19.0, 33.0}) {
+            p.ellipse(x, 25, 3, 3.8, palette::ink);
+            p.circle(x - 0.8, 23.8, 1.1, palette::white);
+            p.line(x - 3.5, 21, x + 3, 20.5, palette::ink, 1.5);
+        }
+        p.line(15, 17, 22, 16, rgb(0xc0602a), 2);
+        p.line(30, 16, 37, 17, rgb(0xc0602a), 2);
+        for (double x : {13.0, 15.5, 36.5, 39.0})
+            p.circle(x, 29, 0.8, withAlpha(rgb(0xc0602a), 0.7));
         p.circle(14, 32, 3.5, withAlpha(rgb(0xff8fa8), 0.6));
         p.circle(38, 32, 3.5, withAlpha(rgb(0xff8fa8), 0.6));
         cairo_new_path(p.cr());

@@ -258,9 +258,9 @@ void stars(Paint& p, int w, int h, int seed) {
         const double r = 90 + 70 * unit(seed, 300 + i);
         const Rgba tone = i % 2 ? rgb(0x8a4ad0) : rgb(0x3a8ad0);
         p.radialCircle(x, y, r,
-                       {{0, withAlpha(tone, 0.32)}, {0.5, withAlpha(tone, 0.14)}, {1, withAlpha(tone, 0)}});
+                       {{0, withAlpha(tone, 0.5)}, {0.5, withAlpha(tone, 0.22)}, {1, withAlpha(tone, 0)}});
         p.radialCircle(x + r * 0.3, y - r * 0.2, r * 0.5,
-                       {{0, withAlpha(rgb(0xff7ab8), 0.16)}, {1, withAlpha(rgb(0xff7ab8), 0)}});
+                       {{0, withAlpha(rgb(0xff7ab8), 0.3)}, {1, withAlpha(rgb(0xff7ab8), 0)}});
     }
     for (int i = 0; i < h / 8; ++i) {
         const double x = unit(seed, 1000 + i) * w, y = 4 + unit(seed, 5000 + i) * (h - 8);

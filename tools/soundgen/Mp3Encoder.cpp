@@ -2,6 +2,8 @@
 
 #include <lame/lame.h>
 
+#include <algorithm>
+
 bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int kbps,
                         std::vector<uint8_t>& out) {
     lame_t lame = lame_init();
@@ -12,7 +14,9 @@ bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int
     lame_set_mode(lame, MONO);
     lame_set_brate(lame, kbps);
     lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 0);
+    // The Info tag in the first frame tells decoders how many padding samples the encoder added at each
+    // end, so that a looping tune joins without a gap.
+    lame_set_bWriteVbrTag(lame, 1);
     if (lame_init_params(lame) < 0) {
         lame_close(lame);
         return false;
@@ -37,6 +41,12 @@ bool Mp3Encoder::encode(const std::vector<int16_t>& samples, int sampleRate, int
             ok = false;
         else
             out.insert(out.end(), buffer.begin(), buffer.begin() + written);
+    }
+    if (ok) {
+        // LAME left the first frame empty for the tag; fill it in now that the lengths are known.
+        std::vector<unsigned char> tag(2880);
+        const size_t size = lame_get_lametag_frame(lame, tag.data(), tag.size());
+        if (size > 0 && size <= out.size()) std::copy(tag.begin(), tag.begin() + long(size), out.begin());
     }
     lame_close(lame);
     return ok && !out.empty();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <tinyxml2.h>
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -144,6 +145,48 @@ TEST_F(VkXMLReadHelperTest, AttributeHelpers) {
     EXPECT_TRUE(VkXMLData::getBoolAttribute(e, "t"));
     for (const char* name : {"T", "one", "n", "absent"})
         EXPECT_FALSE(VkXMLData::getBoolAttribute(e, name)) << name;
+}
+
+TEST_F(VkXMLReadHelperTest, AnIntAttributeThatIsNotAWholeNumberIsReadAndNamedInTheLog) {
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(
+                  R"(<item id="3" Laser="abc" f="2.5" big="-99999999999" huge="99999999999999999999"/>)"),
+              tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* e = document.RootElement();
+    struct Case {
+        const char* name;
+        int value;
+    };
+    for (const Case& c : {Case{"Laser", 0}, Case{"f", 2}, Case{"big", INT_MIN}, Case{"huge", INT_MAX}}) {
+        LogCapture log{LogCapture::Stderr::Silence};
+        EXPECT_EQ(VkXMLData::getIntAttribute(e, c.name), c.value) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find(std::string("<item ") + c.name + "="), std::string::npos) << log.lines[0];
+    }
+    LogCapture quiet;
+    EXPECT_EQ(VkXMLData::getIntAttribute(e, "id"), 3);
+    EXPECT_TRUE(quiet.lines.empty());
+}
+
+TEST_F(VkXMLReadHelperTest, AFloatAttributeThatIsNotAFiniteNumberIsNamedInTheLog) {
+    tinyxml2::XMLDocument document;
+    ASSERT_EQ(document.Parse(R"(<item s="1.5" Laser="abc" n="nan" i="inf" big="1e99" tail="2.5x"/>)"),
+              tinyxml2::XML_SUCCESS);
+    const tinyxml2::XMLElement* e = document.RootElement();
+    struct Case {
+        const char* name;
+        float value;
+    };
+    for (const Case& c :
+         {Case{"Laser", 0}, Case{"n", 0.25f}, Case{"i", 0.25f}, Case{"big", 0.25f}, Case{"tail", 2.5f}}) {
+        LogCapture log{LogCapture::Stderr::Silence};
+        EXPECT_EQ(VkXMLData::getFloatAttribute(e, c.name, 0.25f), c.value) << c.name;
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_NE(log.lines[0].find(std::string("<item ") + c.name + "="), std::string::npos) << log.lines[0];
+    }
+    LogCapture quiet;
+    EXPECT_EQ(VkXMLData::getFloatAttribute(e, "s"), 1.5f);
+    EXPECT_TRUE(quiet.lines.empty());
 }
 
 } // namespace
