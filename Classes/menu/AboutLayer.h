@@ -2,23 +2,16 @@
 // The about screen: a panel with the game's credits that slides down from above the canvas, swallows every
 // touch while it is open, and slides back up when closed.
 
-#include "ui/VkUILayer.h"
-#include <cstdint>
+#include "menu/InfoPanelLayer.h"
 
-class AboutLayer : public VkUILayer {
+class AboutLayer : public InfoPanelLayer {
 public:
     static AboutLayer* create() { return plat::makeAutoreleased<AboutLayer>(); }
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
 
     // Id 0 closes the screen; other ids do nothing.
-    void aboutBtnClick(plat::Node* sender, intptr_t userValue);
+    void aboutBtnClick(plat::Node* sender, intptr_t userValue) { panelBtnClick(sender, userValue); }
 
 protected:
-    AboutLayer() = default;
+    AboutLayer() : InfoPanelLayer("aboutWords", 17, 130) {}
     friend struct plat::Creation;
-
-private:
-    void doUpdate(float dt) override;
 };

@@ -29,10 +29,6 @@ constexpr float kOutY = H + 100;
 GameMenuLayer::GameMenuLayer() = default;
 GameMenuLayer::~GameMenuLayer() = default;
 
-bool GameMenuLayer::init() {
-    return VkUILayer::init();
-}
-
 void GameMenuLayer::onEnter() {
     VkUILayer::onEnter();
     if (!built) {

@@ -26,7 +26,6 @@ public:
     static constexpr float kOpenY = 240;
 
     static GameMenuLayer* create() { return plat::makeAutoreleased<GameMenuLayer>(); }
-    bool init() override;
     ~GameMenuLayer() override;
 
     void onEnter() override;

@@ -2,23 +2,16 @@
 // The help screen: a panel with the game's instructions that slides down from above the canvas, swallows
 // every touch while it is open, and slides back up when closed.
 
-#include "ui/VkUILayer.h"
-#include <cstdint>
+#include "menu/InfoPanelLayer.h"
 
-class HelpLayer : public VkUILayer {
+class HelpLayer : public InfoPanelLayer {
 public:
     static HelpLayer* create() { return plat::makeAutoreleased<HelpLayer>(); }
-    bool init() override;
-    void onEnter() override;
-    void onExit() override;
 
     // Id 0 closes the screen; other ids do nothing.
-    void helpBtnClick(plat::Node* sender, intptr_t userValue);
+    void helpBtnClick(plat::Node* sender, intptr_t userValue) { panelBtnClick(sender, userValue); }
 
 protected:
-    HelpLayer() = default;
+    HelpLayer() : InfoPanelLayer("helpWords", 22, 140) {}
     friend struct plat::Creation;
-
-private:
-    void doUpdate(float dt) override;
 };

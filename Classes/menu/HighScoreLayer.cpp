@@ -44,10 +44,6 @@ int countToward(int shown, int target, int big) {
 HighScoreLayer::HighScoreLayer() = default;
 HighScoreLayer::~HighScoreLayer() = default;
 
-bool HighScoreLayer::init() {
-    return VkUILayer::init();
-}
-
 void HighScoreLayer::onEnter() {
     VkUILayer::onEnter();
     saveGameData();

@@ -26,7 +26,6 @@ public:
     static constexpr float kStartTimer = 8.0f;
 
     static HighScoreLayer* create() { return plat::makeAutoreleased<HighScoreLayer>(); }
-    bool init() override;
     ~HighScoreLayer() override;
 
     void onEnter() override;

@@ -5,19 +5,14 @@
 
 bool TeacherZhuangBei::init() {
     if (!XinShouYinDaoLayer::init()) return false;
-    placeDialogueOnPreparation();
     layerManager = VkUILayerManager::create();
     addChild(layerManager.get());
-    // A plain child, not on the stack: none of its buttons takes a touch.
-    prepareLayer = PrepareLayer::create();
-    if (prepareLayer) addChild(prepareLayer.get());
+    prepareLayer = addPreparationScreen();
     return true;
 }
 
 void TeacherZhuangBei::initTeacherData() {
-    setStepLight(0, 0, 0, 0, 0);
-    setStepLight(1, 40, 657, 100, 100);
-    setStepLight(2, 0, 0, 900, 500);
+    setPreparationLights();
     setStepLight(3, 145, 50, 77, 200);
     setBackdrop(BackdropZhuangBei::create(getStepLight(0)));
 }

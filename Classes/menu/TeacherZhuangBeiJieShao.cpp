@@ -23,16 +23,12 @@ constexpr int kLessonCount = int(sizeof kLessons / sizeof kLessons[0]);
 
 bool TeacherZhuangBeiJieShao::init() {
     if (!XinShouYinDaoLayer::init()) return false;
-    placeDialogueOnPreparation();
-    prepareLayer = PrepareLayer::create();
-    if (prepareLayer) addChild(prepareLayer.get());
+    prepareLayer = addPreparationScreen();
     return true;
 }
 
 void TeacherZhuangBeiJieShao::initTeacherData() {
-    setStepLight(0, 0, 0, 0, 0);
-    setStepLight(1, 40, 657, 100, 100);
-    setStepLight(2, 0, 0, 900, 500);
+    setPreparationLights();
     setStepLight(3, 145, 50, 100, 200);
     setStepLight(4, 340, 657, 100, 100);
     setStepLight(5, 40, 520, 100, 100);

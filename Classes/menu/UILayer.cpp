@@ -149,7 +149,9 @@ void UILayer::build() {
     coinDisplay->updateScore(shownCoins);
     addChild(coinDisplay.get());
 
-    levelLabel = addLabel(this, levelText(level), 20, 20, 480);
+    // Held by its left end near the canvas edge: centred there, the wider " MAX " lost its first letter.
+    levelLabel = addLabel(this, levelText(level), 20, 2, 480);
+    if (levelLabel) levelLabel->setAnchorPoint(plat::Vec2(0, 0.5f));
 
     hpSlot = StaticSlot::create();
     hpSlot->setKind(ActiveSlot::kClipHorizontal);

@@ -3,6 +3,7 @@
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
+#include "menu/PrepareLayer.h"
 #include "plat/Actions.h"
 #include "plat/Director.h"
 #include "plat/Label.h"
@@ -102,6 +103,19 @@ void XinShouYinDaoLayer::placeDialogueOnPreparation() {
     // explanation panel says nothing the lessons do not. The text sits a little left, so that the owl,
     // perched on the box's corner over the gift, hides none of it.
     placeDialogue(plat::Vec2(240, 285), 220, plat::Vec2(400, 405));
+}
+
+PrepareLayer* XinShouYinDaoLayer::addPreparationScreen() {
+    placeDialogueOnPreparation();
+    PrepareLayer* screen = PrepareLayer::create();
+    if (screen) addChild(screen);
+    return screen;
+}
+
+void XinShouYinDaoLayer::setPreparationLights() {
+    setStepLight(0, 0, 0, 0, 0);
+    setStepLight(1, 40, 657, 100, 100);
+    setStepLight(2, 0, 0, 900, 500);
 }
 
 plat::Node* XinShouYinDaoLayer::makeHand() {

@@ -12,6 +12,8 @@
 #include <array>
 #include <string>
 
+class PrepareLayer;
+
 class XinShouYinDaoLayer : public plat::Layer {
 public:
     static constexpr int kStepTableSize = 50;
@@ -66,6 +68,13 @@ protected:
     // The place on the preparation screen: over its explanation panel, clear of the cost row, the start
     // button and the extras.
     void placeDialogueOnPreparation();
+    // For the preparation-screen tutorials: the dialogue placed for that screen and the screen itself added
+    // as a plain child (not on a layer stack, so none of its buttons takes a touch); null if it cannot be
+    // made.
+    PrepareLayer* addPreparationScreen();
+    // The step-table entries 0 to 2 the preparation-screen tutorials share: nothing, the first extra, all
+    // dark.
+    void setPreparationLights();
 
     int step = 1;
     std::array<TeacherLight, kStepTableSize> stepTable{};

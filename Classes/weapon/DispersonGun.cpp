@@ -10,12 +10,7 @@ void DispersonGun::doUpdate2(float dt) {
     if (level < 1) return;
     fireTimer -= dt;
     if (fireTimer > kTimerDone) return;
-    if (level == 1)
-        fireInterval = 2.5f;
-    else if (level == 2)
-        fireInterval = 1.5f;
-    else if (level == 3)
-        fireInterval = 0.5f;
+    fireInterval = sideGunInterval(level, fireInterval);
     fireTimer = fireInterval;
     fire();
 }

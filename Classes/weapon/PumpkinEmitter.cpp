@@ -35,12 +35,7 @@ void PumpkinEmitter::doUpdate(float dt) {
     if (!firing) {
         restTimer -= dt;
         if (restTimer <= kTimerDone) {
-            if (level == 1)
-                fireInterval = 2.5f;
-            else if (level == 2)
-                fireInterval = 1.5f;
-            else if (level == 3)
-                fireInterval = 0.5f;
+            fireInterval = sideGunInterval(level, fireInterval);
             restTimer = fireInterval;
             for (VkSpriteX* pumpkin : {leftPumpkin.get(), rightPumpkin.get()})
                 if (pumpkin) pumpkin->setAction(1);

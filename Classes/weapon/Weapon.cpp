@@ -40,3 +40,16 @@ bool Weapon::addEnemyShot(ShotNode* shot) const {
     layer->addEnemyShot(shot);
     return true;
 }
+
+float Weapon::sideGunInterval(int level, float current) {
+    switch (level) {
+    case 1:
+        return 2.5f;
+    case 2:
+        return 1.5f;
+    case 3:
+        return 0.5f;
+    default:
+        return current;
+    }
+}

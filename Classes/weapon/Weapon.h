@@ -45,6 +45,8 @@ protected:
     // shot is dropped) outside a battle.
     bool addPlayerShot(ShotNode* shot) const;
     bool addEnemyShot(ShotNode* shot) const;
+    // The rest between volleys of the witch's side guns at levels 1 to 3; other levels keep `current`.
+    static float sideGunInterval(int level, float current);
 };
 
 // Countdowns subtract the elapsed time and fire when they reach this or less.

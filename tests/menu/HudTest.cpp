@@ -96,6 +96,9 @@ TEST_F(Hud, PastLevelFiveAFullGaugeFiresALaserInstead) {
     EXPECT_EQ(hud->getLevel(), 5);
     EXPECT_EQ(player->getLevel(), 5);
     EXPECT_EQ(hud->getLevelLabel()->getString(), " MAX ");
+    // The widest text still starts on the canvas.
+    ASSERT_GT(hud->getLevelLabel()->getContentSize().width, 0);
+    EXPECT_GE(hud->getLevelLabel()->getBoundingBox().origin.x, 0);
     EXPECT_EQ(laserCount(player.get()), 1);
     EXPECT_EQ(Global::instance()->playerEnergy, 0);
 }

@@ -4,6 +4,7 @@
 
 #include "plat/Ref.h"
 #include "plat/Scene.h"
+#include "plat/TargetedTouchDelegate.h"
 #include "plat/Types.h"
 
 class VkUILayerManager;
@@ -34,6 +35,16 @@ public:
 private:
     plat::RefPtr<plat::Scene> scene_;
     plat::RefPtr<VkUILayerManager> stack_;
+};
+
+// A touch handler standing for whatever lies under a layer: it counts the touches that reach it.
+class Below : public plat::TargetedTouchDelegate {
+public:
+    bool onTouchBegan(plat::Touch*, plat::Event*) override {
+        ++began;
+        return true;
+    }
+    int began = 0;
 };
 
 } // namespace menutest

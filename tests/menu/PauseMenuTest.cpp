@@ -11,7 +11,6 @@
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/GameMenuLayer.h"
 #include "plat/Director.h"
-#include "plat/TargetedTouchDelegate.h"
 #include "plat/TouchDispatcher.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
@@ -19,20 +18,12 @@
 
 #include <gtest/gtest.h>
 
+using menutest::Below;
 using menutest::TestScene;
 
 namespace {
 
 constexpr float H = plat::kCanvasHeight;
-
-class Below : public plat::TargetedTouchDelegate {
-public:
-    bool onTouchBegan(plat::Touch*, plat::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
 
 class PauseMenu : public ::testing::Test {
 protected:

@@ -11,7 +11,6 @@
 #include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
-#include "plat/TargetedTouchDelegate.h"
 #include "plat/TouchDispatcher.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
@@ -21,18 +20,10 @@
 
 #include <climits>
 
+using menutest::Below;
 using menutest::TestScene;
 
 namespace {
-
-class Below : public plat::TargetedTouchDelegate {
-public:
-    bool onTouchBegan(plat::Touch*, plat::Event*) override {
-        ++began;
-        return true;
-    }
-    int began = 0;
-};
 
 class Results : public ::testing::Test {
 protected:

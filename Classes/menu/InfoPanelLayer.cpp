@@ -1,4 +1,4 @@
-#include "menu/AboutLayer.h"
+#include "menu/InfoPanelLayer.h"
 
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -6,18 +6,21 @@
 #include "plat/Label.h"
 #include "ui/VkSpxButton.h"
 
+#include <utility>
+
 namespace {
 constexpr float kShownY = 240;
 constexpr float kHiddenY = plat::kCanvasHeight + 100;
 constexpr float kSlideInStep = 20;
 constexpr float kSlideOutStep = 30;
+constexpr float kCloseY = 200;
+const plat::Vec2 kTextAt(-40, 150);
 } // namespace
 
-bool AboutLayer::init() {
-    return VkUILayer::init();
-}
+InfoPanelLayer::InfoPanelLayer(std::string textKey, float fontSize, float closeX)
+    : textKey_(std::move(textKey)), fontSize_(fontSize), closeX_(closeX) {}
 
-void AboutLayer::onEnter() {
+void InfoPanelLayer::onEnter() {
     VkUILayer::onEnter();
     setIsShieldEvent(true);
     setIsShieldUpDate(true);
@@ -29,26 +32,26 @@ void AboutLayer::onEnter() {
         addChild(panel);
     }
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("1000008"), 4, 4)) {
-        close->registerListener(this, &AboutLayer::aboutBtnClick, 0);
-        close->setPosition(130, 200);
+        close->registerListener(this, &InfoPanelLayer::panelBtnClick, 0);
+        close->setPosition(closeX_, kCloseY);
         addChildWidget(close);
     }
-    plat::Label* text = plat::Label::create(VkXml::sharedXml()->getStringByKey("aboutWords"), "Arial", 17);
+    plat::Label* text = plat::Label::create(VkXml::sharedXml()->getStringByKey(textKey_), "Arial", fontSize_);
     text->setColor(plat::Color3B{255, 255, 255});
-    text->setPosition(-40, 150);
+    text->setPosition(kTextAt);
     addChild(text, 1);
     setPosition(plat::kCanvasWidth / 2, kHiddenY);
     setState(0);
     scheduleUpdate();
 }
 
-void AboutLayer::onExit() {
+void InfoPanelLayer::onExit() {
     unscheduleAllCallbacks();
     unscheduleUpdate();
     VkUILayer::onExit();
 }
 
-void AboutLayer::doUpdate(float) {
+void InfoPanelLayer::doUpdate(float) {
     if (getState() == 0) {
         setPositionY(getPositionY() - kSlideInStep);
         if (getPositionY() <= kShownY) {
@@ -61,6 +64,6 @@ void AboutLayer::doUpdate(float) {
     }
 }
 
-void AboutLayer::aboutBtnClick(plat::Node*, intptr_t userValue) {
+void InfoPanelLayer::panelBtnClick(plat::Node*, intptr_t userValue) {
     if (userValue == 0) setState(2);
 }
