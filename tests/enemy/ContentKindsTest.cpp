@@ -15,18 +15,23 @@
 #include "enemy/ToyCopter.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/script/GameScriptBindings.h"
+#include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"
 #include "module/bone2d/AnimationEntity.h"
 #include "module/bone2d/node/BonySprite.h"
+#include "save/VkEventSaver.h"
 
 #include "plat/FileUtils.h"
 #include "plat/RecordingBackend.h"
 #include "plat/Renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
+#include <typeinfo>
 
 using namespace enemytest;
 
@@ -147,4 +152,59 @@ TEST_F(ContentFixture, AHitTintsTheListedLooksForFiveFrames) {
     EXPECT_EQ(ship->getTurret()->getColor(), tinted);
     frames(5);
     EXPECT_EQ(ship->getSprite()->getColor(), (plat::Color3B{255, 255, 255}));
+}
+
+// Every enemy shot hits where the player sees it: its hit box (which the code never scales) lies inside the
+// frame it is drawn with, at the scale its gun gives it, and is not a speck inside a big picture either.
+TEST_F(ContentFixture, EveryEnemyShotHitsWhereItIsDrawn) {
+    addPlayer({240, 100});
+    VkEventSaver::getInstance()->setEventValue(119, 119); // the witch takes no damage
+    addKind<ToyCopter>();
+    addKind<EvilBear>();
+    addKind<MotoAirship>();
+    addKind<Pudding>();
+    addKind<SmallDaimon>();
+    addKind<BattleShip>(3);
+    addKind<BigAngle>(3)->setTableCounter(50);
+    addKind<GreenDragon>(4);
+    struct Seen {
+        plat::Rect hit, drawn;
+        float scale = 0;
+    };
+    std::map<const SPXData*, std::string> ids;
+    for (int n = 700001; n <= 700020; ++n)
+        if (const SPXData* data = ResourcesManager::getInstance()->getSpxData(std::to_string(n)))
+            ids[data] = std::to_string(n);
+    std::map<std::string, Seen> looks; // by shot class and sprite id
+    for (int frame = 0; frame < 20 * 60; ++frame) {
+        frames(1);
+        for (const auto& shot : layer->getEnemyShotList()) {
+            VkSpriteX* look = shot->getSprite();
+            plat::Rect hit, bounds;
+            if (shot->getIsDead() || !look || !look->getCollision(0, hit) || !look->getFrameBounds(bounds))
+                continue;
+            const float scale = std::fabs(shot->getScale() * look->getScale());
+            Seen& seen = looks[std::string(typeid(*shot).name()) + " " + ids[look->getData()]];
+            if (scale <= seen.scale) continue;
+            seen = {hit,
+                    {bounds.origin.x * scale, bounds.origin.y * scale, bounds.size.width * scale,
+                     bounds.size.height * scale},
+                    scale};
+        }
+    }
+    EXPECT_GE(looks.size(), 6u) << "the kinds fire their guns";
+    for (const auto& [name, seen] : looks) {
+        const plat::Rect& hit = seen.hit;
+        const plat::Rect& drawn = seen.drawn;
+        const std::string what = name + " at " + std::to_string(seen.scale) + ": hit " +
+                                 std::to_string(hit.size.width) + " wide, drawn " +
+                                 std::to_string(drawn.size.width);
+        constexpr float kSlack = 1;
+        EXPECT_GE(hit.getMinX(), drawn.getMinX() - kSlack) << what;
+        EXPECT_LE(hit.getMaxX(), drawn.getMaxX() + kSlack) << what;
+        EXPECT_GE(hit.getMinY(), drawn.getMinY() - kSlack) << what;
+        EXPECT_LE(hit.getMaxY(), drawn.getMaxY() + kSlack) << what;
+        EXPECT_GE(hit.size.width, drawn.size.width / 4) << what;
+    }
+    VkEventSaver::getInstance()->setEventValue(119, 0);
 }

@@ -236,6 +236,10 @@ protected:
             // arrived, the flash half up, and the dark stretch with its coins.
             if (waveSeenAt < 0 && wave == 6) waveSeenAt = f;
             if (waveSeenAt >= 0 && f == waveSeenAt + 150) take(shots + "-wave", taken);
+            // The sixth wave of every stage, so that a long run shows a battle on each map.
+            if (wave % 9 == 6 && !report.waveStarts.empty() && report.waveStarts.back().first == wave &&
+                f == report.waveStarts.back().second + 150)
+                take(shots + "-stage" + std::to_string(wave / 9 + 1), taken);
             if (bossSeenAt < 0 && !bosses.empty() && bosses[0]->getIsArrived()) bossSeenAt = f;
             if (bossSeenAt >= 0 && f == bossSeenAt + 240) take(shots + "-boss", taken);
             if (map->getState() == MapLayer::kFlashIn && map->getFlashAlpha() >= 150)

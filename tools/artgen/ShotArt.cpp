@@ -17,8 +17,8 @@ void warmOrb(Paint& p, double c, double r, const Rgba& body) {
 
 // A round enemy shot with a pulsing glow over four frames, repeated in `actions` actions. It is drawn with
 // radius `radius`; its hit box has radius `hit`. A gun that shrinks its shots (ToyCopter 0.3, Pudding 0.4,
-// EvilBear 0.5) keeps the hit box unscaled, so those shots are drawn large enough that their box is what
-// the player sees at that scale.
+// EvilBear 0.5, the battleship's diamond 0.5) keeps the hit box unscaled, so those shots are drawn large
+// enough that their box is what the player sees at that scale.
 void roundShot(Studio& studio, const char* id, int radius, int hit, const Rgba& body, int actions) {
     SpxSprite s(id);
     const int size = radius * 3;
@@ -191,7 +191,7 @@ void makeShotArt(Studio& studio) {
     mother(studio);
     roundShot(studio, "700008", 64, 24, palette::orange, 1); // the copter's, shown at 0.3
     roundShot(studio, "700009", 7, 7, palette::red, 1);
-    roundShot(studio, "700010", 12, 12, rgb(0xff7a3d), 1);
+    roundShot(studio, "700010", 24, 12, rgb(0xff7a3d), 1); // the battleship's diamond, shown at 0.5
     roundShot(studio, "700011", 28, 14, rgb(0xff5a5a), 1); // the bear's, shown at 0.5
     dragonFire(studio);
 }
