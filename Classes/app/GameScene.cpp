@@ -10,14 +10,11 @@
 #include "module/shader/GrayscaleBg.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
 
 namespace {
-constexpr int kKeyTutorialProtection = 119;
-constexpr int kKeyTutorialBattle = 9999;
-constexpr int kKeyTutorialDrops = 9977;
-constexpr int kKeyBattleTutorialShown = 40002;
 constexpr int kLayerStackZ = 9999;
 constexpr int kTutorialZ = 1;
 constexpr int kGrayZ = 500;
@@ -63,13 +60,13 @@ void GameScene::onEnter() {
     plat::log("------------55555555555");
 
     VkEventSaver* store = VkEventSaver::getInstance();
-    store->setEventValue(kKeyTutorialBattle, 0);
-    store->setEventValue(kKeyTutorialProtection, 0);
+    store->setEventValue(EventKey::kTutorialBattle, 0);
+    store->setEventValue(EventKey::kTutorialProtection, 0);
     // A first battle quit half-way leaves its drop script behind; only the tutorial below starts it again.
-    store->setEventValue(kKeyTutorialDrops, 0);
-    if (VkXml::sharedXml()->duQvShuJv(kKeyBattleTutorialShown) == 0) {
-        store->setEventValue(kKeyBattleTutorialShown, 1);
-        store->setEventValue(kKeyTutorialBattle, 1);
+    store->setEventValue(EventKey::kTutorialDrops, 0);
+    if (VkXml::sharedXml()->duQvShuJv(EventKey::kBattleTutorialShown) == 0) {
+        store->setEventValue(EventKey::kBattleTutorialShown, 1);
+        store->setEventValue(EventKey::kTutorialBattle, 1);
         store->save();
         TeacherBattle* tutorial =
             TeacherBattle::create(battleLayer_.get(), mapLayer_.get(), uiLayer_.get(), layerManager_.get());

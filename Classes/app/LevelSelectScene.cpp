@@ -8,11 +8,11 @@
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
 
 namespace {
-constexpr int kKeyPrepareTutorial = 40003;
 constexpr int kIntroductionStackZ = 11;
 } // namespace
 
@@ -34,15 +34,15 @@ void LevelSelectScene::onEnter() {
 
     // The first two visits show the equipment tutorials; the stage is moved on before each one runs.
     VkEventSaver* store = VkEventSaver::getInstance();
-    const int stage = VkXml::sharedXml()->duQvShuJv(kKeyPrepareTutorial);
+    const int stage = VkXml::sharedXml()->duQvShuJv(EventKey::kPrepareTutorialStage);
     if (stage == 0) {
-        store->setEventValue(kKeyPrepareTutorial, 1);
+        store->setEventValue(EventKey::kPrepareTutorialStage, 1);
         store->save();
         TeacherZhuangBei* tutorial = TeacherZhuangBei::create();
         addChild(tutorial);
         tutorial->runXinShouYinDao();
     } else if (stage == 1) {
-        store->setEventValue(kKeyPrepareTutorial, 2);
+        store->setEventValue(EventKey::kPrepareTutorialStage, 2);
         store->save();
         addChild(VkUILayerManager::create(), kIntroductionStackZ);
         TeacherZhuangBeiJieShao* tutorial = TeacherZhuangBeiJieShao::create();

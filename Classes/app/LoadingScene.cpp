@@ -5,12 +5,8 @@
 #include "plat/Log.h"
 #include "plat/Sprite.h"
 #include "plat/Texture2D.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
-
-namespace {
-constexpr int kKeyGoldTotal = 1;
-constexpr int kKeyBestScore = 2;
-} // namespace
 
 LoadingScene* LoadingScene::create() {
     GameScriptBindings::open();
@@ -39,7 +35,7 @@ void LoadingScene::onEnter() {
 
     VkEventSaver* store = VkEventSaver::getInstance();
     store->load();
-    for (const int key : {kKeyGoldTotal, kKeyBestScore}) {
+    for (const int key : {EventKey::kGoldTotal, EventKey::kBestScore}) {
         if (store->getEventValue(key) < 0) store->setEventValue(key, 0);
     }
     store->save();

@@ -4,12 +4,9 @@
 #include "menu/MainMenuLayer.h"
 #include "menu/TeacherDengLu.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
-
-namespace {
-constexpr int kKeyLoginTutorialShown = 40001;
-} // namespace
 
 bool StartScene::init() {
     return plat::Scene::init();
@@ -18,7 +15,7 @@ bool StartScene::init() {
 void StartScene::onEnter() {
     plat::Scene::onEnter();
     plat::log("scene: StartScene");
-    if (VkXml::sharedXml()->duQvShuJv(kKeyLoginTutorialShown) != 0) {
+    if (VkXml::sharedXml()->duQvShuJv(EventKey::kLoginTutorialShown) != 0) {
         VkUILayerManager* stack = VkUILayerManager::create();
         addChild(stack);
         stack->pushLayer(MainMenuLayer::create());
@@ -27,7 +24,7 @@ void StartScene::onEnter() {
     // The very first start: the key is written first, so that leaving the tutorial half-way does not bring
     // it back. The tutorial builds its own menu.
     VkEventSaver* store = VkEventSaver::getInstance();
-    store->setEventValue(kKeyLoginTutorialShown, 1);
+    store->setEventValue(EventKey::kLoginTutorialShown, 1);
     store->save();
     TeacherDengLu* tutorial = TeacherDengLu::create();
     addChild(tutorial);

@@ -22,6 +22,7 @@
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "weapon/AttackGuard.h"
 #include "weapon/DefendGuard.h"
@@ -40,15 +41,7 @@
 
 namespace {
 
-constexpr int kTutorialNoHurtKey = 119;
 constexpr int kTutorialNoHurtOn = 119;
-constexpr int kSkillBonusKey = 3333;
-constexpr int kReliveKey = 4444;
-constexpr int kFloorKey = 7001;
-constexpr int kBiShaKey = 7101;
-constexpr int kBaoHuZhaoKey = 7102;
-constexpr int kCoinBurstKey = 7777;
-constexpr int kTutorialDropKey = 9977;
 
 constexpr int kItemBomb = 6;
 constexpr int kItemShield = 8;
@@ -160,9 +153,9 @@ void BattleLayer::onEnter() {
     // The store is loaded here, on entering, so that what the battle scene and the tutorial write after
     // adding this layer is kept.
     VkEventSaver::getInstance()->load();
-    writeKey(kFloorKey, 1);
+    writeKey(EventKey::kFloor, 1);
     setUpStocks();
-    writeKey(kCoinBurstKey, 0);
+    writeKey(EventKey::kCoinShower, 0);
 }
 
 void BattleLayer::onExit() {
@@ -199,16 +192,16 @@ void BattleLayer::setUpStocks() {
         display->setScale(0.6f);
         return plat::RefPtr<VkNumber>(display);
     };
-    baoHuZhaoNum = readKey(kBaoHuZhaoKey);
+    baoHuZhaoNum = readKey(EventKey::kShieldStock);
     baoHuZhaoDisplay = makeDisplay(380, baoHuZhaoNum);
-    biShaNum = readKey(kBiShaKey);
+    biShaNum = readKey(EventKey::kBombStock);
     biShaDisplay = makeDisplay(70, biShaNum);
 }
 
 void BattleLayer::startBonus() {
-    if (readKey(kSkillBonusKey) != 1) return;
+    if (readKey(EventKey::kSkillExtra) != 1) return;
     if (player) player->setLevelUp(2);
-    writeKey(kSkillBonusKey, 0);
+    writeKey(EventKey::kSkillExtra, 0);
     if (GameScene* scene = GameScene::running())
         if (UILayer* hud = scene->getUILayer()) hud->addUpLv();
     VkEventSaver::getInstance()->save();
@@ -327,13 +320,13 @@ void BattleLayer::checkEnemyBulletCollide() {
         }
         if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
         shot->explode();
-        if (readKey(kTutorialNoHurtKey) == kTutorialNoHurtOn || player->isProtected()) continue;
+        if (readKey(EventKey::kTutorialProtection) == kTutorialNoHurtOn || player->isProtected()) continue;
 
         AudioManager::getInstance()->playEffectMusic("music/beHurt.mp3");
         VkValue* hp = player->getHp();
         hp->subValue(shot->getDamage() ? shot->getDamage()->getValue() : 0);
-        if (readKey(kReliveKey) == 1) {
-            writeKey(kReliveKey, 0);
+        if (readKey(EventKey::kReliveExtra) == 1) {
+            writeKey(EventKey::kReliveExtra, 0);
             hp->setValue(1);
             VkEventSaver::getInstance()->save();
             return;
@@ -344,7 +337,7 @@ void BattleLayer::checkEnemyBulletCollide() {
             if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
             hp->setValue(1);
             player->setIsNoHurt(true);
-            saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+            saveStock(EventKey::kShieldStock, baoHuZhaoNum);
             continue;
         }
         player->beKilled();
@@ -383,8 +376,8 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
     enemy->explode();
     Global::instance()->score += enemy->getScore();
 
-    if (readKey(kCoinBurstKey) != 0) {
-        writeKey(kCoinBurstKey, 0);
+    if (readKey(EventKey::kCoinShower) != 0) {
+        writeKey(EventKey::kCoinShower, 0);
         for (int i = 0; i < kCoinBurstCount; ++i)
             addItem(coinNear(p));
     }
@@ -404,15 +397,15 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
         item->setPosition(p);
         addItem(item);
     };
-    if (readKey(kTutorialDropKey) == 71020) {
-        writeKey(kTutorialDropKey, 7101);
+    if (readKey(EventKey::kTutorialDrops) == 71020) {
+        writeKey(EventKey::kTutorialDrops, 7101);
         dropItem(kItemShield);
     }
-    if (readKey(kTutorialDropKey) == 71010) {
+    if (readKey(EventKey::kTutorialDrops) == 71010) {
         dropItem(kItemBomb);
-        writeKey(kTutorialDropKey, 7171);
+        writeKey(EventKey::kTutorialDrops, 7171);
     }
-    if (readKey(kTutorialNoHurtKey) != kTutorialNoHurtOn) {
+    if (readKey(EventKey::kTutorialProtection) != kTutorialNoHurtOn) {
         if (gameRandomInt() % 100 < long(int(dropChance)))
             dropItem(gameRandomInt() % 100 > 49 ? kItemShield : kItemBomb);
     }
@@ -421,7 +414,7 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
 void BattleLayer::enemyQuanSi() {
     if (biShaNum < 1 || (player && player->isDying())) return;
     --biShaNum;
-    saveStock(kBiShaKey, biShaNum);
+    saveStock(EventKey::kBombStock, biShaNum);
     if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
     if (player) player->addChild(LaserEmitter::create(), -1);
     AudioManager::getInstance()->playEffectMusic("music/laser.mp3");
@@ -432,18 +425,18 @@ void BattleLayer::addBaoHuZhao() {
     --baoHuZhaoNum;
     if (player) player->setIsNoHurt(true);
     if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
-    saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+    saveStock(EventKey::kShieldStock, baoHuZhaoNum);
 }
 
 void BattleLayer::playerAddBiShaiNum(int n) {
     biShaNum = stockPlus(biShaNum, n);
-    saveStock(kBiShaKey, biShaNum);
+    saveStock(EventKey::kBombStock, biShaNum);
     if (biShaDisplay) biShaDisplay->updateScore(biShaNum);
 }
 
 void BattleLayer::playerAddBaoHuZhaoNum(int n) {
     baoHuZhaoNum = stockPlus(baoHuZhaoNum, n);
-    saveStock(kBaoHuZhaoKey, baoHuZhaoNum);
+    saveStock(EventKey::kShieldStock, baoHuZhaoNum);
     if (baoHuZhaoDisplay) baoHuZhaoDisplay->updateScore(baoHuZhaoNum);
 }
 

@@ -14,6 +14,7 @@
 #include "enemy/ToyCopter.h"
 #include "engine/xml/VkXMLReadHelper.h"
 #include "menu/UILayer.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
 #include "plat/Log.h"
@@ -27,9 +28,6 @@
 
 namespace {
 
-constexpr int kTutorialKey = 9999;
-constexpr int kTutorialMarkerKey = 9988;
-constexpr int kFloorKey = 7001;
 constexpr int kStageLength = 9;
 constexpr int kProgressUnit = 11;
 constexpr char kRecordPrefix[] = "EnemyData";
@@ -170,7 +168,7 @@ void LevelManager::readData() {
     const int progress = progressStep * kProgressUnit;
     if (GameScene* scene = GameScene::running()) scene->setGameJinDu(progress);
 
-    const bool tutorial = VkEventSaver::getInstance()->getEventValue(kTutorialKey) == 1;
+    const bool tutorial = VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialBattle) == 1;
     const std::string& path = tutorial ? paths.first : paths.normal;
     const Table& t = table(path);
     // Beyond its last wave the table starts again from its first.
@@ -178,8 +176,8 @@ void LevelManager::readData() {
     if (auto wave = t.waves.find(source); wave != t.waves.end()) records = wave->second;
 
     if (tutorial) {
-        if (progress == 55) VkEventSaver::getInstance()->setEventValue(kTutorialMarkerKey, 71710);
-        if (progress == 33) VkEventSaver::getInstance()->setEventValue(kTutorialMarkerKey, 72720);
+        if (progress == 55) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 71710);
+        if (progress == 33) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 72720);
     }
 
     for (const auto& record : records)
@@ -210,8 +208,8 @@ EnemyObj* LevelManager::buildEnemy(const EnemyData& record, const std::string& p
 
 bool LevelManager::isChangeMap() {
     if (waveNumber < 3 || waveNumber % kStageLength != 0) return false;
-    const int floor = eventValue(kFloorKey) + 1;
-    VkEventSaver::getInstance()->setEventValue(kFloorKey, floor);
+    const int floor = eventValue(EventKey::kFloor) + 1;
+    VkEventSaver::getInstance()->setEventValue(EventKey::kFloor, floor);
     if (GameScene* scene = GameScene::running())
         if (UILayer* hud = scene->getUILayer()) hud->setJiCeng(floor);
     return true;

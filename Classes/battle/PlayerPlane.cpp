@@ -6,6 +6,7 @@
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/PumpkinEmitter.h"
@@ -17,7 +18,6 @@
 namespace {
 
 // The tutorial's no-damage phase: event key 119 holding 119.
-constexpr int kTutorialNoHurtKey = 119;
 
 struct GunLevels {
     int scatter, dispers, track, pumpkin;
@@ -141,7 +141,9 @@ void PlayerPlane::setIsNoHurt(bool b) {
 }
 
 bool PlayerPlane::isProtected() const {
-    return VkEventSaver::getInstance()->getEventValue(kTutorialNoHurtKey) == kTutorialNoHurtKey || noHurt;
+    return VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialProtection) ==
+               EventKey::kTutorialProtection ||
+           noHurt;
 }
 
 void PlayerPlane::doUpdate(float) {

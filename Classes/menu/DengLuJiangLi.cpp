@@ -6,16 +6,13 @@
 #include "plat/Menu.h"
 #include "plat/MenuItemImage.h"
 #include "plat/Sprite.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-constexpr int kGoldKey = 1;
-constexpr int kBombKey = 7101;
-constexpr int kShieldKey = 7102;
 
 struct Reward {
     int key;
@@ -24,13 +21,13 @@ struct Reward {
 
 // What each day of the cycle pays.
 const std::vector<Reward> kRewards[DengLuJiangLi::kDays] = {
-    {{kGoldKey, 500}},
-    {{kBombKey, 1}, {kGoldKey, 1000}},
-    {{kGoldKey, 1500}},
-    {{kBombKey, 1}, {kShieldKey, 1}},
-    {{kGoldKey, 2000}},
-    {{kGoldKey, 3000}, {kBombKey, 2}},
-    {{kBombKey, 4}, {kShieldKey, 2}},
+    {{EventKey::kGoldTotal, 500}},
+    {{EventKey::kBombStock, 1}, {EventKey::kGoldTotal, 1000}},
+    {{EventKey::kGoldTotal, 1500}},
+    {{EventKey::kBombStock, 1}, {EventKey::kShieldStock, 1}},
+    {{EventKey::kGoldTotal, 2000}},
+    {{EventKey::kGoldTotal, 3000}, {EventKey::kBombStock, 2}},
+    {{EventKey::kBombStock, 4}, {EventKey::kShieldStock, 2}},
 };
 
 const plat::Vec2 kSlots[DengLuJiangLi::kDays] = {{-200, 60},   {-55, 60}, {53, 60},   {162, 60},

@@ -9,13 +9,13 @@
 #include "engine/spritex/VkSpriteX.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 
 namespace {
 constexpr float W = plat::kCanvasWidth;
 constexpr float H = plat::kCanvasHeight;
-constexpr int kKeySound = 3;
 constexpr int kSoundOnLook = 7;
 constexpr int kSoundOffLook = 8;
 constexpr float kDropStep = 20;
@@ -103,7 +103,7 @@ void GameMenuLayer::gameMenuBtnClick(plat::Node* sender, intptr_t tag) {
         }
         AudioManager::getInstance()->setIsAudioOpen(soundOn);
         VkEventSaver* store = VkEventSaver::getInstance();
-        store->setEventValue(kKeySound, soundOn ? 1 : -1);
+        store->setEventValue(EventKey::kSoundSwitch, soundOn ? 1 : -1);
         if (store->save() != 0) plat::log("GameMenuLayer ~~ the sound switch could not be saved");
         break;
     }

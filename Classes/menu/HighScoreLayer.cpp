@@ -13,6 +13,7 @@
 #include "plat/Label.h"
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 
@@ -22,9 +23,6 @@
 namespace {
 constexpr float W = plat::kCanvasWidth;
 constexpr float H = plat::kCanvasHeight;
-constexpr int kKeyGold = 1;
-constexpr int kKeyBest = 2;
-constexpr int kKeyFloors = 7001;
 constexpr float kButtonsAt = 7.0f;
 constexpr float kCountersAt = 6.5f;
 constexpr float kCounterScale = 0.6f;
@@ -69,13 +67,14 @@ void HighScoreLayer::saveGameData() {
     runCoins = global->getPlayerMoney();
     VkXml* xml = VkXml::sharedXml();
     VkEventSaver* store = VkEventSaver::getInstance();
-    if (runScore > xml->duQvShuJv(kKeyBest)) {
-        store->setEventValue(kKeyBest, runScore);
+    if (runScore > xml->duQvShuJv(EventKey::kBestScore)) {
+        store->setEventValue(EventKey::kBestScore, runScore);
         newRecord = true;
     }
     // A total at the limit stays there rather than turning negative and losing the player's gold.
-    const long long gold = static_cast<long long>(xml->duQvShuJv(kKeyGold)) + std::max(runCoins, 0);
-    store->setEventValue(kKeyGold, static_cast<int>(std::min<long long>(gold, INT_MAX)));
+    const long long gold =
+        static_cast<long long>(xml->duQvShuJv(EventKey::kGoldTotal)) + std::max(runCoins, 0);
+    store->setEventValue(EventKey::kGoldTotal, static_cast<int>(std::min<long long>(gold, INT_MAX)));
     global->resetDatas();
     if (store->save() != 0)
         plat::log("HighScoreLayer::saveGameData ~~ the run (score %d, coins %d) could not be saved", runScore,
@@ -168,7 +167,7 @@ void HighScoreLayer::createCounters() {
 void HighScoreLayer::countUp() {
     scoreDisplay->updateScore(countToward(scoreDisplay->getValue(), runScore, 1000));
     coinDisplay->updateScore(countToward(coinDisplay->getValue(), runCoins, 100));
-    floorDisplay->updateScore(VkXml::sharedXml()->duQvShuJv(kKeyFloors));
+    floorDisplay->updateScore(VkXml::sharedXml()->duQvShuJv(EventKey::kFloor));
 }
 
 void HighScoreLayer::doUpdate(float dt) {

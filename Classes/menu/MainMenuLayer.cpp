@@ -11,13 +11,13 @@
 #include "plat/Director.h"
 #include "plat/HostBridge.h"
 #include "plat/Sprite.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
 namespace {
 const char* const kButtonsSpx = "1000008";
-constexpr int kKeySound = 3;
 constexpr int kToggleLookA = 5;
 constexpr int kToggleLookB = 6;
 constexpr int kSoundOnLook = 7;
@@ -57,7 +57,7 @@ void MainMenuLayer::onEnter() {
     // mute option, which must not become the player's choice, so only "on" is written (and not saved here).
     const bool enabled = plat::HostBridge::getInstance().callStaticBoolMethod("isMusicEnabled", "()Z");
     soundOn_ = enabled;
-    if (enabled) VkEventSaver::getInstance()->setEventValue(kKeySound, 1);
+    if (enabled) VkEventSaver::getInstance()->setEventValue(EventKey::kSoundSwitch, 1);
     AudioManager::getInstance()->setIsAudioOpen(enabled);
 }
 
@@ -152,11 +152,11 @@ void MainMenuLayer::buildButtons() {
         soundIcon_ = icon;
     }
     // Key 3 agrees with the host's answer unless the host holds music off by its own setting, which wins.
-    if (soundOn_ && VkEventSaver::getInstance()->getEventValue(kKeySound) > 0) {
+    if (soundOn_ && VkEventSaver::getInstance()->getEventValue(EventKey::kSoundSwitch) > 0) {
         soundOn_ = true;
         if (soundIcon_) soundIcon_->setAction(kSoundOnLook);
         AudioManager::getInstance()->setIsAudioOpen(true);
-        VkEventSaver::getInstance()->setEventValue(kKeySound, 1);
+        VkEventSaver::getInstance()->setEventValue(EventKey::kSoundSwitch, 1);
     } else {
         soundOn_ = false;
         if (soundIcon_) soundIcon_->setAction(kSoundOffLook);
@@ -250,7 +250,7 @@ void MainMenuLayer::setSound(bool on) {
     if (soundIcon_) soundIcon_->setAction(on ? kSoundOnLook : kSoundOffLook);
     AudioManager::getInstance()->setIsAudioOpen(on);
     VkEventSaver* store = VkEventSaver::getInstance();
-    store->setEventValue(kKeySound, on ? 1 : -1);
+    store->setEventValue(EventKey::kSoundSwitch, on ? 1 : -1);
     // The player's choice outlives the process: the host answers from it at the next start.
     store->save();
 }

@@ -12,6 +12,7 @@
 #include "plat/Director.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
@@ -31,9 +32,6 @@ int addGold(int balance, int amount) {
 const char* const kScreenSpx = "4000002";
 const char* const kPartsSpx = "2500004";
 const char* const kDigitsSpx = "1300004";
-constexpr int kKeyGold = 1;
-constexpr int kKeySkill = 3333;
-constexpr int kKeyRelive = 4444;
 constexpr int kSkillIndex = 0;
 constexpr int kReliveIndex = 3;
 constexpr int kStartAction = 7;
@@ -97,13 +95,13 @@ void PrepareLayer::onEnter() {
 
     VkEventSaver* store = VkEventSaver::getInstance();
     store->load();
-    store->setEventValue(kKeyRelive, 0);
+    store->setEventValue(EventKey::kReliveExtra, 0);
 
     if (VkSpriteX* backdrop = makeSpx(kScreenSpx, kGoldBackdropAction)) {
         backdrop->setPosition(w / 2 + 20, h - 70);
         addChild(backdrop);
     }
-    goldBalance = VkXml::sharedXml()->duQvShuJv(kKeyGold);
+    goldBalance = VkXml::sharedXml()->duQvShuJv(EventKey::kGoldTotal);
     goldDisplay_ = VkNumber::create();
     goldDisplay_->initNumber(kDigitsSpx, w / 2 + 70, h - 60, 30, VkNumber::kGrowRight, goldBalance);
     goldDisplay_->updateScore(goldBalance);
@@ -223,8 +221,8 @@ void PrepareLayer::tapExtra(int i) {
         cost_ -= kPrices[i];
         showCost();
         clearExplain();
-        if (i == kSkillIndex) store->setEventValue(kKeySkill, 0);
-        if (i == kReliveIndex) store->setEventValue(kKeyRelive, 0);
+        if (i == kSkillIndex) store->setEventValue(EventKey::kSkillExtra, 0);
+        if (i == kReliveIndex) store->setEventValue(EventKey::kReliveExtra, 0);
         return;
     }
     if (nameLabel_) nameLabel_->setString(nameTexts_[i]);
@@ -243,8 +241,8 @@ void PrepareLayer::tapExtra(int i) {
         if (!freePurchase_) goldBalance -= kPrices[i];
         cost_ += kPrices[i];
         showCost();
-        if (i == kSkillIndex) store->setEventValue(kKeySkill, 1);
-        if (i == kReliveIndex) store->setEventValue(kKeyRelive, 1);
+        if (i == kSkillIndex) store->setEventValue(EventKey::kSkillExtra, 1);
+        if (i == kReliveIndex) store->setEventValue(EventKey::kReliveExtra, 1);
         return;
     }
     if (auto* stack = dynamic_cast<VkUILayerManager*>(getParent()))
@@ -255,7 +253,7 @@ void PrepareLayer::tapExtra(int i) {
 
 void PrepareLayer::confirmItem() {
     VkEventSaver* store = VkEventSaver::getInstance();
-    store->setEventValue(kKeyGold, goldBalance);
+    store->setEventValue(EventKey::kGoldTotal, goldBalance);
     store->save();
     Global* global = Global::instance();
     if (chosen_[0]) global->setisBuySkill(true);

@@ -6,14 +6,12 @@
 #include "battle/PlayerPlane.h"
 #include "menu/UILayer.h"
 #include "plat/Actions.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
 
 namespace {
 
-constexpr int kCueKey = 9988;
-constexpr int kDropScriptKey = 9977;
-constexpr int kProtectionKey = 119;
 constexpr int kDropScriptStart = 7102;
 constexpr int kProtectionOn = 119;
 const char* const kCheckKey = "TeacherBattle::updataTeacher";
@@ -42,8 +40,8 @@ bool TeacherBattle::init(BattleLayer* battle, MapLayer* map, UILayer* hud, VkUIL
     uiLayer = hud;
     layerManager = stack;
     if (!XinShouYinDaoLayer::init()) return false;
-    VkEventSaver::getInstance()->setEventValue(kDropScriptKey, kDropScriptStart);
-    VkEventSaver::getInstance()->setEventValue(kProtectionKey, kProtectionOn);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialDrops, kDropScriptStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialProtection, kProtectionOn);
     return true;
 }
 
@@ -53,7 +51,7 @@ void TeacherBattle::initTeacherData() {
     setStepLight(kLightAll, 0, 0, 900, 500);
     setStepLight(kLightBomb, 15, 25, 50, 50);
     setStepLight(kLightShield, 400, 25, 50, 50);
-    VkEventSaver::getInstance()->setEventValue(kCueKey, kCueStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, kCueStart);
     setBackdrop(BackdropBattle::create(getStepLight(0)));
 }
 
@@ -98,13 +96,13 @@ void TeacherBattle::updataTeacher(float dt) {
         runXinShouYinDao();
     }
     VkEventSaver* saver = VkEventSaver::getInstance();
-    if (saver->getEventValue(kCueKey) == kCueWave3) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave3) {
         runXinShouYinDao();
-        saver->setEventValue(kCueKey, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
     }
-    if (saver->getEventValue(kCueKey) == kCueWave5) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave5) {
         runXinShouYinDao();
-        saver->setEventValue(kCueKey, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
     }
     if (pendingLesson) {
         const GameScene* scene = sceneOf(this);

@@ -4,14 +4,11 @@
 #include "menu/MainMenuLayer.h"
 #include "plat/Actions.h"
 #include "plat/Log.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
 
 #include <algorithm>
-
-namespace {
-constexpr int kGoldKey = 1;
-}
 
 bool TeacherDengLu::init() {
     if (!XinShouYinDaoLayer::init()) return false;
@@ -59,7 +56,8 @@ void TeacherDengLu::createBackdrop(int stepNumber) {
     }
     case 2: {
         VkEventSaver* saver = VkEventSaver::getInstance();
-        saver->setEventValue(kGoldKey, std::max(0, saver->getEventValue(kGoldKey)) + kRewardGold);
+        saver->setEventValue(EventKey::kGoldTotal,
+                             std::max(0, saver->getEventValue(EventKey::kGoldTotal)) + kRewardGold);
         if (saver->save() != 0) plat::log("TeacherDengLu ~~ the reward gold could not be saved");
         useLight(2);
         showUI(kPartDialogue, true);

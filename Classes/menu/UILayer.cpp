@@ -17,6 +17,7 @@
 #include "plat/Log.h"
 #include "plat/Sprite.h"
 #include "plat/Touch.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayer.h"
 #include "ui/VkUILayerManager.h"
@@ -33,9 +34,6 @@ const char* const kEnergySpx = "1300002";
 const char* const kStarSpx = "2500003";
 constexpr int kStarUnlit = 12;
 constexpr int kStarLit = 15;
-constexpr int kKeyCoinShower = 7777;
-constexpr int kKeyTutorialDrops = 9977;
-constexpr int kKeyNoDamage = 119;
 constexpr float kRingStep = 0.02f;
 
 VkSpriteX* addSpx(plat::Node* parent, const char* id, int action, float x, float y, float scale = 1,
@@ -208,7 +206,7 @@ int UILayer::getThreshold() const {
 
 void UILayer::setJinDu(int jinDu) {
     VkEventSaver* store = VkEventSaver::getInstance();
-    if (jinDu == 22 || jinDu == 44 || jinDu == 66) store->setEventValue(kKeyCoinShower, 1);
+    if (jinDu == 22 || jinDu == 44 || jinDu == 66) store->setEventValue(EventKey::kCoinShower, 1);
 
     if (highlight) {
         highlight->setPosition(-240, 0);
@@ -216,12 +214,12 @@ void UILayer::setJinDu(int jinDu) {
         if (jinDu == 88) highlight->setPosition(36, 50);
     }
 
-    const int drops = store->getEventValue(kKeyTutorialDrops);
-    if (drops == 7102 && jinDu == 22) store->setEventValue(kKeyTutorialDrops, 71020);
+    const int drops = store->getEventValue(EventKey::kTutorialDrops);
+    if (drops == 7102 && jinDu == 22) store->setEventValue(EventKey::kTutorialDrops, 71020);
     if (drops == 7101 && jinDu == 44)
-        store->setEventValue(kKeyTutorialDrops, 71010);
+        store->setEventValue(EventKey::kTutorialDrops, 71010);
     else if (jinDu == 66)
-        store->setEventValue(kKeyNoDamage, 0);
+        store->setEventValue(EventKey::kTutorialProtection, 0);
 
     plat::log("%d   ----", jinDu);
 

@@ -1,0 +1,21 @@
+#pragma once
+// The event store's keys, one name each: the screens and the battle read and write them through these names.
+
+namespace EventKey {
+inline constexpr int kGoldTotal = 1;
+inline constexpr int kBestScore = 2;
+inline constexpr int kSoundSwitch = 3;          // 1 on, -1 off
+inline constexpr int kTutorialProtection = 119; // 119 while the first battle's tutorial protects the witch
+inline constexpr int kSkillExtra = 3333;
+inline constexpr int kReliveExtra = 4444;
+inline constexpr int kFloor = 7001;
+inline constexpr int kBombStock = 7101;
+inline constexpr int kShieldStock = 7102;
+inline constexpr int kCoinShower = 7777;
+inline constexpr int kTutorialDrops = 9977;
+inline constexpr int kTutorialCue = 9988;
+inline constexpr int kTutorialBattle = 9999;
+inline constexpr int kLoginTutorialShown = 40001;
+inline constexpr int kBattleTutorialShown = 40002;
+inline constexpr int kPrepareTutorialStage = 40003;
+} // namespace EventKey
