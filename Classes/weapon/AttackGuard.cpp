@@ -2,6 +2,7 @@
 
 #include "app/VkValue.h"
 #include "battle/BattleLayer.h"
+#include "battle/PlayerPlane.h"
 #include "enemy/EnemyObj.h"
 #include "weapon/AngleShot.h"
 #include "weapon/Weapon.h"
@@ -38,6 +39,8 @@ void AttackGuard::doUpdate(float dt) {
 void AttackGuard::fire() {
     BattleLayer* layer = getBattleLayer();
     if (!layer || layer->getEnemyList().empty()) return;
+    // A falling witch's escort stops firing with her guns.
+    if (const PlayerPlane* witch = layer->getPlayer(); witch && witch->isDying()) return;
     const plat::Node* target = layer->getEnemyList().front().get();
     AngleShot* shot = AngleShot::create();
     shot->setAngle(

@@ -169,6 +169,15 @@ TEST_F(EscortTest, AttackGuardHoldsFireWithoutEnemies) {
     EXPECT_TRUE(guard->active);
 }
 
+TEST_F(EscortTest, AttackGuardHoldsFireWhileTheWitchIsDying) {
+    addEnemyAt(240, 700);
+    AttackGuard* guard = addGuard(AttackGuard::create());
+    layer->getPlayer()->beKilled();
+    step(guard, 60);
+    EXPECT_TRUE(layer->getPlayerShotList().empty());
+    EXPECT_EQ(guard->charges, 80);
+}
+
 TEST_F(EscortTest, DefendGuardBlocksTwelveShotsAndRecoversAfterEightSeconds) {
     DefendGuard* guard = addGuard(DefendGuard::create());
     std::vector<AngleShot*> shots;
