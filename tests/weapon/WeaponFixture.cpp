@@ -7,6 +7,7 @@
 #include "engine/spritex/SPXFile.h"
 #include "engine/spritex/SPXScript.h"
 
+#include "WhiteSheet.h"
 #include "plat/ActionManager.h"
 #include "plat/Director.h"
 #include "plat/Texture2D.h"
@@ -14,17 +15,6 @@
 #include <vector>
 
 namespace weapontest {
-
-namespace {
-plat::Texture2D* sheet() {
-    static plat::RefPtr<plat::Texture2D> texture;
-    if (!texture) {
-        const std::vector<uint8_t> pixels(64 * 64 * 4, 255);
-        texture = plat::Texture2D::createWithRGBA(64, 64, pixels.data());
-    }
-    return texture.get();
-}
-} // namespace
 
 void registerSprite(const std::string& id, int actions, int frames, int width, int height) {
     std::string script = "SpxModule:beginSpriteX()\n  SpxModule:tile(0, { x = 0, y = 0, w = 8, h = 8 })\n";
@@ -49,7 +39,7 @@ void registerSprite(const std::string& id, int actions, int frames, int width, i
     std::string error;
     ASSERT_TRUE(SPXScript::pack(script, file, error)) << error;
     auto stream = streamOf(file.write());
-    SPXData* data = SPXData::data(*stream, sheet(), id);
+    SPXData* data = SPXData::data(*stream, whiteSheet(), id);
     ASSERT_NE(data, nullptr);
     ResourcesManager::getInstance()->registerSpx(id, data);
 }

@@ -33,15 +33,6 @@ void roundButton(Paint& p, double size, const Rgba& colour) {
     p.ellipse(c, c - c * 0.4, c * 0.6, c * 0.25, withAlpha(palette::white, 0.3));
 }
 
-// Scattered positions that look random but are the same on every build.
-double scatter(int i, int salt) {
-    unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 2246822519u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return (h & 0xffff) / 65535.0;
-}
-
 // A round tower with a pointed roof and lit windows, standing on y = base.
 void tower(Paint& p, double x, double base, double w, double h, int windows, const Rgba& stone,
            const Rgba& roof) {

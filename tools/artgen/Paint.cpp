@@ -56,7 +56,8 @@ void Paint::roundRect(double x, double y, double w, double h, double radius, con
     finish(fill, line, width);
 }
 
-void Paint::polygon(const std::vector<Pt>& points, const Rgba& fill, const Rgba& line, double width) {
+// A closed path through the points, ready to fill or stroke.
+void Paint::tracePolygon(const std::vector<Pt>& points) {
     cairo_new_path(cr_);
     for (size_t i = 0; i < points.size(); ++i) {
         if (i == 0)
@@ -65,6 +66,10 @@ void Paint::polygon(const std::vector<Pt>& points, const Rgba& fill, const Rgba&
             cairo_line_to(cr_, points[i].x, points[i].y);
     }
     cairo_close_path(cr_);
+}
+
+void Paint::polygon(const std::vector<Pt>& points, const Rgba& fill, const Rgba& line, double width) {
+    tracePolygon(points);
     finish(fill, line, width);
 }
 
@@ -141,14 +146,7 @@ void Paint::gradientRect(double x, double y, double w, double h, Pt from, Pt to,
 void Paint::gradientPolygon(const std::vector<Pt>& points, Pt from, Pt to, const Stops& stops) {
     cairo_pattern_t* p = cairo_pattern_create_linear(from.x, from.y, to.x, to.y);
     addStops(p, stops);
-    cairo_new_path(cr_);
-    for (size_t i = 0; i < points.size(); ++i) {
-        if (i == 0)
-            cairo_move_to(cr_, points[i].x, points[i].y);
-        else
-            cairo_line_to(cr_, points[i].x, points[i].y);
-    }
-    cairo_close_path(cr_);
+    tracePolygon(points);
     cairo_set_source(cr_, p);
     cairo_fill(cr_);
     cairo_pattern_destroy(p);
@@ -191,4 +189,12 @@ void Paint::text(double x, double y, double size, const std::string& s, const Rg
     }
     cairo_set_source_rgba(cr_, fill.r, fill.g, fill.b, fill.a);
     cairo_fill(cr_);
+}
+
+double scatter(int i, int salt) {
+    unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 2246822519u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return (h & 0xffff) / 65535.0;
 }

@@ -13,6 +13,9 @@ struct Rgba {
 Rgba rgb(int hex, double alpha = 1.0);
 Rgba mix(const Rgba& a, const Rgba& b, double t);
 Rgba withAlpha(const Rgba& c, double alpha);
+// A number in 0..1 that looks random for each (i, salt) but is the same on every build: scattered stars,
+// trees and rocks.
+double scatter(int i, int salt);
 
 struct Pt {
     double x = 0, y = 0;
@@ -51,6 +54,7 @@ public:
     double textWidth(double size, const std::string& s);
 
 private:
+    void tracePolygon(const std::vector<Pt>& points);
     void finish(const Rgba& fill, const Rgba& line, double width);
     cairo_t* cr_;
 };

@@ -9,15 +9,6 @@
 
 namespace {
 
-// Scattered positions that look random but are the same on every build.
-double scatter(int i, int salt) {
-    unsigned h = unsigned(i) * 2654435761u ^ unsigned(salt) * 2246822519u;
-    h ^= h >> 15;
-    h *= 0x2c1b3c6du;
-    h ^= h >> 12;
-    return (h & 0xffff) / 65535.0;
-}
-
 void title(Paint& p, double cx, double cy, double size) {
     p.text(cx, cy + 4, size, "BROOMSTORM", rgb(0x1a0f24), rgb(0x1a0f24), size * 0.12);
     p.text(cx, cy, size, "BROOMSTORM", palette::goldLight, palette::violetDark, size * 0.09);

@@ -3,6 +3,7 @@
 #include "engine/spritex/SPXScript.h"
 #include "engine/stream/DataInputStream.h"
 
+#include "WhiteSheet.h"
 #include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
@@ -21,12 +22,7 @@ SPXFile packFixture(const std::string& name) {
 }
 
 plat::Texture2D* sheet() {
-    static plat::RefPtr<plat::Texture2D> texture;
-    if (!texture) {
-        const std::vector<uint8_t> pixels(64 * 64 * 4, 255);
-        texture = plat::Texture2D::createWithRGBA(64, 64, pixels.data());
-    }
-    return texture.get();
+    return whiteSheet();
 }
 
 SPXData* load(const std::vector<uint8_t>& bytes) {
