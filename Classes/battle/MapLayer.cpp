@@ -1,12 +1,12 @@
 #include "battle/MapLayer.h"
 
-#include "app/Global.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/GameRandom.h"
 #include "enemy/MoneyCoin.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"

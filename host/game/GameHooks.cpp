@@ -3,8 +3,8 @@
 #include "app/GameScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/UILayer.h"
+#include "player/PlayerPlane.h"
 
 namespace GameHooks {
 

@@ -4,7 +4,7 @@
 #include "LogCapture.h"
 
 #include "ByteStream.h"
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
 #include "enemy/MoneyCoin.h"
