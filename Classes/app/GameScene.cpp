@@ -96,6 +96,7 @@ void GameScene::wireLayers() {
         battleLayer_->setHud(uiLayer_.get());
         battleLayer_->setResultsMove([] { ScreenFlow::show(ScreenFlow::Screen::Results); });
         if (EnemyCreater* spawner = battleLayer_->getEnemyCreater()) spawner->setMapLayer(mapLayer_.get());
+        if (mapLayer_) mapLayer_->setBattle(battleLayer_.get());
     }
     if (!uiLayer_) return;
     uiLayer_->setPlayer(battleLayer_ ? battleLayer_->getPlayer() : nullptr);

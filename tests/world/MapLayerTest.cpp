@@ -81,7 +81,7 @@ public:
         scene = plat::Scene::create();
         map = MapLayer::create();
         battle = BattleLayer::createEmpty();
-        map->setBattleLayer(battle.get());
+        map->setBattle(battle.get());
         scene->addChild(map.get());
         scene->addChild(battle.get());
         plat::Director::getInstance().runWithScene(scene.get());
