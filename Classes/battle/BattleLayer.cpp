@@ -351,6 +351,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         if (readKey(EventKey::kReliveExtra) == 1) {
             writeKey(EventKey::kReliveExtra, 0);
             hp->setValue(1);
+            // The shot that hit may have burst into more on her; a short, blinking bubble lets them pass.
+            player->setIsNoHurt(true, PlayerPlane::kReviveFrames);
             VkEventSaver::getInstance()->save();
             return;
         }

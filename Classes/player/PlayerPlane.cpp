@@ -134,9 +134,9 @@ void PlayerPlane::setDir(int d) {
     if (shown) shown->setVisible(true);
 }
 
-void PlayerPlane::setIsNoHurt(bool b) {
+void PlayerPlane::setIsNoHurt(bool b, int frames) {
     noHurt = b;
-    noHurtTimer = kNoHurtFrames;
+    noHurtTimer = frames;
     if (shieldSprite) shieldSprite->setVisible(b);
 }
 
