@@ -300,7 +300,10 @@ void BattleLayer::moveThePlayer() {
         const plat::Rect grab(p.x - 50, p.y - 80, 100, 140);
         if (touched && grab.containsPoint(touchLayer->getCurrentPoint())) {
             dragging = true;
+            // A finger that slid onto her picks her up where she is: the drag counts from here.
             dragStartPos = p;
+            touchLayer->setDragAnchor(touchLayer->getCurrentPoint());
+            steeringFinger = touchLayer->getSteeringFingers();
         }
         return;
     }
@@ -309,6 +312,11 @@ void BattleLayer::moveThePlayer() {
         lastPos = player->getPosition();
         player->setDir(PlayerPlane::kDirFront);
         return;
+    }
+    if (steeringFinger != touchLayer->getSteeringFingers()) {
+        // Another finger steers now, anchored where it is: she goes on from where she is.
+        steeringFinger = touchLayer->getSteeringFingers();
+        dragStartPos = player->getPosition();
     }
     const plat::Vec2 current = touchLayer->getCurrentPoint();
     plat::Vec2 anchor = touchLayer->getDragAnchor();

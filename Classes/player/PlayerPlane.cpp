@@ -15,6 +15,8 @@
 #include "weapon/TrackShotEmitter.h"
 #include "weapon/bulletBomb.h"
 
+#include <algorithm>
+
 namespace {
 
 // The tutorial's no-damage phase: event key 119 holding 119.
@@ -114,8 +116,10 @@ void PlayerPlane::createGuns() {
 }
 
 void PlayerPlane::setLevelUp(int level) {
+    // No level below 0: a negative one would be kept and shown as it is.
+    level = std::max(level, 0);
     weaponLevel = level;
-    if (level < 0 || level > 5) return;
+    if (level > 5) return;
     const GunLevels& levels = kGunLevels[level];
     if (m_scatterGun) m_scatterGun->level = levels.scatter;
     if (m_dispersGum) m_dispersGum->level = levels.dispers;
