@@ -39,10 +39,6 @@
 
 namespace {
 
-constexpr int kTutorialNoHurtOn = 119;
-
-constexpr int kItemBomb = 6;
-constexpr int kItemShield = 8;
 constexpr int kCoinBurstCount = 10;
 
 BattleLayer* runningLayer = nullptr;
@@ -351,7 +347,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         }
         if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
         shot->explode();
-        if (readKey(EventKey::kTutorialProtection) == kTutorialNoHurtOn || player->isProtected()) continue;
+        if (readKey(EventKey::kTutorialProtection) == EventKey::kProtectionOn || player->isProtected())
+            continue;
 
         AudioManager::getInstance()->playEffectMusic("music/beHurt.mp3");
         VkValue* hp = player->getHp();
@@ -430,15 +427,15 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
         item->setPosition(p);
         addItem(item);
     };
-    if (readKey(EventKey::kTutorialDrops) == 71020) {
-        writeKey(EventKey::kTutorialDrops, 7101);
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsShieldNext) {
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsBombDue);
         dropItem(kItemShield);
     }
-    if (readKey(EventKey::kTutorialDrops) == 71010) {
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsBombNext) {
         dropItem(kItemBomb);
-        writeKey(EventKey::kTutorialDrops, 7171);
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsDone);
     }
-    if (readKey(EventKey::kTutorialProtection) != kTutorialNoHurtOn) {
+    if (readKey(EventKey::kTutorialProtection) != EventKey::kProtectionOn) {
         if (gameRandomInt() % 100 < long(int(dropChance)))
             dropItem(gameRandomInt() % 100 > 49 ? kItemShield : kItemBomb);
     }

@@ -175,8 +175,10 @@ void LevelManager::readData() {
     if (auto wave = t.waves.find(source); wave != t.waves.end()) records = wave->second;
 
     if (tutorial) {
-        if (progress == 55) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 71710);
-        if (progress == 33) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 72720);
+        if (progress == 55)
+            VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueWave5);
+        if (progress == 33)
+            VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueWave3);
     }
 
     for (const auto& record : records)

@@ -19,8 +19,6 @@
 
 namespace {
 
-// The tutorial's no-damage phase: event key 119 holding 119.
-
 struct GunLevels {
     int scatter, dispers, track, pumpkin;
 };
@@ -146,7 +144,7 @@ void PlayerPlane::setIsNoHurt(bool b, int frames) {
 
 bool PlayerPlane::isProtected() const {
     return VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialProtection) ==
-               EventKey::kTutorialProtection ||
+               EventKey::kProtectionOn ||
            noHurt;
 }
 
