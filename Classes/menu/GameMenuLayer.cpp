@@ -1,12 +1,11 @@
 #include "menu/GameMenuLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/StartScene.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
@@ -95,7 +94,7 @@ void GameMenuLayer::gameMenuBtnClick(plat::Node* sender, intptr_t tag) {
         if (quitCommand)
             quitCommand();
         else
-            plat::Director::getInstance().replaceScene(StartScene::create());
+            ScreenFlow::show(ScreenFlow::Screen::Start);
         break;
     case kTagSound: {
         soundOn = !soundOn;
@@ -189,8 +188,6 @@ void GameMenuLayer::finish() {
     plat::RefPtr<GameMenuLayer> keep(this);
     if (returnCommand) {
         returnCommand();
-    } else if (GameScene* scene = GameScene::running()) {
-        scene->gameReturn();
     } else {
         plat::log("GameMenuLayer ~~ no battle scene to resume");
     }

@@ -9,9 +9,9 @@ namespace {
 constexpr int kGrowTag = 1;
 } // namespace
 
-bool HintLayer::init(PrepareLayer* prepare) {
+bool HintLayer::init(VkUILayer* opener) {
     if (!VkUILayer::init()) return false;
-    prepare_ = prepare;
+    opener_ = opener;
     return true;
 }
 

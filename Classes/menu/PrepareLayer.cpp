@@ -1,19 +1,18 @@
 #include "menu/PrepareLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/StartScene.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
 #include "menu/HintLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
@@ -187,10 +186,10 @@ VkSpxButton* PrepareLayer::getButton(int id) const {
 void PrepareLayer::preButtonClick(plat::Node*, intptr_t userValue) {
     const int id = int(userValue);
     if (id == kBackId) {
-        plat::Director::getInstance().replaceScene(StartScene::create());
+        ScreenFlow::show(ScreenFlow::Screen::Start);
     } else if (id == kStartId) {
         confirmItem();
-        plat::Director::getInstance().replaceScene(GameScene::create());
+        ScreenFlow::show(ScreenFlow::Screen::Battle);
     } else if (id >= kFirstExtraId && id < kFirstExtraId + kExtraCount) {
         tapExtra(id - kFirstExtraId);
     }
@@ -271,5 +270,5 @@ void PrepareLayer::teacherBuyZhuangBei() {
 
 void PrepareLayer::teacherStastGame() {
     confirmItem();
-    plat::Director::getInstance().replaceScene(GameScene::create());
+    ScreenFlow::show(ScreenFlow::Screen::Battle);
 }

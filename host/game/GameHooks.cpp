@@ -3,11 +3,11 @@
 #include "app/GameScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/Backdrop.h"
 #include "menu/UILayer.h"
 #include "plat/Director.h"
 #include "plat/Scene.h"
+#include "player/PlayerPlane.h"
 #include "ui/VkFocus.h"
 
 namespace GameHooks {

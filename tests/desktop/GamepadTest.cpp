@@ -13,7 +13,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/Scene.h"

@@ -8,7 +8,7 @@
 
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 
 #include <vector>
 

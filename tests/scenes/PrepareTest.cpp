@@ -9,7 +9,7 @@
 #include "engine/xml/VkXml.h"
 #include "menu/HintLayer.h"
 #include "menu/PrepareLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "ui/VkNumber.h"
 
 #include "plat/Label.h"
 
