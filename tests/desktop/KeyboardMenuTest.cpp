@@ -137,6 +137,23 @@ TEST_F(KeyboardMenuTest, EscapePausesTheBattleAndEscapeOrStartResumesIt) {
     EXPECT_FALSE(battle->getIsPaused());
 }
 
+TEST_F(KeyboardMenuTest, ReturnAloneTakesAFirstRunThroughTheTutorialsIntoTheBattle) {
+    // A fresh install: the log-in reward and the preparation tutorials move on where a tap would.
+    storeKeys({{EventKey::kLoginTutorialShown, -1},
+               {EventKey::kBattleTutorialShown, -1},
+               {EventKey::kPrepareTutorialStage, -1},
+               {EventKey::kGoldTotal, 0}});
+    run(StartScene::create());
+    steps(60);
+    for (int press = 0; press < 40 && !runningAs<GameScene>(); ++press) {
+        pad.handleEvent(keyEvent(SDL_SCANCODE_RETURN, true));
+        pad.handleEvent(keyEvent(SDL_SCANCODE_RETURN, false));
+        steps(45);
+    }
+    EXPECT_NE(runningAs<GameScene>(), nullptr);
+    EXPECT_GT(savedKey(EventKey::kGoldTotal), 0);
+}
+
 TEST(FocusDirectionTest, TheNearestButtonThatWayWinsASidewaysOffsetCountingDouble) {
     // A column of two buttons at x 240 (y 600 and 400), one right of the top one, one far down-left.
     const std::vector<plat::Rect> rects = {plat::Rect(200, 580, 80, 40), plat::Rect(200, 380, 80, 40),
