@@ -4,6 +4,7 @@
 #include "GameHooks.h"
 #include "HostRunner.h"
 #include "Options.h"
+#include "PadTouches.h"
 
 #include "ScratchDir.h"
 
@@ -27,16 +28,7 @@ void pushWindowEvent(Uint8 which) {
 
 TEST(BackgroundRedrawTest, AnExposedStoppedWindowIsDrawnWithoutAStep) {
     ScratchDir save("broom_background", ScratchDir::Scope::Test);
-    // A window on SDL's offscreen driver: not headless, so the host follows the window's events.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Options options;
-    options.fixedStep = true;
-    options.frames = 200;
-    options.mute = true;
-    options.autoplay = true; // the test's script takes the built-in player's place
-    options.saveDir = save.path().string();
-    options.contentDir = std::string(BROOM_BINARY_DIR) + "/content";
+    const Options options = windowedTestRun(save.path().string(), 200);
     HostRunner runner(options, BROOM_BINARY_DIR "/broomstorm", [] { return std::make_unique<GameApp>(); });
 
     constexpr int kHideStep = 100;

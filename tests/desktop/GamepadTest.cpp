@@ -5,6 +5,7 @@
 #include "GameHooks.h"
 #include "HostRunner.h"
 #include "Options.h"
+#include "PadTouches.h"
 
 #include "ScratchDir.h"
 
@@ -13,10 +14,10 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "battle/BattleLayer.h"
-#include "player/PlayerPlane.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/Scene.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
@@ -81,18 +82,9 @@ TEST(GamepadTest, TheVirtualPadPlaysMenusSteersSpendsSkillsAndPausesThroughTheHo
         store->setEventValue(key, value);
     store->save();
 
-    // A window on SDL's offscreen driver: not headless, so the host opens gamepads as for a player.
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const Options options = windowedTestRun(save.path().string(), 1100);
     // SDL drops a pad's events while no window has the keyboard focus, and an offscreen window never has it.
     setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-    Options options;
-    options.fixedStep = true;
-    options.frames = 1100;
-    options.mute = true;
-    options.autoplay = true; // the test's script takes the built-in player's place
-    options.saveDir = save.path().string();
-    options.contentDir = std::string(BROOM_BINARY_DIR) + "/content";
     HostRunner runner(options, BROOM_BINARY_DIR "/broomstorm", [] { return std::make_unique<GameApp>(); });
 
     Script script;

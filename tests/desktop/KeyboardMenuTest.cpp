@@ -5,6 +5,7 @@
 #include "GameHooks.h"
 #include "VirtualPad.h"
 
+#include "PadTouches.h"
 #include "SceneTestSupport.h"
 
 #include "app/GameScene.h"
@@ -36,15 +37,7 @@ protected:
     }
     // One logic step: the pad's touches, then the frame.
     void step() {
-        std::vector<TouchInput> out;
-        pad.step(1.0 / 60.0, out);
-        plat::TouchDispatcher& touches = plat::Director::getInstance().getTouchDispatcher();
-        for (const TouchInput& t : out) {
-            if (t.phase == TouchPhase::Down) touches.touchBegan(t.id, t.canvas);
-            if (t.phase == TouchPhase::Move) touches.touchMoved(t.id, t.canvas);
-            if (t.phase == TouchPhase::Up) touches.touchEnded(t.id, t.canvas);
-            if (t.phase == TouchPhase::Cancel) touches.touchCancelled(t.id, t.canvas);
-        }
+        deliverPadStep(pad);
         frames(1);
     }
     void steps(int n) {
