@@ -18,13 +18,6 @@ namespace {
 constexpr int kKeyTutorialDone = 40002;
 constexpr int kKeyBombs = 7101;
 
-SDL_Event keyEvent(SDL_Scancode code, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.scancode = code;
-    return event;
-}
-
 class KeyboardBattleTest : public SceneTest {
 protected:
     // A battle after the tutorial, run until the witch can be picked up.

@@ -19,13 +19,6 @@
 
 namespace {
 
-SDL_Event keyEvent(SDL_Scancode code, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.scancode = code;
-    return event;
-}
-
 class KeyboardMenuTest : public SceneTest {
 protected:
     void SetUp() override {

@@ -1,5 +1,5 @@
 #pragma once
-// What several desktop tests share: the pad's touches of one logic step delivered to the game as the host
+// What several desktop tests share: a key event, the pad's touches of one logic step delivered to the game as the host
 // delivers them, and the options of a windowed host run inside a test on SDL's offscreen driver.
 
 #include "Options.h"
@@ -11,6 +11,14 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+// A key press or release as SDL reports it.
+inline SDL_Event keyEvent(SDL_Scancode code, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.scancode = code;
+    return event;
+}
 
 // Steps the pad by one logic step and hands its touches to the game's touch dispatcher.
 inline void deliverPadStep(VirtualPad& pad) {
