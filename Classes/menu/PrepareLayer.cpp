@@ -185,11 +185,12 @@ VkSpxButton* PrepareLayer::getButton(int id) const {
 
 void PrepareLayer::preButtonClick(plat::Node*, intptr_t userValue) {
     const int id = int(userValue);
+    if (leaving_) return;
     if (id == kBackId) {
-        ScreenFlow::show(ScreenFlow::Screen::Start);
+        leaveFor(ScreenFlow::Screen::Start);
     } else if (id == kStartId) {
         confirmItem();
-        ScreenFlow::show(ScreenFlow::Screen::Battle);
+        leaveFor(ScreenFlow::Screen::Battle);
     } else if (id >= kFirstExtraId && id < kFirstExtraId + kExtraCount) {
         tapExtra(id - kFirstExtraId);
     }
@@ -269,6 +270,12 @@ void PrepareLayer::teacherBuyZhuangBei() {
 }
 
 void PrepareLayer::teacherStastGame() {
+    if (leaving_) return;
     confirmItem();
-    ScreenFlow::show(ScreenFlow::Screen::Battle);
+    leaveFor(ScreenFlow::Screen::Battle);
+}
+
+void PrepareLayer::leaveFor(ScreenFlow::Screen screen) {
+    leaving_ = true;
+    ScreenFlow::show(screen);
 }
