@@ -89,6 +89,7 @@ void SaveWriter::run() {
         lastCode = code;
         if (code != 0) {
             outcome.failure = code;
+            outcome.failedPath = job.path;
             outcome.stored = false;
         } else {
             outcome.stored = true;

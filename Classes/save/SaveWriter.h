@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 
 class SaveWriter {
@@ -29,6 +30,7 @@ public:
     // after the last failure.
     struct Outcome {
         int failure = 0;
+        std::string failedPath; // the file of the failed write
         bool stored = false;
     };
     Outcome takeOutcome();

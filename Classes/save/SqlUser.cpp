@@ -104,7 +104,7 @@ void SqlUser::load() {
     }
     blocked = false;
     loadResult = LoadResult::Read;
-    if (unwritten) {
+    if (hasUnwritten()) {
         for (auto& [id, row] : previous)
             rows[id] = std::move(row);
         plat::log("SqlUser::load ~~ %s: the values the file lacks stay in memory until a save stores them",
@@ -116,7 +116,7 @@ void SqlUser::recoverFromUnreadable(int code, std::map<int, SqlRow>&& previous) 
     // What memory held is newer than whatever part of the file could be read.
     for (auto& [id, row] : previous)
         rows[id] = std::move(row);
-    unwritten = !rows.empty();
+    markUnwritten();
     const std::string path = getPath();
     if (isPassing(code)) {
         loadResult = LoadResult::Busy;
@@ -153,7 +153,7 @@ int SqlUser::save() {
     if (rows.empty()) return 0;
     if (blocked) {
         // The file may be readable, or movable, by now; what memory holds is kept either way.
-        unwritten = true;
+        unwrittenFor = getPath();
         load();
     }
     if (blocked) {
@@ -163,7 +163,10 @@ int SqlUser::save() {
         return -1;
     }
     const int code = write(snapshot());
-    unwritten = code != 0;
+    if (code != 0)
+        markUnwritten();
+    else
+        markWritten();
     return code;
 }
 

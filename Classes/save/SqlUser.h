@@ -54,10 +54,11 @@ public:
 
     // Memory holds values the file lacks (a save failed, or the file was lost): the next load keeps them
     // instead of dropping them, and the next save writes them.
-    void markUnwritten() { unwritten = !rows.empty(); }
+    void markUnwritten() { unwrittenFor = rows.empty() ? std::string() : getPath(); }
     // A save of the whole image has been stored since memory last held more than the file.
-    void markWritten() { unwritten = false; }
-    bool hasUnwritten() const { return unwritten; }
+    void markWritten() { unwrittenFor.clear(); }
+    // Only for the file it was marked for: moving to another save folder (tests do) starts clean.
+    bool hasUnwritten() const { return !unwrittenFor.empty() && unwrittenFor == getPath(); }
     // False while a file that could not be read stays in place: save leaves it alone.
     bool isReadable() const { return !blocked; }
     LoadResult getLoadResult() const { return loadResult; }
@@ -81,7 +82,7 @@ private:
 
     std::map<int, SqlRow> rows;
     bool blocked = false;
-    bool unwritten = false;
+    std::string unwrittenFor;
     LoadResult loadResult = LoadResult::Read;
     std::string keptAside;
     int skippedRows = 0;

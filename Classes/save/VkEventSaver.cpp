@@ -1,6 +1,10 @@
 #include "save/VkEventSaver.h"
 
+#include "plat/FileUtils.h"
 #include "plat/Log.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 VkEventSaver::VkEventSaver() : table(SqlUser::create()) {
     table->setDBName("VkSave");
@@ -50,6 +54,18 @@ int VkEventSaver::save() {
         lastSaved = table->snapshot();
         return 0;
     }
+    // A folder that is missing, not a folder or not writable fails now, so the caller hears of it; a write
+    // that fails later (a full disk) is reported by the next save.
+    const std::string folder = plat::FileUtils::getInstance().getWritablePath();
+    struct stat info {};
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+        access(folder.c_str(), W_OK | X_OK) != 0) {
+        plat::log("VkEventSaver::save ~~ the save folder %s cannot be written; the values stay in memory",
+                  folder.c_str());
+        table->markUnwritten();
+        raise(Notice::CannotWrite);
+        return -1;
+    }
     lastSaved = table->snapshot();
     writer.submit(lastSaved);
     return failed;
@@ -62,7 +78,9 @@ int VkEventSaver::flush() {
 }
 
 void VkEventSaver::noteWriteOutcome(bool writerIdle) {
-    const SaveWriter::Outcome outcome = writer.takeOutcome();
+    SaveWriter::Outcome outcome = writer.takeOutcome();
+    // A write to a folder the store no longer uses (only tests move it) says nothing about this one.
+    if (outcome.failure != 0 && outcome.failedPath != table->getPath()) outcome.failure = 0;
     if (outcome.failure != 0) {
         plat::log(
             "VkEventSaver ~~ a save could not be written (code %d); the values stay in memory for the next "

@@ -162,8 +162,9 @@ TEST_F(DamagedSave, AFolderThatCannotBeWrittenKeepsValuesInMemory) {
                 const int gold = store.getEventValue(1);
                 if (c.fileReadable && gold != 120) return "gold read as " + std::to_string(gold);
                 store.setEventValue(1, std::max(gold, 0) + 80);
-                store.save();
-                if (store.flush() == 0 && c.fileReadable) return "the failed write reported success";
+                const int saved = store.save();
+                if (store.flush() == 0 && saved == 0 && c.fileReadable)
+                    return "the failed write reported success";
                 if (store.takeNotice() != VkEventSaver::Notice::CannotWrite) return "the player was not told";
                 store.load();
                 if (store.getEventValue(1) != std::max(gold, 0) + 80) return "a later load dropped the gold";

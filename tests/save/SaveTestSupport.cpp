@@ -36,6 +36,7 @@ void writeEventTable(const std::string& path, const std::string& createSql,
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, createSql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     for (const auto& [id, value] : rows) {
         sqlite3_stmt* insert = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(db, "insert into event values(?, ?)", -1, &insert, nullptr), SQLITE_OK);
@@ -53,6 +54,7 @@ void writeEventTable(const std::string& path, const std::string& createSql,
         EXPECT_EQ(sqlite3_step(insert), SQLITE_DONE);
         sqlite3_finalize(insert);
     }
+    sqlite3_exec(db, "commit", nullptr, nullptr, nullptr);
     sqlite3_close(db);
 }
 
