@@ -2,6 +2,7 @@
 
 #include "plat/Actions.h"
 #include "plat/Label.h"
+#include "plat/LayerColor.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"
 #include "ui/VkUILayerManager.h"
@@ -46,6 +47,10 @@ void SaveNoticeLayer::onEnter() {
     setIsShieldUpDate(false);
     setIsShieldEvent(true);
     setPosition(plat::kCanvasWidth / 2, plat::kCanvasHeight / 2);
+    // The screen below is dimmed so that the notice reads on its own.
+    plat::LayerColor* dim = plat::LayerColor::create(plat::Color4B{10, 6, 24, 160});
+    dim->setPosition(-plat::kCanvasWidth / 2, -plat::kCanvasHeight / 2);
+    addChild(dim);
     if (plat::Sprite* panel = plat::Sprite::create("r26/kuang.png")) {
         panel->setScaleY(1.45f);
         addChild(panel);
