@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class FramePacer;
 class HostWindow;
 namespace plat {
 class Application;
@@ -51,6 +52,15 @@ public:
 
     // Runs until the step count is reached, the window closes or the game exits; the process exit status.
     int run();
+
+    // The same run in pieces, for a caller that owns the loop (the browser calls frame() once per animation
+    // frame): begin() sets up and answers whether the game launched; frame() polls input, runs the steps due,
+    // draws and answers whether the run goes on; finish() ends it and answers the exit status.
+    bool begin();
+    bool frame();
+    int finish();
+    // Under an outside loop frame() never sleeps: the caller paces the frames.
+    void setExternalLoop(bool external) { externalLoop_ = external; }
 
 private:
     bool setUp();
@@ -91,4 +101,7 @@ private:
     // The last step whose scripted touches were delivered.
     int scriptedStep_ = -1;
     bool quit_ = false;
+    std::unique_ptr<FramePacer> pacer_;
+    bool externalLoop_ = false;
+    bool screenshotWritten_ = false;
 };
