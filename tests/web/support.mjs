@@ -64,9 +64,14 @@ export async function launchBrowser() {
   });
 }
 
-// Opens the game page; `problems` collects console errors and uncaught page errors.
+// Opens the game page in a context of its own (no saved data of other pages); `problems` collects console
+// errors and uncaught page errors. Closing the page closes its context.
 export async function openGame(browser, origin, query, { viewport, problems = [] } = {}) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  // A loaded machine can take minutes where an idle one takes seconds.
+  page.setDefaultTimeout(300000);
+  page.once('close', () => context.close().catch(() => {}));
   await page.setViewport(viewport || { width: 480, height: 857 });
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -82,7 +87,7 @@ export async function waitForRun(page, timeoutMs = 600000) {
     timeout: timeoutMs,
     polling: 250,
   });
-  return page.evaluate(() => ({ ...window.broom, lines: window.broom.lines.slice(-200) }));
+  return page.evaluate(() => ({ ...window.broom }));
 }
 
 // The save database of the page's file system, as bytes.
