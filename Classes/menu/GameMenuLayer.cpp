@@ -64,6 +64,8 @@ void GameMenuLayer::build() {
         return button;
     };
     resumeButton = makeButton("4000005", 1, kTagResume, -100, 0);
+    setBackButton(resumeButton.get());
+    setDefaultFocus(resumeButton.get());
     soundButton = makeButton("1000008", 3, kTagSound, 147, 130);
     quitButton = makeButton("4000005", 2, kTagQuit, 100, 0);
 

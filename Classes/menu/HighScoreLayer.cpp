@@ -124,6 +124,8 @@ void HighScoreLayer::slideInButtons() {
     playAgainButton = makeButton(kPlayAgainLook, kTagPlayAgain, plat::Vec2(-100, 150), plat::Vec2(80, 10));
     mainMenuButton =
         makeButton(kMainMenuLook, kTagMainMenu, plat::Vec2(W + 100, 150), plat::Vec2(W - 80, 10));
+    setDefaultFocus(playAgainButton.get());
+    setBackButton(mainMenuButton.get());
 }
 
 void HighScoreLayer::showRecordBadge() {

@@ -25,6 +25,7 @@ void HintLayer::onEnter() {
     if (VkSpriteX* panel = resources->getSpriteX("4000009")) addChild(panel);
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("4000009"), 1, 1)) {
         close->registerListener(this, &HintLayer::HintButtonClick, 0);
+        setBackButton(close);
         addChildWidget(close);
     }
     setScale(0.02f);

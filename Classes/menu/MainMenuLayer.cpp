@@ -113,6 +113,7 @@ void MainMenuLayer::buildButtons() {
     const float w = plat::kCanvasWidth;
     const float h = plat::kCanvasHeight;
     startButton_ = makeButton(kStartId, 0, w / 2, 120, 0);
+    setDefaultFocus(startButton_.get());
     if (startButton_) {
         startButton_->setScale(0.01f);
         auto* pulse =

@@ -107,8 +107,8 @@ void PrepareLayer::onEnter() {
     goldDisplay_->setScale(0.7f);
     addChild(goldDisplay_.get());
 
-    makeButton(kBackId, 0, 50, h - 80);
-    makeButton(kStartId, kStartAction, w / 2, 100);
+    setBackButton(makeButton(kBackId, 0, 50, h - 80));
+    setDefaultFocus(makeButton(kStartId, kStartAction, w / 2, 100));
     if (VkSpriteX* title = makeSpx(kPartsSpx, 8)) {
         title->setPosition(240, 750);
         addChild(title);
