@@ -13,7 +13,7 @@ constexpr int kMostPerWave = 12;
 // copters and airships that take a few seconds of the first weapon level each, and a weak turret ship.
 constexpr int kLessonWaves = 6;
 constexpr int kLessonHp = 10;
-constexpr int kGentleHp = 55;
+constexpr int kGentleHp = 70;
 constexpr int kGentleBossHp = 500;
 
 } // namespace
@@ -73,15 +73,8 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         return out;
     }
     // The first stage brings one new kind every other wave; every kind flies from the second stage on.
-    int count = 0, kinds = int(kMeetingOrder.size());
-    if (stage == 1) {
-        static const int firstCounts[8] = {2, 2, 3, 3, 3, 4, 4, 4};
-        count = firstCounts[place - 1];
-        kinds = std::min(4, (place + 1) / 2);
-    } else {
-        count = std::min(stage + (place - 2) / 2, kMostPerWave);
-    }
-    if (gentle_ && stage == 1) count = place <= 4 ? 2 : 3;
+    const int kinds = stage == 1 ? std::min(4, (place + 1) / 2) : int(kMeetingOrder.size());
+    const int count = waveSize(stage, place);
     for (int i = 0; i < count; ++i) {
         // In the first stage the newest kind leads and the older ones fill in; later the mix turns with the
         // wave.
@@ -90,14 +83,32 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
         if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
         SpawnRecord r = enemy(type, stage, i, count);
-        // At the first weapon level the first stage's enemies fall in about a second of fire.
-        if (stage == 1) r.hp = kEnemyKinds[size_t(type)].baseHp * 4 / 3;
-        // Later the game's own bonus of two hit points a wave does the growing, and the waves grow wide.
-        if (stage >= 3) r.hp = kEnemyKinds[size_t(type)].baseHp / 3;
-        if (gentle_ && stage == 1) r.hp = place <= kLessonWaves ? kLessonHp : kGentleHp;
+        r.hp = hitPoints(type, stage, place);
         out.push_back(r);
     }
     return out;
+}
+
+int LevelPlan::waveSize(int stage, int place) const {
+    // A few sturdy enemies at a time while the guns are weak, so the first minutes are slow to score; then
+    // ever wider waves.
+    if (stage == 1) {
+        if (gentle_) return place <= kLessonWaves ? 2 : 3;
+        static const int firstCounts[8] = {2, 2, 2, 2, 3, 3, 3, 3};
+        return firstCounts[place - 1];
+    }
+    if (stage == 2) return 2 + (place - 2) / 3;
+    if (stage == 3) return 3 + (place - 2) / 2;
+    return std::min(stage + 1 + (place - 2) / 2, kMostPerWave);
+}
+
+int LevelPlan::hitPoints(int type, int stage, int place) const {
+    const EnemyKind& kind = kEnemyKinds[size_t(type)];
+    if (stage == 1 && gentle_) return place <= kLessonWaves ? kLessonHp : kGentleHp;
+    if (stage == 1) return kind.baseHp * 2;
+    if (stage == 2) return kind.baseHp * 3 / 2 + kind.hpPerStage;
+    // Later the game's own bonus of two hit points a wave does the growing.
+    return kind.baseHp / 3;
 }
 
 int LevelPlan::waveCount() const {
