@@ -80,8 +80,8 @@ bool onCanvas(const plat::Vec2& p) {
 
 // Reaction about 400, 250 and 150 ms.
 const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 20, 150, 5.0f, 4, 0, false};
-const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 20, 140, 7.0f, 4, 8, true};
-const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 45, 260, 10.0f, 10, 14, true};
+const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 20, 140, 7.0f, 4, 0, true};
+const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 12, 10, true};
 
 AutoPlayer::AutoPlayer(const Skill& skill) : skill_(skill) {}
 

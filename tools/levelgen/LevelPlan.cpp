@@ -8,13 +8,13 @@
 namespace {
 
 constexpr int kCanvasHeight = 857;
-constexpr int kMostPerWave = 12;
+constexpr int kMostPerWave = 10;
 // The first run's first stage: the lessons' waves fall at once (the battle lessons wait for them), then
 // copters and airships that take a few seconds of the first weapon level each, and a weak turret ship.
 constexpr int kLessonWaves = 6;
 constexpr int kLessonHp = 10;
-constexpr int kGentleHp = 70;
-constexpr int kGentleBossHp = 500;
+constexpr int kGentleHp = 90;
+constexpr int kGentleBossHp = 700;
 
 } // namespace
 
@@ -93,13 +93,13 @@ int LevelPlan::waveSize(int stage, int place) const {
     // A few sturdy enemies at a time while the guns are weak, so the first minutes are slow to score; then
     // ever wider waves.
     if (stage == 1) {
-        if (gentle_) return place <= kLessonWaves ? 2 : 3;
+        if (gentle_) return 2;
         static const int firstCounts[8] = {2, 2, 2, 2, 3, 3, 3, 3};
         return firstCounts[place - 1];
     }
     if (stage == 2) return 2 + (place - 2) / 3;
     if (stage == 3) return 3 + (place - 2) / 2;
-    return std::min(stage + 1 + (place - 2) / 2, kMostPerWave);
+    return std::min(stage + 2 + (place - 2) / 2, kMostPerWave);
 }
 
 int LevelPlan::hitPoints(int type, int stage, int place) const {
