@@ -3,9 +3,8 @@
 #include "GameHooks.h"
 
 #include "app/GameScene.h"
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "enemy/BigAngle.h"
 #include "enemy/EnemyObj.h"
 #include "menu/DengLuJiangLi.h"
@@ -16,6 +15,7 @@
 #include "menu/TeacherBattle.h"
 #include "menu/UILayer.h"
 #include "menu/XinShouYinDaoLayer.h"
+#include "player/PlayerPlane.h"
 #include "ui/VkSpxButton.h"
 #include "weapon/ShotNode.h"
 
