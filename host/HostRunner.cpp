@@ -290,9 +290,12 @@ bool HostRunner::frame() {
     pollEvents();
     const unsigned drawnBefore = director.getTotalFrames();
     const uint64_t workStart = SDL_GetPerformanceCounter();
-    // Only the last step of a frame is drawn: the ones before it catch the game up.
-    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
-        runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
+    // Only the last step of a frame is drawn: the ones before it catch the game up. Without drawing, only
+    // the last step of the run is, and only for the screenshot.
+    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i) {
+        const bool lastOfRun = options_.frames != 0 && step_ + 1 == options_.frames;
+        runStep(options_.logicOnly ? lastOfRun && !options_.screenshot.empty() : i + 1 == due || lastOfRun);
+    }
     if (due > 0) {
         const double workMs =
             double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
