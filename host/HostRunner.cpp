@@ -261,6 +261,12 @@ void HostRunner::pollEvents() {
     if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
+void HostRunner::markStartUp() {
+    const double now = FrameStats::msSinceStart();
+    stats_.markFirstFrame(now);
+    if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
+}
+
 int HostRunner::run() {
     if (!setUp()) return 1;
     plat::Director& director = plat::Director::getInstance();
@@ -284,7 +290,10 @@ int HostRunner::run() {
         if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
             screenshotWritten = plat::saveCanvasPng(options_.screenshot);
         // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-        if (director.getTotalFrames() != drawnBefore) window_->swap();
+        if (director.getTotalFrames() != drawnBefore) {
+            window_->swap();
+            markStartUp();
+        }
         pacer.endFrame();
     }
     recorder_.finish(step_);

@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     HostGame game;
     game.pad = GameHooks::padGame();
     game.stateHash = GameHooks::stateHash;
+    game.menuShown = GameHooks::menuShown;
     game.makePlayer = [] {
         auto player = std::make_shared<AutoPlayer>();
         return HostGame::Player(

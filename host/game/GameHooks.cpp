@@ -1,10 +1,12 @@
 #include "GameHooks.h"
 
 #include "app/GameScene.h"
+#include "app/StartScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
 #include "battle/PlayerPlane.h"
 #include "menu/UILayer.h"
+#include "plat/Director.h"
 
 namespace GameHooks {
 
@@ -61,6 +63,10 @@ VirtualPad::Game padGame() {
 
 std::string stateHash() {
     return StateHash::computeHex();
+}
+
+bool menuShown() {
+    return dynamic_cast<StartScene*>(plat::Director::getInstance().getRunningScene()) != nullptr;
 }
 
 } // namespace GameHooks

@@ -21,5 +21,7 @@ std::optional<plat::Vec2> buttonPoint(PadAction action);
 VirtualPad::Game padGame();
 // The run's state hash as sixteen hex digits.
 std::string stateHash();
+// True while the start scene (the main menu) is the running scene.
+bool menuShown();
 
 } // namespace GameHooks

@@ -10,7 +10,6 @@
 #include "plat/Types.h"
 
 #include <functional>
-#include <vector>
 
 class VkSpriteX : public plat::Node {
 public:
@@ -83,7 +82,6 @@ private:
     float elapsed = 0;
     bool mirror = false;
     bool finalHold = false;
-    std::vector<float> colorBuffer;
 
     plat::Ref* pointTarget = nullptr;
     PointListener pointListener;

@@ -1,6 +1,9 @@
 #pragma once
-// The OpenGL ES 2 backend: one streaming vertex buffer, the 480 x 857 canvas projected onto the viewport,
-// blend function, texture and scissor per batch, and read-back of the drawn canvas.
+// The OpenGL ES 2 backend: one streaming vertex buffer, given a fresh store once a frame and filled draw
+// after draw with sub-uploads (no allocation per draw), the 480 x 857 canvas projected onto the viewport,
+// blend function, texture and scissor per batch (set only when they change), and read-back of the drawn
+// canvas. A blend of (ONE, ZERO) switches blending off; a pixel-exact texture is sampled unfiltered while the
+// canvas maps one unit to one pixel.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), then
@@ -15,6 +18,7 @@
 #include "plat/Renderer.h"
 
 #include <memory>
+#include <vector>
 
 namespace plat {
 
@@ -41,8 +45,20 @@ private:
     GLBackend() = default;
     bool init();
     void applyScissor(const Rect* scissor);
+    void applyFilter(const Texture2D& texture);
+    // Gives the stream buffer a new store of at least `vertices` (and no less than before).
+    void orphanBuffer(int vertices);
 
     uint32_t vertexBuffer_ = 0;
+    int bufferVertices_ = 0;
+    int bufferUsed_ = 0;
+    // GL state as this backend last set it within the frame.
+    uint32_t boundProgram_ = 0;
+    uint32_t boundTexture_ = 0;
+    bool blendEnabled_ = true;
+    BlendFunc boundBlend_{0, 0};
+    std::vector<uint32_t> projectionSet_;
+    bool pixelExactViewport_ = false;
     uint32_t whiteTexture_ = 0;
     int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
     int viewport_[4] = {0, 0, 0, 0};

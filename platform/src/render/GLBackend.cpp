@@ -17,6 +17,12 @@ namespace {
 
 constexpr GLsizei VERTEX_BYTES = sizeof(Vertex);
 static_assert(sizeof(Vertex) == 20, "the GL attribute layout below expects packed 20-byte vertices");
+// Vertices the stream buffer holds before a frame needs a fresh one: room for a heavy battle frame.
+constexpr int INITIAL_BUFFER_VERTICES = 1 << 16;
+
+bool isOpaqueBlend(const BlendFunc& blend) {
+    return blend.src == blend::ONE && blend.dst == blend::ZERO;
+}
 
 void setTextureParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -47,6 +53,13 @@ bool GLBackend::init() {
         return false;
     }
     return true;
+}
+
+void GLBackend::orphanBuffer(int vertices) {
+    // A fresh store for the frame: the driver need not wait for draws still reading the old one.
+    bufferVertices_ = std::max(bufferVertices_, vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferVertices_) * VERTEX_BYTES, nullptr, GL_STREAM_DRAW);
+    bufferUsed_ = 0;
 }
 
 GLBackend::~GLBackend() {
@@ -90,6 +103,14 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
     glActiveTexture(GL_TEXTURE0);
+    orphanBuffer(INITIAL_BUFFER_VERTICES);
+    // Nothing of the last frame's state is trusted: others (a screenshot, SDL) may have used GL meanwhile.
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    blendEnabled_ = true;
+    boundBlend_ = BlendFunc{0, 0};
+    projectionSet_.clear();
+    pixelExactViewport_ = viewport_[2] == canvasWidth_ && viewport_[3] == canvasHeight_;
 }
 
 void GLBackend::applyScissor(const Rect* scissor) {
@@ -117,30 +138,66 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         warnedUnlinked_ = true;
         return;
     }
-    glUseProgram(program->getProgram());
-    if (program->getMvpLocation() >= 0)
-        glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, projection_);
-    if (program->getSamplerLocation() >= 0) glUniform1i(program->getSamplerLocation(), 0);
+    const GLuint programName = program->getProgram();
+    if (programName != boundProgram_) {
+        glUseProgram(programName);
+        boundProgram_ = programName;
+    }
+    // The projection only changes at beginFrame, so each program gets it once per frame.
+    if (std::find(projectionSet_.begin(), projectionSet_.end(), programName) == projectionSet_.end()) {
+        if (program->getMvpLocation() >= 0)
+            glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, projection_);
+        if (program->getSamplerLocation() >= 0) glUniform1i(program->getSamplerLocation(), 0);
+        projectionSet_.push_back(programName);
+    }
 
     const uint32_t texture =
         state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBlendFunc(state.blend.src, state.blend.dst);
+    if (texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, texture);
+        boundTexture_ = texture;
+    }
+    if (state.texture && texture != whiteTexture_) applyFilter(*state.texture);
+    // Blending that keeps only the source is no blending: switching it off spares the rasteriser the work.
+    const bool blending = !isOpaqueBlend(state.blend);
+    if (blending != blendEnabled_) {
+        if (blending)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blendEnabled_ = blending;
+    }
+    if (blending && !(state.blend == boundBlend_)) {
+        glBlendFunc(state.blend.src, state.blend.dst);
+        boundBlend_ = state.blend;
+    }
     applyScissor(scissor);
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * VERTEX_BYTES, vertices, GL_STREAM_DRAW);
+    if (bufferUsed_ + count > bufferVertices_) orphanBuffer(count);
+    const GLintptr offset = GLintptr(bufferUsed_) * VERTEX_BYTES;
+    glBufferSubData(GL_ARRAY_BUFFER, offset, GLsizeiptr(count) * VERTEX_BYTES, vertices);
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, x)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, color)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
     glDrawArrays(GL_TRIANGLES, 0, count);
+    bufferUsed_ += count;
+}
+
+void GLBackend::applyFilter(const Texture2D& texture) {
+    // Unfiltered sampling only where a texel lands exactly on a pixel; stretched canvases keep smoothing.
+    const int filter = texture.isPixelExact() && pixelExactViewport_ ? GL_NEAREST : GL_LINEAR;
+    if (texture.getAppliedFilter() == filter) return;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    texture.setAppliedFilter(filter);
 }
 
 void GLBackend::endFrame() {
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
@@ -148,6 +205,7 @@ uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
     glGenTextures(1, &name);
     if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
     setTextureParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -157,11 +215,13 @@ uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
 void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {
     if (!name) return;
     glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
+    if (name == boundTexture_) boundTexture_ = 0;
     if (name) glDeleteTextures(1, &name);
 }
 
