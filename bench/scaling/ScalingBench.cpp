@@ -5,6 +5,7 @@
 // same texture with SDL_RenderGeometry, offscreen. Prints one line per case with the median main-thread CPU
 // time of a frame:
 //     scaling: kind=standing|churning shots=N ours_ms=X anchor_ms=Y ratio=R
+// With arguments KIND N it runs that one case only (for profiling).
 #include "battle/BattleLayer.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/script/GameScriptBindings.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -204,7 +206,7 @@ double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning) 
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "bench_scaling: no video: %s\n", SDL_GetError());
@@ -241,8 +243,11 @@ int main() {
         std::fprintf(stderr, "bench_scaling: the anchor could not be set up: %s\n", SDL_GetError());
         return 1;
     }
+    const std::string onlyKind = argc > 2 ? argv[1] : "";
+    const int onlyCount = argc > 2 ? std::atoi(argv[2]) : 0;
     for (const bool churning : {false, true}) {
         for (const int n : {100, 300, 1000, 3000, 10000}) {
+            if (onlyCount && (n != onlyCount || onlyKind != (churning ? "churning" : "standing"))) continue;
             const double ours = runOurs(window, context, n, churning);
             const double reference = runAnchor(anchor, n);
             std::printf("scaling: kind=%s shots=%d ours_ms=%.3f anchor_ms=%.3f ratio=%.2f\n",

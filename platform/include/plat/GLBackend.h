@@ -1,9 +1,9 @@
 #pragma once
-// The OpenGL ES 2 backend: one streaming vertex buffer, given a fresh store once a frame and filled draw
-// after draw with sub-uploads (no allocation per draw), the 480 x 857 canvas projected onto the viewport,
+// The OpenGL ES 2 backend: the draws of a frame are kept until its end, then their vertices go up in one
+// sub-upload to one pre-sized streaming vertex buffer (given a fresh store only when full, so no allocation
+// per draw or frame) and the draws run from it, the 480 x 857 canvas projected onto the viewport,
 // blend function, texture and scissor per batch (set only when they change), and read-back of the drawn
-// canvas. A blend of (ONE, ZERO) switches blending off; a pixel-exact texture is sampled unfiltered while the
-// canvas maps one unit to one pixel.
+// canvas. A blend of (ONE, ZERO) switches blending off.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), then
@@ -45,7 +45,19 @@ private:
     GLBackend() = default;
     bool init();
     void applyScissor(const Rect* scissor);
-    void applyFilter(const Texture2D& texture);
+    // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
+    struct Command {
+        uint32_t program = 0;
+        int mvpLocation = -1, samplerLocation = -1;
+        uint32_t texture = 0;
+        BlendFunc blend;
+        bool hasScissor = false;
+        Rect scissor;
+        int first = 0, count = 0;
+    };
+    // Uploads the kept vertices and runs the kept draws.
+    void submit();
+    void draw(const Command& command);
     // Gives the stream buffer a new store of at least `vertices` (and no less than before).
     void orphanBuffer(int vertices);
 
@@ -58,7 +70,8 @@ private:
     bool blendEnabled_ = true;
     BlendFunc boundBlend_{0, 0};
     std::vector<uint32_t> projectionSet_;
-    bool pixelExactViewport_ = false;
+    std::vector<Vertex> staged_;
+    std::vector<Command> commands_;
     uint32_t whiteTexture_ = 0;
     int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
     int viewport_[4] = {0, 0, 0, 0};

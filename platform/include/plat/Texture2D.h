@@ -48,15 +48,9 @@ public:
     void upload(int width, int height, const uint8_t* rgba);
     // Drops the backend handle without deleting it (the context that owned it is gone).
     void forgetHandle() { name_ = 0; }
-    // Promise of the node that draws it: every texel lands on a whole canvas unit at scale 1, so sampling
-    // needs no filtering.
-    void setPixelExact(bool exact) { pixelExact_ = exact; }
-    bool isPixelExact() const { return pixelExact_; }
-    // The sampling filter the backend last set on the handle (0: not yet set); the backend's own record.
-    int getAppliedFilter() const { return appliedFilter_; }
-    void setAppliedFilter(int filter) const { appliedFilter_ = filter; }
-    // True when every pixel given at the last upload was fully opaque.
-    bool isOpaque() const { return opaque_; }
+    // True when every texel of the rectangle (texel units, rows from the top) was fully opaque at the last
+    // upload, so drawing from it needs no blending; false for a texture without pixels yet.
+    bool isOpaqueIn(const Rect& texels) const;
 
 private:
     friend struct Creation;
@@ -69,9 +63,11 @@ private:
     bool premultiplied_ = false;
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
-    bool pixelExact_ = false;
-    bool opaque_ = false;
-    mutable int appliedFilter_ = 0;
+    // Runs of fully opaque texels, a few per row: row r's runs are opaqueRuns_[rowRuns_[r] .. rowRuns_[r+1]),
+    // each a start and an end column.
+    std::vector<uint32_t> rowRuns_;
+    std::vector<uint16_t> opaqueRuns_;
+    void findOpaqueRuns(const uint8_t* rgba);
 };
 
 // Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;

@@ -45,6 +45,8 @@ bool GLBackend::init() {
         return false;
     }
     glGenBuffers(1, &vertexBuffer_);
+    staged_.reserve(INITIAL_BUFFER_VERTICES);
+    commands_.reserve(256);
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = createTexture(1, 1, white);
     if (!vertexBuffer_ || !whiteTexture_) {
@@ -56,7 +58,7 @@ bool GLBackend::init() {
 }
 
 void GLBackend::orphanBuffer(int vertices) {
-    // A fresh store for the frame: the driver need not wait for draws still reading the old one.
+    // A fresh store once the old one is full: the driver need not wait for draws still reading it.
     bufferVertices_ = std::max(bufferVertices_, vertices);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferVertices_) * VERTEX_BYTES, nullptr, GL_STREAM_DRAW);
     bufferUsed_ = 0;
@@ -103,14 +105,14 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
     glActiveTexture(GL_TEXTURE0);
-    orphanBuffer(INITIAL_BUFFER_VERTICES);
+    // Frames fill the store one after another, never rewriting what an earlier draw may still read.
+    if (bufferVertices_ == 0) orphanBuffer(INITIAL_BUFFER_VERTICES);
     // Nothing of the last frame's state is trusted: others (a screenshot, SDL) may have used GL meanwhile.
     boundProgram_ = 0;
     boundTexture_ = 0;
     blendEnabled_ = true;
     boundBlend_ = BlendFunc{0, 0};
     projectionSet_.clear();
-    pixelExactViewport_ = viewport_[2] == canvasWidth_ && viewport_[3] == canvasHeight_;
 }
 
 void GLBackend::applyScissor(const Rect* scissor) {
@@ -138,28 +140,59 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         warnedUnlinked_ = true;
         return;
     }
-    const GLuint programName = program->getProgram();
-    if (programName != boundProgram_) {
-        glUseProgram(programName);
-        boundProgram_ = programName;
+    // Names are taken now: what the draw refers to need only live until this call returns.
+    Command command;
+    command.program = program->getProgram();
+    command.mvpLocation = program->getMvpLocation();
+    command.samplerLocation = program->getSamplerLocation();
+    command.texture = state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
+    command.blend = state.blend;
+    command.hasScissor = scissor != nullptr;
+    if (scissor) command.scissor = *scissor;
+    command.first = int(staged_.size());
+    command.count = count;
+    commands_.push_back(command);
+    staged_.insert(staged_.end(), vertices, vertices + count);
+}
+
+void GLBackend::submit() {
+    if (commands_.empty()) return;
+    // The frame's vertices go up in one upload, and every draw reads them through the same pointers.
+    const int total = int(staged_.size());
+    if (bufferUsed_ + total > bufferVertices_) orphanBuffer(total);
+    const GLintptr offset = GLintptr(bufferUsed_) * VERTEX_BYTES;
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glBufferSubData(GL_ARRAY_BUFFER, offset, GLsizeiptr(total) * VERTEX_BYTES, staged_.data());
+    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, x)));
+    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, VERTEX_BYTES,
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, color)));
+    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
+    bufferUsed_ += total;
+    for (const Command& command : commands_)
+        draw(command);
+    commands_.clear();
+    staged_.clear();
+}
+
+void GLBackend::draw(const Command& command) {
+    if (command.program != boundProgram_) {
+        glUseProgram(command.program);
+        boundProgram_ = command.program;
     }
     // The projection only changes at beginFrame, so each program gets it once per frame.
-    if (std::find(projectionSet_.begin(), projectionSet_.end(), programName) == projectionSet_.end()) {
-        if (program->getMvpLocation() >= 0)
-            glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, projection_);
-        if (program->getSamplerLocation() >= 0) glUniform1i(program->getSamplerLocation(), 0);
-        projectionSet_.push_back(programName);
+    if (std::find(projectionSet_.begin(), projectionSet_.end(), command.program) == projectionSet_.end()) {
+        if (command.mvpLocation >= 0) glUniformMatrix4fv(command.mvpLocation, 1, GL_FALSE, projection_);
+        if (command.samplerLocation >= 0) glUniform1i(command.samplerLocation, 0);
+        projectionSet_.push_back(command.program);
     }
-
-    const uint32_t texture =
-        state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
-    if (texture != boundTexture_) {
-        glBindTexture(GL_TEXTURE_2D, texture);
-        boundTexture_ = texture;
+    if (command.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, command.texture);
+        boundTexture_ = command.texture;
     }
-    if (state.texture && texture != whiteTexture_) applyFilter(*state.texture);
     // Blending that keeps only the source is no blending: switching it off spares the rasteriser the work.
-    const bool blending = !isOpaqueBlend(state.blend);
+    const bool blending = !isOpaqueBlend(command.blend);
     if (blending != blendEnabled_) {
         if (blending)
             glEnable(GL_BLEND);
@@ -167,35 +200,16 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
             glDisable(GL_BLEND);
         blendEnabled_ = blending;
     }
-    if (blending && !(state.blend == boundBlend_)) {
-        glBlendFunc(state.blend.src, state.blend.dst);
-        boundBlend_ = state.blend;
+    if (blending && !(command.blend == boundBlend_)) {
+        glBlendFunc(command.blend.src, command.blend.dst);
+        boundBlend_ = command.blend;
     }
-    applyScissor(scissor);
-
-    if (bufferUsed_ + count > bufferVertices_) orphanBuffer(count);
-    const GLintptr offset = GLintptr(bufferUsed_) * VERTEX_BYTES;
-    glBufferSubData(GL_ARRAY_BUFFER, offset, GLsizeiptr(count) * VERTEX_BYTES, vertices);
-    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offset + offsetof(Vertex, x)));
-    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offset + offsetof(Vertex, color)));
-    glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
-    glDrawArrays(GL_TRIANGLES, 0, count);
-    bufferUsed_ += count;
-}
-
-void GLBackend::applyFilter(const Texture2D& texture) {
-    // Unfiltered sampling only where a texel lands exactly on a pixel; stretched canvases keep smoothing.
-    const int filter = texture.isPixelExact() && pixelExactViewport_ ? GL_NEAREST : GL_LINEAR;
-    if (texture.getAppliedFilter() == filter) return;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    texture.setAppliedFilter(filter);
+    applyScissor(command.hasScissor ? &command.scissor : nullptr);
+    glDrawArrays(GL_TRIANGLES, command.first, command.count);
 }
 
 void GLBackend::endFrame() {
+    submit();
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_BLEND);
 }
@@ -221,11 +235,14 @@ void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
+    // Draws still waiting for the frame's upload may sample it.
+    submit();
     if (name == boundTexture_) boundTexture_ = 0;
     if (name) glDeleteTextures(1, &name);
 }
 
 bool GLBackend::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    submit();
     GLint viewport[4] = {0, 0, 0, 0};
     if (fixedViewport_) {
         std::copy(std::begin(viewport_), std::end(viewport_), viewport);

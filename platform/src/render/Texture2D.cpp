@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace plat {
 
@@ -55,6 +56,50 @@ void Texture2D::load() {
         rgba.assign(size_t(width) * size_t(height) * 4, 0);
     }
     upload(width, height, rgba.data());
+}
+
+namespace {
+// Runs kept per row; a row with more keeps its first ones, and rectangles over the rest count as blended.
+constexpr int kMaxRunsPerRow = 8;
+} // namespace
+
+void Texture2D::findOpaqueRuns(const uint8_t* rgba) {
+    rowRuns_.clear();
+    opaqueRuns_.clear();
+    if (!rgba || width_ > 65535) return;
+    rowRuns_.reserve(size_t(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        rowRuns_.push_back(uint32_t(opaqueRuns_.size()));
+        const uint8_t* row = rgba + size_t(y) * size_t(width_) * 4;
+        int runs = 0;
+        for (int x = 0; x < width_ && runs < kMaxRunsPerRow;) {
+            if (row[size_t(x) * 4 + 3] != 255) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width_ && row[size_t(x) * 4 + 3] == 255)
+                ++x;
+            opaqueRuns_.push_back(uint16_t(start));
+            opaqueRuns_.push_back(uint16_t(x));
+            ++runs;
+        }
+    }
+    rowRuns_.push_back(uint32_t(opaqueRuns_.size()));
+}
+
+bool Texture2D::isOpaqueIn(const Rect& texels) const {
+    if (rowRuns_.empty()) return false;
+    const int x0 = int(std::floor(texels.getMinX())), x1 = int(std::ceil(texels.getMaxX()));
+    const int y0 = int(std::floor(texels.getMinY())), y1 = int(std::ceil(texels.getMaxY()));
+    if (x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y) {
+        bool covered = false;
+        for (uint32_t i = rowRuns_[size_t(y)]; i < rowRuns_[size_t(y) + 1] && !covered; i += 2)
+            covered = opaqueRuns_[i] <= x0 && opaqueRuns_[i + 1] >= x1;
+        if (!covered) return false;
+    }
+    return true;
 }
 
 int Texture2D::uploadDecoded(double budgetMs) {
@@ -110,11 +155,7 @@ uint32_t Texture2D::getName() const {
 void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     width_ = width;
     height_ = height;
-    opaque_ = rgba != nullptr;
-    for (size_t i = 3; opaque_ && i < size_t(width) * size_t(height) * 4; i += 4)
-        opaque_ = rgba[i] == 255;
-    // A new store starts with the backend's default filter.
-    appliedFilter_ = 0;
+    findOpaqueRuns(rgba);
     Renderer& renderer = Renderer::getInstance();
     RenderBackend* backend = renderer.getBackend();
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
