@@ -67,6 +67,7 @@ private:
         unsigned timesFired = 0;
         double elapsed = 0;
         bool removed = false;
+        bool firing = false; // its callback is running: it must outlive the call
     };
     // What one target has scheduled: its live timers and whether its per-frame update is live.
     struct TargetEntries {

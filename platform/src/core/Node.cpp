@@ -408,9 +408,10 @@ void Node::removeDeadChildren() {
         }
     }
     children_.resize(kept);
-    // Released only once the list is whole again: a destructor may look at this node's children.
-    for (Node* child : gone)
-        child->release();
+    // Released only once the list is whole again (a destructor may look at this node's children), last first
+    // as they left.
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        (*it)->release();
     gone.clear();
     if (gone.capacity() > spare.capacity()) spare.swap(gone);
 }

@@ -33,6 +33,8 @@ void Scheduler::markRemoved(Timer& timer) {
     if (timer.removed) return;
     timer.removed = true;
     ++removedEntries_;
+    // What the callback captured goes now, as it would with the timer; a running callback goes after its call.
+    if (!timer.firing) timer.callback = nullptr;
     const auto it = byTarget_.find(timer.target);
     if (it == byTarget_.end()) return;
     std::vector<Timer*>& live = it->second.timers;
@@ -110,8 +112,9 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
     const auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
-    // Copied: marking a timer removed takes it out of the target's list.
-    const std::vector<Timer*> live = it->second.timers;
+    // Taken out first: marking a timer removed would otherwise search the list it is walking.
+    const std::vector<Timer*> live = std::move(it->second.timers);
+    it->second.timers.clear();
     for (Timer* timer : live)
         markRemoved(*timer);
     markRemovedUpdate(target);
@@ -121,10 +124,7 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
 void Scheduler::unscheduleAll() {
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& timer : *list)
-            if (!timer->removed) {
-                timer->removed = true;
-                ++removedEntries_;
-            }
+            markRemoved(*timer);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (UpdateEntry& entry : *list)
             if (!entry.removed) {
@@ -177,11 +177,14 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 
 void Scheduler::fire(Timer& timer, float dt) {
     ++timer.timesFired;
+    timer.firing = true;
     // The last firing marks the timer finished first, so the callback may schedule the same key again.
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) markRemoved(timer);
     Ref* target = timer.target;
     target->retain();
     timer.callback(dt);
+    timer.firing = false;
+    if (timer.removed) timer.callback = nullptr;
     target->release();
 }
 
@@ -208,8 +211,6 @@ void Scheduler::compact(bool force) {
                 (*list)[kept++] = std::move(timer);
                 continue;
             }
-            // Let go of what the callback captured now, not when the timer is reused.
-            timer->callback = nullptr;
             if (spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(timer));
         }
         list->resize(kept);
