@@ -276,6 +276,12 @@ void HostRunner::pollEvents() {
     if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
+void HostRunner::markStartUp() {
+    const double now = FrameStats::msSinceStart();
+    stats_.markFirstFrame(now);
+    if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
+}
+
 bool HostRunner::begin() {
     if (!setUp()) return false;
     pacer_ = std::make_unique<FramePacer>(options_.fixedStep);
@@ -305,7 +311,10 @@ bool HostRunner::frame() {
     if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
         screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
     // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-    if (director.getTotalFrames() != drawnBefore) window_->swap();
+    if (director.getTotalFrames() != drawnBefore) {
+        window_->swap();
+        markStartUp();
+    }
     if (externalLoop_) return !quit_ && stepsLeft();
     pacer_->endFrame();
     return true;

@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     HostGame game;
     game.pad = GameHooks::padGame();
     game.stateHash = GameHooks::stateHash;
+    game.menuShown = GameHooks::menuShown;
     const AutoPlayer::Skill* skill = AutoPlayer::skillNamed(options.autoplaySkill);
     game.makePlayer = [skill] {
         auto player = std::make_shared<AutoPlayer>(skill ? *skill : AutoPlayer::kAverage);
