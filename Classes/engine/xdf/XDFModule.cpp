@@ -16,10 +16,14 @@
 #include "plat/Texture2D.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 std::string g_package;
+
+// Far more than the start-up scripts use, and a fraction of a second of a looping one.
+plat::LuaEngine::Budget g_scriptBudget{50'000'000, 64u << 20};
 
 std::string packagePath(const std::string& path) {
     return g_package + "/" + path;
@@ -101,6 +105,7 @@ void XDFModule::ccTexture(const std::string& path) {
     std::unique_ptr<XDFImage> image = ccImage(path);
     if (!image) return;
     const std::string key = keyBeforeLastDot(path);
+    plat::textureSizeFits(packagePath(path), image->width, image->height);
     // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
     plat::premultiplyAlpha(image->rgba);
     plat::Texture2D* texture =
@@ -150,7 +155,7 @@ void XDFModule::ccFrame(const std::string& textureKey, const std::string& prefix
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     json::SpriteFrame::setFramePrefix(prefix);
-    json::SpriteFrame::readFile(textureKey, wrapper->data, wrapper->length);
+    json::SpriteFrame::readFile(textureKey, wrapper->data, wrapper->length, packagePath(path));
 }
 
 void XDFModule::bone2D(const std::string& skeletonName, const std::string& path) {
@@ -188,16 +193,33 @@ void XDFModule::runScript(const std::string& path) {
     runScript(path, *plat::LuaEngine::getInstance());
 }
 
+void XDFModule::setScriptBudget(const plat::LuaEngine::Budget& budget) {
+    g_scriptBudget = budget;
+}
+
+const plat::LuaEngine::Budget& XDFModule::getScriptBudget() {
+    return g_scriptBudget;
+}
+
 void XDFModule::runScript(const std::string& path, plat::LuaEngine& engine) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
-    if (!wrapper) return;
-    std::string error;
-    if (!engine.loadBuffer(reinterpret_cast<const char*>(wrapper->data), wrapper->length,
-                           "XDFLUA [" + path + "]", &error)) {
-        plat::log("lua ~~ can not load file(%s) ..", path.c_str());
+    if (!wrapper) {
+        plat::log("lua ~~ script file not found (%s) !!!", packagePath(path).c_str());
         return;
     }
-    if (!engine.protectedCall(0, 0, &error)) {
+    const char* text = reinterpret_cast<const char*>(wrapper->data);
+    const std::string_view source(text, wrapper->length);
+    if (source.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        // A start-up script that does nothing leaves the loading screen up: say which one it was.
+        plat::log("lua ~~ script file(%s) is empty: nothing run !!!", packagePath(path).c_str());
+        return;
+    }
+    std::string error;
+    if (!engine.loadBuffer(text, wrapper->length, "XDFLUA [" + path + "]", &error)) {
+        plat::log("lua ~~ can not load file(%s) .. %s", path.c_str(), oneLine(error).c_str());
+        return;
+    }
+    if (!engine.protectedCall(0, 0, &error, g_scriptBudget)) {
         // Content authors need to see why a script stopped; the game goes on without the rest of it.
         plat::log("lua ~~ error in file(%s): %s", path.c_str(), oneLine(error).c_str());
         engine.collectGarbage();

@@ -38,6 +38,7 @@ bool GLBackend::init() {
         plat::log("GLBackend: no current GL context");
         return false;
     }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glGenBuffers(1, &vertexBuffer_);
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = createTexture(1, 1, white);

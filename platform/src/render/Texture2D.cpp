@@ -1,5 +1,6 @@
 #include "plat/Texture2D.h"
 
+#include "plat/Log.h"
 #include "plat/ReloadRegistry.h"
 #include "plat/Renderer.h"
 
@@ -41,6 +42,16 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     } else {
         name_ = backend->createTexture(width, height, rgba);
     }
+}
+
+bool textureSizeFits(const std::string& name, int width, int height) {
+    const RenderBackend* backend = Renderer::getInstance().getBackend();
+    const int limit = backend ? backend->maxTextureSize() : 0;
+    if (limit <= 0 || (width <= limit && height <= limit)) return true;
+    plat::log("Texture2D ~~ picture (%s) is %dx%d, more than the %d pixels a side this renderer can hold: it "
+              "cannot be drawn !!!",
+              name.c_str(), width, height, limit);
+    return false;
 }
 
 } // namespace plat
