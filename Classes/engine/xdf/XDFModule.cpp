@@ -22,8 +22,9 @@ namespace {
 
 std::string g_package;
 
-// Far more than the start-up scripts use, and a fraction of a second of a looping one.
-plat::LuaEngine::Budget g_scriptBudget{50'000'000, 64u << 20};
+// Far more than the start-up scripts use, and a fraction of a second of a looping one (Lua's string hashing
+// makes a script that fills memory with near-alike strings slow, so the memory allowance stays small).
+plat::LuaEngine::Budget g_scriptBudget{50'000'000, 16u << 20, 2.0};
 
 std::string packagePath(const std::string& path) {
     return g_package + "/" + path;

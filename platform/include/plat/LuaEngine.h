@@ -4,6 +4,7 @@
 // stack traceback; failures are logged as one "[LUA ERROR]" line (or handed to the caller) and never thrown.
 // A call may be given a budget of instructions and memory, so that a runaway script stops with an error.
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 
@@ -14,11 +15,13 @@ namespace plat {
 
 class LuaEngine {
 public:
-    // What one protected call may use: virtual-machine instructions, and bytes beyond those the state held
-    // when the call began; 0 for no limit. A call made while another one's budget runs shares that budget.
+    // What one protected call may use: virtual-machine instructions, bytes beyond those the state held when
+    // the call began, and seconds (checked between instructions, for instructions that each call a slow
+    // library function); 0 for no limit. A call made while another one's budget runs shares that budget.
     struct Budget {
         long long instructions = 0;
         size_t bytes = 0;
+        double seconds = 0;
     };
 
     LuaEngine();
@@ -78,6 +81,8 @@ private:
     bool allocationRefused_ = false;
     long long instructionsLeft_ = 0;
     long long instructionBudget_ = 0;
+    double secondsBudget_ = 0;
+    std::chrono::steady_clock::time_point deadline_;
     std::string lastError_;
 };
 

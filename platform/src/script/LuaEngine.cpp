@@ -84,7 +84,7 @@ void* LuaEngine::allocate(void* engine, void* block, size_t oldSize, size_t newS
         return nullptr;
     }
     if (newSize > oldSize && self->byteLimit_ != 0 &&
-        self->bytesInUse_ - oldSize + newSize > self->byteLimit_) {
+        self->bytesInUse_ + (newSize - oldSize) > self->byteLimit_) {
         self->allocationRefused_ = true;
         return nullptr;
     }
@@ -103,11 +103,15 @@ void LuaEngine::countHook(lua_State* L, lua_Debug*) {
         return;
     }
     self->instructionsLeft_ -= kHookInterval;
-    if (self->instructionsLeft_ > 0) return;
+    const bool outOfInstructions = self->instructionBudget_ > 0 && self->instructionsLeft_ <= 0;
+    const bool outOfTime = self->secondsBudget_ > 0 && std::chrono::steady_clock::now() >= self->deadline_;
+    if (!outOfInstructions && !outOfTime) return;
     // From now on every instruction fails, so a script that catches the error cannot carry on.
     lua_sethook(L, &LuaEngine::countHook, LUA_MASKCOUNT, 1);
-    luaL_error(L, "stopped: more than %d instructions",
-               int(std::min<long long>(self->instructionBudget_, INT_MAX)));
+    if (outOfInstructions)
+        luaL_error(L, "stopped: more than %d instructions",
+                   int(std::min<long long>(self->instructionBudget_, INT_MAX)));
+    luaL_error(L, "stopped: more than %f seconds", self->secondsBudget_);
 }
 
 LuaEngine* LuaEngine::getInstance() {
@@ -182,9 +186,14 @@ bool LuaEngine::protectedCall(int nargs, int nresults, std::string* error, const
     budgetRunning_ = true;
     allocationRefused_ = false;
     byteLimit_ = budget.bytes ? bytesInUse_ + budget.bytes : 0;
+    secondsBudget_ = budget.seconds;
+    deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(budget.seconds));
     instructionBudget_ = budget.instructions;
     instructionsLeft_ = budget.instructions;
-    if (budget.instructions > 0) lua_sethook(state_, &LuaEngine::countHook, LUA_MASKCOUNT, kHookInterval);
+    if (budget.instructions > 0 || budget.seconds > 0)
+        lua_sethook(state_, &LuaEngine::countHook, LUA_MASKCOUNT, kHookInterval);
     std::string text;
     const bool ok = protectedCall(nargs, nresults, &text);
     lua_sethook(state_, nullptr, 0, 0);

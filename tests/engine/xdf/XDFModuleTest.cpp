@@ -263,7 +263,7 @@ protected:
     void SetUp() override {
         RunScriptTest::SetUp();
         saved = XDFModule::getScriptBudget();
-        XDFModule::setScriptBudget({2000000, 4u << 20});
+        XDFModule::setScriptBudget({2000000, 4u << 20, 0.5});
     }
     void TearDown() override {
         XDFModule::setScriptBudget(saved);
@@ -287,6 +287,9 @@ TEST_F(ScriptBudgetTest, RunawayScriptsAreStoppedAndTheNextOneRuns) {
         {"grow.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1000) .. #t end",
          "stopped: more than 4194304 bytes of memory"},
         {"huge.lua", "big = string.rep('x', 100000000)", "stopped: more than 4194304 bytes of memory"},
+        // Few instructions, each a long search: the clock stops it long before the instruction count would.
+        {"search.lua", "local s = string.rep('x', 1000000) while true do local a = s:find('y', 1, true) end",
+         "stopped: more than 0.5 seconds"},
     };
     XDFModule::package("r2");
     tree.write("r2/after.lua", "after = (after or 0) + 1");
@@ -302,7 +305,7 @@ TEST_F(ScriptBudgetTest, RunawayScriptsAreStoppedAndTheNextOneRuns) {
         XDFModule::runScript("after.lua", engine);
         EXPECT_TRUE(log.lines.size() == 1u) << log.lines.back();
     }
-    EXPECT_EQ(global("after"), 5);
+    EXPECT_EQ(global("after"), 6);
 }
 
 TEST_F(RunScriptTest, RunTimeErrorsStopTheScriptAndNameItsFile) {
