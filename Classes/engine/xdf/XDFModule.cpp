@@ -163,7 +163,8 @@ void XDFModule::bone2D(const std::string& skeletonName, const std::string& path)
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     BoneEntity* skeleton = BoneEntity::create();
-    Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
+    Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
+                             packagePath(path));
     skeleton->setName(skeletonName);
     wrapper->drop();
     skeleton->linkIndex();
@@ -182,7 +183,7 @@ void XDFModule::anim2D(const std::string& skeletonName, const std::string& anima
     if (!wrapper) return;
     AnimationEntity* animation = AnimationEntity::create(skeleton);
     Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
-                                  path);
+                                  packagePath(path));
     animation->setSkeletonName(skeletonName);
     animation->setAnimationName(animationName);
     wrapper->drop();

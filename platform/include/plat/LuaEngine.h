@@ -2,7 +2,8 @@
 // The Lua 5.1 script engine: one Lua state with the standard libraries, tolua++ and the platform's own
 // bindings (Director, Scene, Node). Chunks run in protected mode under a message handler that appends a
 // stack traceback; failures are logged as one "[LUA ERROR]" line (or handed to the caller) and never thrown.
-// A call may be given a budget of instructions and memory, so that a runaway script stops with an error.
+// A call may be given a budget of instructions, memory and time, so that a runaway script stops with an
+// error.
 
 #include <chrono>
 #include <cstddef>
@@ -75,7 +76,7 @@ private:
     lua_State* state_ = nullptr;
     size_t bytesInUse_ = 0;
     // While a budget runs: the most the state may hold (0: no limit), whether an allocation was refused, the
-    // instructions left and the budget's size for the message.
+    // instructions left, the deadline, and the budget itself for the messages.
     bool budgetRunning_ = false;
     size_t byteLimit_ = 0;
     bool allocationRefused_ = false;

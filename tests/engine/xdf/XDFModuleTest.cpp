@@ -182,6 +182,18 @@ TEST_F(XDFModuleTest, AtlasFramesTakeTheGivenPrefixAndTextureKey) {
     EXPECT_EQ(frame->getRect().size.height, 4);
 }
 
+TEST_F(XDFModuleTest, BrokenJsonNamesItsFileWithItsPackage) {
+    XDFModule::package("r7");
+    tree.write("r7/cut.atlas.json", R"({"frames": {"arm.png": {"frame": )");
+    tree.write("r7/cut.json", R"({"bones": [{"name": "root"}, )");
+    LogCapture log;
+    XDFModule::ccFrame("cut-texture", "cut", "cut.atlas.json");
+    XDFModule::bone2D("cut", "cut.json");
+    EXPECT_EQ(log.count("json_parser_string error"), 2);
+    EXPECT_EQ(log.count("in (r7/cut.atlas.json) at byte"), 1);
+    EXPECT_EQ(log.count("in (r7/cut.json) at byte"), 1);
+}
+
 TEST_F(XDFModuleTest, AnimationsNeedTheirSkeletonFirst) {
     XDFModule::package("bone");
     tree.copyFixture("r3/stick.json", "bone/stick.json");
