@@ -1,5 +1,6 @@
 #include "battle/EnemyData.h"
 
+#include "enemy/EnemyKinds.h"
 #include "plat/Log.h"
 #include "plat/Types.h"
 
@@ -7,15 +8,15 @@
 
 namespace {
 
-// The two big bosses read their attack time from the table; every other kind keeps the default.
+// The kinds that read their attack time from the table (the two big bosses); every other keeps the default.
 bool readsAttackTime(int enemyType) {
-    return enemyType == 6 || enemyType == 7;
+    const EnemyKinds::Kind* kind = EnemyKinds::find(enemyType);
+    return kind && kind->readsAttackTime;
 }
 
 // A record's own hit points (negative ones lower the wave bonus) stay far inside the int range, so the bonus
-// added to them cannot overflow;
-// an enemy appears above the canvas and stops inside it; a boss attacks at most twice a second and at least
-// once a minute.
+// added to them cannot overflow; an enemy appears above the canvas and stops inside it; a boss attacks at
+// most twice a second and at least once a minute.
 constexpr int kMaxHp = 1000000;
 constexpr float kMinAttackTime = 0.5f;
 constexpr float kMaxAttackTime = 60;

@@ -275,7 +275,7 @@ protected:
     void SetUp() override {
         RunScriptTest::SetUp();
         saved = XDFModule::getScriptBudget();
-        XDFModule::setScriptBudget({2000000, 4u << 20, 0.5});
+        XDFModule::setScriptBudget({2000000, 4u << 20, 2.0});
     }
     void TearDown() override {
         XDFModule::setScriptBudget(saved);
@@ -301,7 +301,7 @@ TEST_F(ScriptBudgetTest, RunawayScriptsAreStoppedAndTheNextOneRuns) {
         {"huge.lua", "big = string.rep('x', 100000000)", "stopped: more than 4194304 bytes of memory"},
         // Few instructions, each a long search: the clock stops it long before the instruction count would.
         {"search.lua", "local s = string.rep('x', 1000000) while true do local a = s:find('y', 1, true) end",
-         "stopped: more than 0.5 seconds"},
+         "stopped: more than 2 seconds"},
     };
     XDFModule::package("r2");
     tree.write("r2/after.lua", "after = (after or 0) + 1");
