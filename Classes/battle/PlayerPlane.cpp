@@ -1,5 +1,6 @@
 #include "battle/PlayerPlane.h"
 
+#include "app/AudioManager.h"
 #include "app/VkValue.h"
 #include "battle/BattleLayer.h"
 #include "engine/resource/ResourcesManager.h"
@@ -183,6 +184,7 @@ void PlayerPlane::beKilled() {
         if (gun) gun->level = 1;
     dying = true;
     setVisible(false);
+    AudioManager::getInstance()->playEffectMusic("music/witchFall.mp3");
     if (auto* battle = dynamic_cast<BattleLayer*>(getParent())) {
         bulletBomb* explosion = bulletBomb::create("120005");
         explosion->setPosition(getPosition());

@@ -1,5 +1,6 @@
 #include "enemy/BattleShip.h"
 
+#include "app/AudioManager.h"
 #include "app/VkValue.h"
 #include "enemy/GameRandom.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -7,6 +8,7 @@
 #include "weapon/DartleEmitter.h"
 #include "weapon/RhombusEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,18 +17,24 @@ constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
 // The muzzle: this far along the turret, the two barrels this far either side of its line.
 constexpr float MUZZLE_LENGTH = 33;
 constexpr float BARREL_SPREAD = 5;
+// The ship's picture reaches this far above its position; it stops and wanders low enough that the picture
+// stays under the HUD's counters and on the canvas.
+constexpr float HIGHEST_STOP = 628;
 } // namespace
 
 BattleShip::BattleShip() {
     hitRect = plat::Rect(-70, -90, 140, 120);
     wanderWidth = 200;
-    wanderHeight = 100;
+    wanderHeight = 96;
+    wanderOffsetY = -277;
     score = 80;
 }
 
 BattleShip::~BattleShip() = default;
 
 void BattleShip::enterScene() {
+    stopLine = std::min(stopLine, HIGHEST_STOP);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     for (const plat::Vec2& p :
          {plat::Vec2(-80, -13), plat::Vec2(-32, 87), plat::Vec2(80, -13), plat::Vec2(32, 87)})
         addSpriteLook("800002", 2, p, 1);
@@ -71,6 +79,7 @@ void BattleShip::createHurtEff() {
 }
 
 void BattleShip::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.4f);
     addExplosion("120001", plat::Vec2(-15, -25), 1.0f);
     addExplosion("120001", plat::Vec2(10, -15), 0.7f);

@@ -1,5 +1,6 @@
 #include "enemy/BigAngle.h"
 
+#include "app/AudioManager.h"
 #include "app/VkValue.h"
 #include "battle/BattleLayer.h"
 #include "battle/EnemyCreater.h"
@@ -13,6 +14,8 @@
 #include "weapon/DispersonEmitter.h"
 #include "weapon/SingleEmitter.h"
 
+#include <algorithm>
+
 namespace {
 const char* const SKELETON = "bigAngle";
 const char* const SHAPE_CHANGE = "shapeChange";
@@ -20,13 +23,17 @@ const char* const SHAPE_CHANGE = "shapeChange";
 constexpr float SHAPE_CHANGE_SHARE = 0.5f;
 // Below this share it shows its wounds.
 constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
+// Her halo reaches about 155 units above her position and her side lanterns stand 214 units out at her
+// scale: she stops and sways low enough, and little enough, that all of her stays under the HUD's counters
+// and on the canvas.
+constexpr float HIGHEST_STOP = 595;
 } // namespace
 
 BigAngle::BigAngle() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 110;
+    wanderWidth = 6;
     wanderHeight = 60;
-    wanderOffsetY = -150;
+    wanderOffsetY = -292;
     score = 200;
 }
 
@@ -34,6 +41,8 @@ BigAngle::~BigAngle() = default;
 
 void BigAngle::enterScene() {
     phase = 0;
+    stopLine = std::min(stopLine, HIGHEST_STOP);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     sprite = addSpriteLook("2400001", 0, plat::Vec2(), 1);
     addSpriteLook("2400001", 1, plat::Vec2(-252, -35), 1);
     addSpriteLook("2400001", 1, plat::Vec2(252, -35), 1);
@@ -88,6 +97,7 @@ void BigAngle::createHurtEff() {
 }
 
 void BigAngle::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.6f);
     addExplosion("120001", plat::Vec2(-25, -33), 1.2f);
     addExplosion("120001", plat::Vec2(20, -15), 0.9f);

@@ -1,5 +1,6 @@
 #include "enemy/EnemyObj.h"
 
+#include "app/AudioManager.h"
 #include "app/Global.h"
 #include "app/VkValue.h"
 #include "battle/BattleLayer.h"
@@ -120,6 +121,7 @@ void EnemyObj::countTimer(float) {
 
 void EnemyObj::explode() {
     addExplosion("120003", plat::Vec2(), 1.0f, 17);
+    AudioManager::getInstance()->playEffectMusic("music/enemyBoom.mp3");
 }
 
 void EnemyObj::addExplosion(const std::string& id, const plat::Vec2& offset, float scale, float frequency) {

@@ -97,11 +97,11 @@ void TeacherBattle::updataTeacher(float dt) {
     }
     VkEventSaver* saver = VkEventSaver::getInstance();
     if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave3) {
-        runXinShouYinDao();
+        runOnCue();
         saver->setEventValue(EventKey::kTutorialCue, kCueDone);
     }
     if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave5) {
-        runXinShouYinDao();
+        runOnCue();
         saver->setEventValue(EventKey::kTutorialCue, kCueDone);
     }
     if (pendingLesson) {
@@ -119,6 +119,12 @@ void TeacherBattle::updataTeacher(float dt) {
             }
         }
     }
+}
+
+void TeacherBattle::runOnCue() {
+    onCue = true;
+    runXinShouYinDao();
+    onCue = false;
 }
 
 void TeacherBattle::startHint(float dx) {
@@ -139,6 +145,7 @@ void TeacherBattle::stopHint() {
 
 void TeacherBattle::showLesson(int stepNumber) {
     const bool shield = stepNumber == kShieldLesson;
+    shownLesson = stepNumber;
     useLight(shield ? kLightShield : kLightBomb);
     handToLight();
     getBackdrop()->setTeacherEnent(true);
@@ -148,10 +155,17 @@ void TeacherBattle::showLesson(int stepNumber) {
 }
 
 void TeacherBattle::afterLesson() {
+    const int lesson = shownLesson;
+    shownLesson = 0;
     useLight(kLightNone);
     getBackdrop()->setTeacherEnent(false);
     getHand()->setPositionY(-401);
     gameZanTing(false);
+    // The lesson says "Tap SHIELD" or "Tap BOMB": the tap that ends it, on the button in the light, uses the
+    // skill as a tap on the button would. A cue that moves the tutorial on taps nothing.
+    if (onCue || !uiLayer) return;
+    if (lesson == kShieldLesson) uiLayer->tapShield();
+    if (lesson == kBombLesson) uiLayer->tapBomb();
 }
 
 void TeacherBattle::createBackdrop(int stepNumber) {

@@ -54,6 +54,8 @@ private:
     void stopHint();
     void showLesson(int stepNumber);
     void afterLesson();
+    // Runs the next step for a level-table cue rather than for a touch.
+    void runOnCue();
     // False while the battle has no player.
     bool playerPosition(plat::Vec2& position) const;
 
@@ -65,4 +67,7 @@ private:
     bool lessonFrozen = false;
     int pendingLesson = 0;
     float lessonDelay = 0;
+    // The lesson on the screen (its step number), or 0.
+    int shownLesson = 0;
+    bool onCue = false;
 };

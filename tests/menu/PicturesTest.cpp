@@ -100,7 +100,7 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
 
     // The pause area of the HUD opens the menu; the bomb area waits while it is open.
     UILayer* hud = battle->getUILayer();
-    TestScene::touch(plat::Vec2(plat::kCanvasWidth - 90, plat::kCanvasHeight - 100));
+    TestScene::touch(plat::Vec2(hud->getPauseRect().getMidX(), hud->getPauseRect().getMidY()));
     GameMenuLayer* menu = battle->getGameMenuLayer();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(battle->getIsPaused());
