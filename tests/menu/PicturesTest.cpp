@@ -10,6 +10,7 @@
 #include "app/Global.h"
 #include "battle/BattleLayer.h"
 #include "battle/ItemDropData.h"
+#include "battle/PlayerPlane.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/HighScoreLayer.h"
 #include "menu/UILayer.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -131,6 +133,33 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
     shoot("results");
     store->load();
     EXPECT_EQ(store->getEventValue(2), 23456);
+}
+
+// The results follow the witch's fall a tenth of a second later: by then her burst must already light up the
+// place where she flew, or the player never sees what happened.
+TEST_F(Pictures, TheWitchsFallReadsBeforeTheResults) {
+    srand48(7);
+    VkEventSaver* store = VkEventSaver::getInstance();
+    for (int key : {40001, 40002})
+        store->setEventValue(key, 1);
+    store->setEventValue(40003, 2);
+    store->save();
+    Global::instance()->resetDatas();
+    plat::Director::getInstance().replaceScene(GameScene::create());
+    TestScene::frames(120);
+    GameScene* battle = GameScene::running();
+    ASSERT_NE(battle, nullptr);
+    PlayerPlane* witch = battle->getBattleLayer()->getPlayer();
+    ASSERT_NE(witch, nullptr);
+    const plat::Vec2 at = witch->getPosition();
+    const int x0 = std::max(0, int(at.x) - 110), x1 = std::min(480, int(at.x) + 110);
+    const int y0 = std::max(0, int(at.y) - 110), y1 = int(at.y) + 110;
+    const Canvas flying = shoot("witch_flying");
+    witch->beKilled();
+    TestScene::frames(2);
+    ASSERT_EQ(GameScene::running(), battle) << "the results came too early";
+    const Canvas burst = shoot("witch_burst");
+    EXPECT_GT(burst.brightness(x0, y0, x1, y1), 1.5 * flying.brightness(x0, y0, x1, y1));
 }
 
 } // namespace
