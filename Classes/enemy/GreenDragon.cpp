@@ -19,16 +19,16 @@ namespace {
 constexpr float OPENING_STEP_TIME = 1.0f;
 // The step number once the opening is over.
 constexpr int MOUTH_PHASE = 10;
-// The dragon's picture reaches about 150 units above its position: it stops and wanders low enough that
-// all of it stays under the HUD's counters.
-constexpr float HIGHEST_STOP = 600;
+// The dragon's wings reach about 165 units above its position and 205 to either side: it stops and wanders
+// low enough, and narrowly enough, that all of it stays under the HUD's counters and on the canvas.
+constexpr float HIGHEST_STOP = 585;
 } // namespace
 
 GreenDragon::GreenDragon() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 100;
+    wanderWidth = 60;
     wanderHeight = 60;
-    wanderOffsetY = -287;
+    wanderOffsetY = -302;
     score = 500;
 }
 

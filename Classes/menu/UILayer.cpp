@@ -429,6 +429,7 @@ void UILayer::setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, con
 }
 
 void UILayer::pressPause() {
+    AudioManager::getInstance()->playEffectMusic("music/button.mp3");
     if (pauseCommand) {
         pauseCommand();
     } else if (GameScene* scene = GameScene::running()) {
