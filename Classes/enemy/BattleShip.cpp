@@ -17,16 +17,16 @@ constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
 // The muzzle: this far along the turret, the two barrels this far either side of its line.
 constexpr float MUZZLE_LENGTH = 33;
 constexpr float BARREL_SPREAD = 5;
-// The ship's picture reaches this far above its position; it stops and wanders low enough that the picture
-// stays under the HUD's counters and on the canvas.
-constexpr float HIGHEST_STOP = 628;
+// The ship's picture reaches 174 units above its position and 148 to either side: it stops and wanders low
+// enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
+constexpr float HIGHEST_STOP = 576;
 } // namespace
 
 BattleShip::BattleShip() {
     hitRect = plat::Rect(-70, -90, 140, 120);
-    wanderWidth = 200;
-    wanderHeight = 96;
-    wanderOffsetY = -277;
+    wanderWidth = 180;
+    wanderHeight = 90;
+    wanderOffsetY = -326;
     score = 80;
 }
 

@@ -23,17 +23,17 @@ const char* const SHAPE_CHANGE = "shapeChange";
 constexpr float SHAPE_CHANGE_SHARE = 0.5f;
 // Below this share it shows its wounds.
 constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
-// Her halo reaches about 155 units above her position and her side lanterns stand 214 units out at her
-// scale: she stops and sways low enough, and little enough, that all of her stays under the HUD's counters
-// and on the canvas.
-constexpr float HIGHEST_STOP = 595;
+// Her wings reach 230 units above her position and her side lanterns 237 to either side at her scale: she
+// stops and sways low enough, and little enough, that all of her stays under the HUD's top band and on the
+// canvas.
+constexpr float HIGHEST_STOP = 520;
 } // namespace
 
 BigAngle::BigAngle() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 6;
+    wanderWidth = 4;
     wanderHeight = 60;
-    wanderOffsetY = -292;
+    wanderOffsetY = -367;
     score = 200;
 }
 

@@ -19,16 +19,16 @@ namespace {
 constexpr float OPENING_STEP_TIME = 1.0f;
 // The step number once the opening is over.
 constexpr int MOUTH_PHASE = 10;
-// The dragon's wings reach about 165 units above its position and 205 to either side: it stops and wanders
-// low enough, and narrowly enough, that all of it stays under the HUD's counters and on the canvas.
-constexpr float HIGHEST_STOP = 585;
+// The dragon's wings reach 166 units above its position and 214 to either side: it stops and wanders low
+// enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
+constexpr float HIGHEST_STOP = 584;
 } // namespace
 
 GreenDragon::GreenDragon() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 60;
+    wanderWidth = 40;
     wanderHeight = 60;
-    wanderOffsetY = -302;
+    wanderOffsetY = -303;
     score = 500;
 }
 

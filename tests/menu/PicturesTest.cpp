@@ -11,6 +11,9 @@
 #include "battle/BattleLayer.h"
 #include "battle/ItemDropData.h"
 #include "battle/PlayerPlane.h"
+#include "enemy/BattleShip.h"
+#include "enemy/BigAngle.h"
+#include "enemy/GreenDragon.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/HighScoreLayer.h"
 #include "menu/UILayer.h"
@@ -23,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -133,6 +137,51 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
     shoot("results");
     store->load();
     EXPECT_EQ(store->getEventValue(2), 23456);
+}
+
+// Each boss, drawn alone on a black canvas wherever it can stop or wander, shows nothing above the bottom
+// of the HUD's top band and nothing at the canvas edges: its picture never hides a counter and is never cut.
+TEST_F(Pictures, BossesStayUnderTheHudAndOnTheCanvas) {
+    const std::pair<const char*, std::function<EnemyObj*()>> bosses[] = {
+        {"ship", [] { return BattleShip::create(); }},
+        {"angel", [] { return BigAngle::create(); }},
+        {"dragon", [] { return GreenDragon::create(); }},
+    };
+    const float H = plat::kCanvasHeight, cx = plat::kCanvasWidth / 2;
+    for (const auto& [name, make] : bosses) {
+        SCOPED_TRACE(name);
+        TestScene stage;
+        plat::Director::getInstance().replaceScene(stage.scene());
+        BattleLayer* layer = BattleLayer::createEmpty();
+        stage.scene()->addChild(layer);
+        EnemyObj* boss = make();
+        boss->setPosition(cx, H + 200);
+        // The stop line the level tables give the bosses.
+        boss->setStopLine(H - 150);
+        layer->addEnemy(boss);
+        TestScene::frames(2);
+        // Frozen, so that no gun fires and only the boss is drawn.
+        layer->setIsPauseUpdate(true);
+        const float w = boss->getWanderWidth() / 2, h = boss->getWanderHeight() / 2;
+        const float cy = H + boss->getWanderOffsetY();
+        for (const plat::Vec2& at :
+             {plat::Vec2(cx, boss->getStopLine()), plat::Vec2(cx - w, cy + h), plat::Vec2(cx + w, cy + h),
+              plat::Vec2(cx - w, cy - h), plat::Vec2(cx + w, cy - h)}) {
+            boss->setPosition(at);
+            TestScene::frames(2);
+            const Canvas canvas = shoot(std::string("boss_") + name);
+            int above = 0, edge = 0;
+            for (int y = 0; y < canvas.height; ++y)
+                for (int x = 0; x < canvas.width; ++x) {
+                    const uint8_t* c = &canvas.rgba[size_t((canvas.height - 1 - y) * canvas.width + x) * 4];
+                    if (c[0] + c[1] + c[2] < 90) continue;
+                    above += y > UILayer::kHudBottom;
+                    edge += x == 0 || x == canvas.width - 1;
+                }
+            EXPECT_EQ(above, 0) << "at " << at.x << ", " << at.y;
+            EXPECT_EQ(edge, 0) << "at " << at.x << ", " << at.y;
+        }
+    }
 }
 
 // The results follow the witch's fall a tenth of a second later: by then her burst must already light up the
