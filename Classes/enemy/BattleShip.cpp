@@ -1,8 +1,8 @@
 #include "enemy/BattleShip.h"
 
-#include "app/AudioManager.h"
-#include "app/VkValue.h"
-#include "enemy/GameRandom.h"
+#include "base/AudioManager.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/AngelShotEmitter.h"
 #include "weapon/DartleEmitter.h"

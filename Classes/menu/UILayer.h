@@ -7,6 +7,7 @@
 // updates itself every frame, so freezing the battle does not stop it. Its touch areas act only while no
 // layer of the scene's layer stack is open; one touch is tested against all three areas.
 
+#include "base/BattleHud.h"
 #include "plat/Layer.h"
 #include "plat/Ref.h"
 
@@ -23,7 +24,7 @@ class VkNumber;
 class VkSpriteX;
 class VkUILayerManager;
 
-class UILayer : public plat::Layer {
+class UILayer : public plat::Layer, public BattleHud {
 public:
     static constexpr float kBombCooling = 4.2f;
     static constexpr float kShieldCooling = 4.5f;
@@ -41,11 +42,11 @@ public:
     void onExit() override;
 
     // The stage progress of a new wave (11 per wave step).
-    void setJinDu(int jinDu);
+    void setJinDu(int jinDu) override;
     // The floor number.
-    void setJiCeng(int floor);
+    void setJiCeng(int floor) override;
     // One weapon level more (the start bonus).
-    void addUpLv();
+    void addUpLv() override;
     // Shows the boss's hit points in the boss bar, or hides the bar when there is no living boss.
     void updateBossBar(const EnemyObj* boss);
     static bool isBoss(const EnemyObj* enemy);
@@ -62,7 +63,7 @@ public:
     void tapBomb();
     void tapShield();
 
-    // --- what the HUD acts on; by default the running battle scene, tests may set their own ---
+    // --- what the HUD acts on: the battle scene sets them, tests may set their own ---
     void setPlayer(PlayerPlane* plane);
     PlayerPlane* getPlayer() const { return player.get(); }
     void setLayerManager(VkUILayerManager* stack);

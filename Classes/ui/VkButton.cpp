@@ -1,6 +1,6 @@
 #include "ui/VkButton.h"
 
-#include "app/AudioManager.h"
+#include "base/AudioManager.h"
 #include "plat/Touch.h"
 
 #include <cmath>
@@ -34,6 +34,10 @@ bool VkButton::isVisibleUpToRoot() const {
     for (const plat::Node* node = this; node; node = node->getParent())
         if (!node->isVisible()) return false;
     return true;
+}
+
+bool VkButton::isPressable() const {
+    return getIsEnable() && !getIsDead() && isVisibleUpToRoot();
 }
 
 bool VkButton::isHeld() const {

@@ -3,12 +3,13 @@
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/TeacherBattle.h"
 #include "menu/UILayer.h"
 #include "plat/Director.h"
 #include "plat/TargetedTouchDelegate.h"
+#include "player/PlayerPlane.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
 namespace {
@@ -121,10 +122,10 @@ TEST_F(TeacherBattleTest, SteeringStepsAdvanceOnThePlayersX) {
 TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
     steer();
     ASSERT_EQ(tutorial->getStep(), 7);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 8);
-    EXPECT_EQ(VkEventSaver::getInstance()->getEventValue(kCue), TeacherBattle::kCueDone);
+    EXPECT_EQ(VkEventSaver::getInstance()->getEventValue(kCue), EventKey::kCueDone);
     frames(60 * 4 - 10);
     EXPECT_FALSE(teacherEvent());
     EXPECT_FALSE(frozen());
@@ -140,7 +141,7 @@ TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
     EXPECT_FALSE(frozen());
     EXPECT_FALSE(teacherEvent());
 
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 10);
     frames(60 * 8 + 10);
@@ -161,7 +162,7 @@ TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
 // HUD's button would (cooling included); touches elsewhere and a cue use nothing.
 TEST_F(TeacherBattleTest, TheTapThatEndsALessonUsesItsSkill) {
     steer();
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1 + 60 * 4 + 10);
     ASSERT_TRUE(frozen());
     tap(240, 400);
@@ -171,7 +172,7 @@ TEST_F(TeacherBattleTest, TheTapThatEndsALessonUsesItsSkill) {
     EXPECT_EQ(bombs, 0);
     EXPECT_TRUE(hud->getIsShieldCooling());
 
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1 + 60 * 8 + 10);
     ASSERT_TRUE(frozen());
     tap(40, 50);
@@ -182,10 +183,10 @@ TEST_F(TeacherBattleTest, TheTapThatEndsALessonUsesItsSkill) {
 
 TEST_F(TeacherBattleTest, ACueThatEndsAShownLessonUsesNoSkill) {
     steer();
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1 + 60 * 4 + 10);
     ASSERT_TRUE(frozen());
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1);
     EXPECT_FALSE(frozen());
     EXPECT_EQ(shields, 0);
@@ -196,7 +197,7 @@ TEST_F(TeacherBattleTest, ACueAdvancesOneStepWhateverStepIsRunning) {
     tap(240, 400);
     tap(240, 400);
     ASSERT_EQ(tutorial->getStep(), 4);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 5);
     frames(1);
@@ -205,10 +206,10 @@ TEST_F(TeacherBattleTest, ACueAdvancesOneStepWhateverStepIsRunning) {
 
 TEST_F(TeacherBattleTest, ALessonOvertakenByACueNeverFreezesTheBattle) {
     steer();
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     ASSERT_EQ(tutorial->getPendingLesson(), 7);
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 9);
     frames(60 * 5);
@@ -256,7 +257,7 @@ TEST_F(FirstBattle, ThePauseMenuAndALessonHoldTheBattleApart) {
     witch->setPositionX(300);
     frames(1);
     ASSERT_EQ(tutorial->getStep(), 7);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     ASSERT_EQ(tutorial->getPendingLesson(), 7);
 

@@ -4,9 +4,8 @@
 #include "ScratchDir.h"
 #include "SoundFiles.h"
 
-#include "app/AudioManager.h"
-#include "app/Global.h"
-#include "battle/PlayerPlane.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "enemy/BattleShip.h"
 #include "enemy/BigAngle.h"
 #include "enemy/GameItem.h"
@@ -17,6 +16,7 @@
 #include "menu/UILayer.h"
 #include "plat/AudioEngine.h"
 #include "plat/FileUtils.h"
+#include "player/PlayerPlane.h"
 #include "ui/VkSpxButton.h"
 
 #include <gtest/gtest.h>
