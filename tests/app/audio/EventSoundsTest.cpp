@@ -13,6 +13,7 @@
 #include "enemy/MoneyCoin.h"
 #include "enemy/ToyCopter.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "menu/GameMenuLayer.h"
 #include "menu/UILayer.h"
 #include "plat/AudioEngine.h"
 #include "plat/FileUtils.h"
@@ -32,8 +33,8 @@ namespace {
 
 using plat::AudioEngine;
 
-const char* const kSounds[] = {"enemyBoom", "bossBoom",  "bossComing", "coin",
-                               "pickUp",    "witchFall", "button",     "levelUp"};
+const char* const kSounds[] = {"enemyBoom", "bossBoom", "bossComing", "coin",     "pickUp",
+                               "witchFall", "button",   "levelUp",    "countdown"};
 
 class EventSounds : public ::testing::Test {
 protected:
@@ -140,6 +141,16 @@ TEST_F(EventSounds, EachEventPlaysItsOwnEffect) {
              hud->onExit();
          },
          {"levelUp"}},
+        {"the countdown steps after the pause",
+         [] {
+             plat::RefPtr<GameMenuLayer> menu = GameMenuLayer::create();
+             menu->onEnter();
+             menu->gameMenuBtnClick(nullptr, GameMenuLayer::kTagResume);
+             for (int i = 0; i < 600 && menu->getState() != GameMenuLayer::kStateCounting; ++i)
+                 menu->doUpdate(1.0f / 60);
+             menu->onExit();
+         },
+         {"countdown"}},
     };
     for (const Case& c : cases) {
         AudioEngine::getInstance().stopAllEffects();
