@@ -10,6 +10,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -132,6 +133,28 @@ TEST_F(SoundContent, SoundsStartAtOnceAndEffectsDiffer) {
             EXPECT_FALSE(std::abs(lengths - 1) < 0.05 && std::abs(rateA / rateB - 1) < 0.05)
                 << effects[a].file << " and " << effects[b].file << " sound alike";
         }
+}
+
+// Effects play at half volume over the tune (the audio switch sets it so): there, even the loudest stays
+// under the quieter tune, so that the music carries on beneath every event.
+TEST_F(SoundContent, EffectsSitUnderTheMusic) {
+    const auto loudness = [](const std::string& file) {
+        Mix_Chunk* chunk = Mix_LoadWAV(contentfiles::path(file).c_str());
+        if (!chunk) return -1.0;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(Sint16);
+        double energy = 0;
+        for (size_t i = 0; i < count; ++i)
+            energy += double(samples[i]) * samples[i];
+        Mix_FreeChunk(chunk);
+        return std::sqrt(energy / double(count));
+    };
+    double music = 1e9;
+    for (const auto& tune : inventory::tunes())
+        music = std::min(music, loudness(tune));
+    ASSERT_GT(music, 0);
+    for (const auto& effect : inventory::effects())
+        EXPECT_LT(0.5 * loudness(effect), music) << effect;
 }
 
 TEST(ParticleContent, SettingsReadAndTheirTextureExists) {
