@@ -16,12 +16,12 @@
 
 namespace {
 // Seconds between the opening summons.
-constexpr float OPENING_STEP_TIME = 1.0f;
+constexpr float kOpeningStepTime = 1.0f;
 // The step number once the opening is over.
-constexpr int MOUTH_PHASE = 10;
+constexpr int kMouthPhase = 10;
 // The dragon's wings reach 166 units above its position and 214 to either side: it stops and wanders low
 // enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
-constexpr float HIGHEST_STOP = 584;
+constexpr float kHighestStop = 584;
 } // namespace
 
 GreenDragon::GreenDragon() {
@@ -35,7 +35,7 @@ GreenDragon::GreenDragon() {
 GreenDragon::~GreenDragon() = default;
 
 void GreenDragon::enterScene() {
-    stopLine = std::min(stopLine, HIGHEST_STOP);
+    stopLine = std::min(stopLine, kHighestStop);
     AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     mouthInterval = m_attackTime;
     body = addSkeletonLook("dragon", "wait", 1);
@@ -69,7 +69,7 @@ void GreenDragon::setState(int s) {
     if (step == 0) {
         plat::log(" Dragon_Normal");
         attackStep = 1;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackLeft");
         asoilPudding();
         return;
@@ -77,7 +77,7 @@ void GreenDragon::setState(int s) {
     if (step == 1) {
         plat::log(" Dragon_RightAtt");
         attackStep = 2;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackRight");
         asoilDaimon();
         return;
@@ -85,9 +85,9 @@ void GreenDragon::setState(int s) {
     if (step == 2) {
         attackStep = 3;
         summon(EvilBear::create(), rightSpawnOffset);
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
     } else {
-        attackStep = MOUTH_PHASE;
+        attackStep = kMouthPhase;
     }
     if (mouthReady) {
         playOnce("attackMouth");
