@@ -156,6 +156,7 @@ void GameMenuLayer::startCountdown() {
 }
 
 void GameMenuLayer::showCountdownStep() {
+    AudioManager::getInstance()->playEffectMusic("music/countdown.mp3");
     countdownTimer = kCountdownHoldFrames;
     countdownScale = kCountdownStartScale;
     if (!countdownSprite) return;
