@@ -42,6 +42,8 @@
 namespace {
 
 constexpr int kTutorialNoHurtOn = 119;
+// Enemy types 5 to 7 of the level tables are the battleship, the angel and the dragon.
+constexpr int kFirstBossType = 5;
 
 constexpr int kItemBomb = 6;
 constexpr int kItemShield = 8;
@@ -209,6 +211,7 @@ void BattleLayer::startBonus() {
 
 void BattleLayer::doUpdate(float dt) {
     if (getIsPauseUpdate()) return;
+    Global::instance()->runSeconds += dt;
     if (player && touchLayer) {
         updatePlayerDir(dt);
         moveThePlayer();
@@ -375,6 +378,7 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
     addItem(dot);
     enemy->explode();
     Global::instance()->score += enemy->getScore();
+    Global::instance()->addKill(enemy->getEnemyType() >= kFirstBossType);
 
     if (readKey(EventKey::kCoinShower) != 0) {
         writeKey(EventKey::kCoinShower, 0);

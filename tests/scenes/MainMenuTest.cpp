@@ -9,6 +9,8 @@
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/MainMenuLayer.h"
+#include "module/actionNumber/VkNumber.h"
+#include "plat/HostBridge.h"
 
 namespace {
 
@@ -71,6 +73,43 @@ TEST_F(MainMenuTest, TheToggleFoldsTheColumnOutAndBackWithTheIconFlipping) {
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kHelpId), plat::Vec2(50, 30));
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kAboutId), plat::Vec2(50, 30));
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kSoundId), plat::Vec2(50, 65));
+}
+
+// Folded under the toggle the column is hidden: nothing of it shows round the toggle, and a tap just below
+// the toggle opens no help screen.
+TEST_F(MainMenuTest, TheFoldedColumnIsHiddenAndTakesNoTaps) {
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    const int column[] = {MainMenuLayer::kHelpId, MainMenuLayer::kAboutId, MainMenuLayer::kSoundId};
+    for (int round = 0; round < 2; ++round) {
+        for (int id : column)
+            EXPECT_FALSE(menu->getButton(id)->isVisible()) << id;
+        tap(plat::Vec2(50, 20));
+        frames(1);
+        EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
+        press(menu, MainMenuLayer::kToggleId);
+        for (int id : column)
+            EXPECT_TRUE(menu->getButton(id)->isVisible()) << id;
+        press(menu, MainMenuLayer::kToggleId);
+    }
+}
+
+TEST_F(MainMenuTest, TheBestScoreStandsUnderTheLogo) {
+    storeKeys({{2, 48250}});
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    ASSERT_NE(menu->getBestDisplay(), nullptr);
+    EXPECT_EQ(menu->getBestDisplay()->getValue(), 48250);
+}
+
+// The desktop host has no page of other games: without its method the menu builds no button that would do
+// nothing.
+TEST_F(MainMenuTest, NoMoreGamesButtonWithoutTheHostsPage) {
+    plat::HostBridge::getInstance().unregisterMethod("onMoreGame");
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    EXPECT_EQ(menu->getButton(MainMenuLayer::kMoreGameId), nullptr);
+    EXPECT_NE(menu->getButton(MainMenuLayer::kHelpId), nullptr);
 }
 
 TEST_F(MainMenuTest, TheColumnIgnoresTapsWhileTheIconFlips) {

@@ -137,20 +137,24 @@ void companions(Studio& studio) {
     studio.emit(owl);
 }
 
-// 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off.
+// 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off,
+// 9 the best-score plaque. The column's round buttons are smaller than the close button, and help is drawn
+// a little above its node, so that the unfolded column clears the toggle under it.
 void menuButtons(Studio& studio) {
     SpxSprite s("1000008");
     const int play = s.tile("play", 210, 84, [](Paint& p) { pillButton(p, 210, 84, "PLAY", rgb(0x4fbf5a)); });
-    auto labelled = [&](const char* name, const char* label, const Rgba& c) {
-        return s.tile(name, 64, 64, [=](Paint& p) {
-            roundButton(p, 64, c);
-            if (*label) p.text(32, 32, 32, label, palette::text, palette::panelDark, 3);
+    auto labelled = [&](const char* name, const char* label, const Rgba& c, int size) {
+        return s.tile(name, size, size, [=](Paint& p) {
+            roundButton(p, size, c);
+            if (*label)
+                p.text(size / 2.0, size / 2.0, size / 2.0, label, palette::text, palette::panelDark, 3);
         });
     };
-    const int help = labelled("help", "?", palette::toyBlue);
-    const int about = labelled("about", "i", palette::violet);
-    const int base = labelled("base", "", palette::panel);
-    const int close = labelled("close", "X", palette::toyRed);
+    constexpr int kColumnButton = 56, kHelpRise = 10;
+    const int help = labelled("help", "?", palette::toyBlue, kColumnButton);
+    const int about = labelled("about", "i", palette::violet, kColumnButton);
+    const int base = labelled("base", "", palette::panel, kColumnButton);
+    const int close = labelled("close", "X", palette::toyRed, 64);
     const int menu = s.tile("menu", 40, 40, [](Paint& p) {
         for (int k = 0; k < 3; ++k)
             p.roundRect(8, 9 + 9 * k, 24, 5, 2.5, palette::text, palette::panelDark, 1.5);
@@ -167,16 +171,74 @@ void menuButtons(Studio& studio) {
     };
     const int soundOn = s.tile("soundOn", 40, 40, [&](Paint& p) { note(p, true); });
     const int soundOff = s.tile("soundOff", 40, 40, [&](Paint& p) { note(p, false); });
-    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff})
-        s.still(s.centred(t));
+    // The plaque's digits start 14 units left of its middle; the title and a star stand left of them.
+    const int plaque = s.tile("best", 250, 46, [](Paint& p) {
+        p.roundRect(3, 5, 244, 40, 20, rgb(0x000000, 0.3));
+        p.roundRect(3, 3, 244, 38, 19, rgb(0x2a1638, 0.85), palette::gold, 3);
+        p.star(26, 22, 12, 5, 5, 0, palette::gold, palette::goldDark, 2);
+        p.text(70, 22, 20, "BEST", palette::goldLight, palette::violetDark, 2.5);
+    });
+    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff, plaque}) {
+        if (t == help) {
+            const Box box{-kColumnButton / 2, -kColumnButton / 2 - kHelpRise, kColumnButton, kColumnButton};
+            s.still(s.frame({{help, box.x, box.y, 0}}, {box}));
+        } else {
+            s.still(s.centred(t));
+        }
+    }
     studio.emit(s);
 }
 
-// 2500002: 0 the results board, 1 its title ribbon above it.
+// The results screen's backdrop over its warm gradient: sun rays from behind the board, soft clouds, sparkles
+// and rolling hills, all see-through enough that the gradient still gives the colour.
+void resultsBackdrop(Paint& p) {
+    const double cx = kCanvasW / 2.0, cy = 260;
+    for (int k = 0; k < 18; ++k) {
+        const double a = k * M_PI / 9, w = 0.09;
+        p.gradientPolygon({{cx, cy},
+                           {cx + 900 * std::cos(a - w), cy + 900 * std::sin(a - w)},
+                           {cx + 900 * std::cos(a + w), cy + 900 * std::sin(a + w)}},
+                          {cx, cy}, {cx + 700 * std::cos(a), cy + 700 * std::sin(a)},
+                          {{0, withAlpha(rgb(0xfff4c0), 0.28)}, {1, withAlpha(rgb(0xfff4c0), 0)}});
+    }
+    p.glow(cx, cy, 260, withAlpha(rgb(0xfff8d8), 0.35));
+    for (int i = 0; i < 5; ++i) {
+        const double x = 40 + scatter(i, 31) * 400, y = 60 + i * 150 + 40 * scatter(i, 32);
+        for (int k = 0; k < 4; ++k)
+            p.ellipse(x + (k - 1.5) * 26, y + (k % 2) * 6, 34 - 4 * (k % 2), 18,
+                      withAlpha(palette::white, 0.22));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = scatter(i, 41) * kCanvasW, y = scatter(i, 42) * 600;
+        p.star(x, y, 3 + 5 * scatter(i, 43), 1.2, 4, scatter(i, 44),
+               withAlpha(palette::white, 0.3 + 0.4 * scatter(i, 45)));
+    }
+    p.ellipse(90, kCanvasH + 40, 260, 170, withAlpha(rgb(0xd9824a), 0.55));
+    p.ellipse(420, kCanvasH + 60, 260, 190, withAlpha(rgb(0xc9683a), 0.55));
+    p.ellipse(240, kCanvasH + 110, 340, 170, withAlpha(rgb(0xb4552e), 0.6));
+}
+
+// The run's panel: three columns (time, kills, bosses) over the best-score row, the titles baked in.
+void statsPanel(Paint& p, const std::string& bestTitle) {
+    panelBox(p, 420, 116, "");
+    p.roundRect(24, 20, 372, 46, 10, withAlpha(palette::panelDark, 0.8));
+    p.roundRect(24, 67, 372, 26, 10, withAlpha(palette::violetDark, 0.85));
+    const char* titles[3] = {"TIME", "KILLS", "BOSSES"};
+    for (int k = 0; k < 3; ++k)
+        p.text(70 + 140 * k, 30, 14, titles[k], palette::goldLight, palette::panelDark, 2);
+    p.line(140, 24, 140, 62, withAlpha(palette::panelLight, 0.4), 2);
+    p.line(280, 24, 280, 62, withAlpha(palette::panelLight, 0.4), 2);
+    // The title ends left of the best score's first digit, which sits 10 units left of the panel's middle.
+    const double width = p.textWidth(16, bestTitle);
+    p.text(185 - width / 2, 80, 16, bestTitle, palette::goldLight, palette::violetDark, 2.5);
+}
+
+// 2500002: 0 the results board, 1 its title ribbon above it, 2 the run's panel with the best score, 3 the
+// same after a new record (the best before it), 4 the time's colon. The backdrop is a picture of its own.
 void resultsBoard(Studio& studio) {
     SpxSprite s("2500002");
-    // The results screen puts row i's title 90 - 75 i units above the board's centre and its counter just
-    // under it; each dark row holds both, so that the yellow titles and the digits read.
+    // The results screen puts row i's counter 85 - 75 i units above the board's centre with its title left
+    // of it; each dark row holds both.
     const int board = s.tile("board", 420, 280, [](Paint& p) {
         panelBox(p, 420, 280, "");
         for (int k = 0; k < 3; ++k)
@@ -186,9 +248,19 @@ void resultsBoard(Studio& studio) {
         p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
         p.text(130, 28, 28, "RESULTS", palette::text, palette::violetDark, 3);
     });
+    const int stats = s.tile("stats", 420, 116, [](Paint& p) { statsPanel(p, "BEST"); });
+    const int statsAfter = s.tile("statsRecord", 420, 116, [](Paint& p) { statsPanel(p, "PREVIOUS BEST"); });
+    const int colon = s.tile("colon", 10, 24, [](Paint& p) {
+        p.circle(5, 7, 3, palette::text, rgb(0x3a2a60), 1.5);
+        p.circle(5, 17, 3, palette::text, rgb(0x3a2a60), 1.5);
+    });
     s.still(s.centred(board));
     s.still(s.frame({{title, -130, -175, 0}}));
+    s.still(s.centred(stats));
+    s.still(s.centred(statsAfter));
+    s.still(s.centred(colon));
     studio.emit(s);
+    studio.picture("r26/results_bg.png", kCanvasW, kCanvasH, resultsBackdrop);
 }
 
 // 2500004: 0 explanation frame, 8 the screen's banner, 9 "COST", 10 a coin, 12 the empty mark,
@@ -351,9 +423,9 @@ void resultsButtons(Studio& studio) {
         s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
     const int menu =
         s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
-    // The badge's node sits 145 units left of the canvas centre, just above the Score row: the badge is drawn
-    // 65 to the right of it and 100 above it (over the title ribbon), clear of the rows.
-    constexpr int kBadgeShift = 65, kBadgeRise = 100;
+    // The badge's node sits 145 units left of the canvas centre, just above the score row: the badge is drawn
+    // centred on the canvas over the board's lower edge, below the rows and clear of the title.
+    constexpr int kBadgeShift = 145, kBadgeRise = -222;
     const Box badgeBox = s.tileBox(badge);
     const Box shifted{badgeBox.x + kBadgeShift, badgeBox.y - kBadgeRise, badgeBox.w, badgeBox.h};
     const int fBadge = s.frame({{badge, shifted.x, shifted.y, 0}}, {shifted});
