@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 const std::array<int, PrepareLayer::kExtraCount> PrepareLayer::kPrices = {200, 400, 500, 400, 350, 0};
 
@@ -38,6 +39,8 @@ constexpr int kStartAction = 7;
 constexpr int kGoldBackdropAction = 8;
 constexpr int kMarkOffAction = 12;
 constexpr int kMarkOnAction = 13;
+constexpr float kGoldScale = 0.7f;
+constexpr int kGoldDigitsRoom = 7;
 const plat::Color3B kYellow{255, 255, 0};
 const char* const kNameKeys[PrepareLayer::kExtraCount] = {"skill",  "defence", "attack",
                                                           "relive", "money",   "libao"};
@@ -105,14 +108,15 @@ void PrepareLayer::onEnter() {
     goldDisplay_ = VkNumber::create();
     goldDisplay_->initNumber(kDigitsSpx, w / 2 + 70, h - 60, 30, VkNumber::kGrowRight, goldBalance);
     goldDisplay_->updateScore(goldBalance);
-    goldDisplay_->setScale(0.7f);
+    goldDisplay_->setScale(kGoldScale);
     addChild(goldDisplay_.get());
 
     makeButton(kBackId, 0, 50, h - 80);
     makeButton(kStartId, kStartAction, w / 2, 100);
     if (VkSpriteX* title = makeSpx(kPartsSpx, 8)) {
         title->setPosition(240, 750);
-        addChild(title);
+        // Above the cards, whose inner corners reach towards it.
+        addChild(title, 3);
     }
 
     const plat::Vec2 places[kExtraCount] = {{w / 2 - 150, h - 150}, {w / 2 + 150, h - 150},
@@ -176,7 +180,11 @@ void PrepareLayer::onExit() {
 }
 
 void PrepareLayer::doUpdate(float) {
-    if (goldDisplay_) goldDisplay_->updateScore(goldBalance);
+    if (!goldDisplay_) return;
+    goldDisplay_->updateScore(goldBalance);
+    // Up to seven digits fit the plaque at the display's own scale; a longer balance is set smaller.
+    const int digits = int(std::to_string(std::max(goldBalance, 0)).size());
+    goldDisplay_->setScale(kGoldScale * std::min(1.0f, float(kGoldDigitsRoom) / float(digits)));
 }
 
 VkSpxButton* PrepareLayer::getButton(int id) const {

@@ -6,11 +6,15 @@
 #include "app/AudioManager.h"
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
+#include "engine/spritex/VkSpriteX.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/MainMenuLayer.h"
 #include "module/actionNumber/VkNumber.h"
 #include "plat/HostBridge.h"
+#include "plat/Label.h"
+#include "ui/VkSpxButton.h"
+#include "ui/VkUILayerManager.h"
 
 namespace {
 
@@ -216,6 +220,38 @@ TEST_F(MainMenuTest, ADisabledMenuIgnoresEveryClick) {
     EXPECT_NE(runningAs<StartScene>(), nullptr);
     EXPECT_EQ(exitCalls + moreGameCalls, 0);
     EXPECT_EQ(menu->getFlipMode(), 0);
+}
+
+// Help and about: the text's first paragraph is the title, the rest is centred on the page, and the close
+// button stands clear of both.
+TEST_F(MainMenuTest, InfoScreensCentreTheirTextAndKeepTheCloseButtonClearOfIt) {
+    MainMenuLayer* menu = openMenu();
+    frames(30);
+    auto* stack = static_cast<VkUILayerManager*>(menu->getParent());
+    for (const char* title : {"HOW TO FLY", "BROOMSTORM"}) {
+        InfoPanelLayer* screen = *title == 'H' ? static_cast<InfoPanelLayer*>(HelpLayer::create())
+                                               : static_cast<InfoPanelLayer*>(AboutLayer::create());
+        SCOPED_TRACE(title);
+        stack->pushLayer(screen);
+        frames(40);
+        ASSERT_NE(screen->getTitleLabel(), nullptr);
+        EXPECT_EQ(screen->getTitleLabel()->getString(), title);
+        EXPECT_EQ(screen->getTextLabel()->getString().find(title), std::string::npos);
+        EXPECT_FLOAT_EQ(screen->getTextLabel()->getPositionX(), 0);
+        EXPECT_FLOAT_EQ(screen->getTitleLabel()->getPositionX(), 0);
+        plat::Rect close;
+        VkSpriteX* look = screen->getCloseButton()->getSprite();
+        ASSERT_TRUE(look->getFrameBounds(close));
+        close.origin = close.origin + screen->getCloseButton()->getPosition();
+        for (plat::Label* label : {screen->getTitleLabel(), screen->getTextLabel()}) {
+            const plat::Size size = label->getContentSize();
+            const plat::Rect box(label->getPositionX() - size.width / 2,
+                                 label->getPositionY() - size.height / 2, size.width, size.height);
+            EXPECT_FALSE(box.intersectsRect(close)) << label->getString();
+        }
+        screen->setIsDead(true);
+        frames(1);
+    }
 }
 
 TEST_F(MainMenuTest, TheHelpScreenSlidesInInThirtySixFramesSwallowingTouches) {

@@ -112,6 +112,22 @@ TEST_F(PrepareTest, TheFreeExtraShowsNoPrice) {
     EXPECT_EQ(screen->getPriceLabel(2)->getString(), "500");
 }
 
+// The balance's digits stay on the gold plaque, which ends 460 units from the left edge, however large the
+// balance.
+TEST_F(PrepareTest, TheGoldBalanceFitsItsPlaque) {
+    for (int gold : {0, 123456, 1234567, 2147483647}) {
+        SCOPED_TRACE(gold);
+        PrepareLayer* screen = openScreen(gold);
+        frames(1);
+        VkNumber* display = screen->getGoldDisplay();
+        ASSERT_FALSE(display->getChildren().empty());
+        plat::Node* last = display->getChildren().back();
+        const float right = last->convertToWorldSpace(plat::Vec2(14, 0)).x;
+        EXPECT_LE(right, 460);
+        EXPECT_GE(display->getScale(), 0.45f) << "still readable";
+    }
+}
+
 TEST_F(PrepareTest, BackKeepsTheStoredGoldAndLeadsToTheStartScene) {
     PrepareLayer* screen = openScreen(1000);
     press(screen, kAttack);

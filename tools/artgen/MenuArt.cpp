@@ -270,10 +270,10 @@ void prepareParts(Studio& studio) {
     const int frameTile = s.tile("explain", 440, 96, [](Paint& p) {
         p.roundRect(3, 3, 434, 90, 18, rgb(0x3a1d08, 0.7), palette::gold, 3);
     });
-    // The banner hangs below its node, clear of the gold plaque and the back button above it.
-    const int banner = s.tile("banner", 250, 48, [](Paint& p) {
-        p.roundRect(3, 3, 244, 42, 18, palette::violet, palette::violetDark, 3.5);
-        p.text(125, 24, 24, "GET READY", palette::text, palette::violetDark, 2.5);
+    // The banner hangs below its node in the gap between the two top cards, clear of the gold plaque above.
+    const int banner = s.tile("banner", 160, 44, [](Paint& p) {
+        p.roundRect(3, 3, 154, 38, 16, palette::violet, palette::violetDark, 3.5);
+        p.text(80, 22, 21, "GET READY", palette::text, palette::violetDark, 2.5);
     });
     const int cost = s.tile("cost", 100, 40, [](Paint& p) {
         p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3);
@@ -290,8 +290,9 @@ void prepareParts(Studio& studio) {
                   palette::panelDark, 1.5);
     });
     const int fFrame = s.centred(frameTile);
-    const int fBanner = s.frame({{banner, -125, 12, 0}}, {{-125, 12, 250, 48}});
-    const int fCost = s.centred(cost), fCoin = s.centred(coinTile);
+    const int fBanner = s.frame({{banner, -80, 12, 0}}, {{-80, 12, 160, 44}});
+    // "COST" and its coin are centred 20 units below their nodes, level with the cost's digits.
+    const int fCost = s.frame({{cost, -50, 0, 0}}), fCoin = s.frame({{coinTile, -20, 0, 0}});
     // The marks sit on the top-right corner of the extra card whose sprite carries them.
     const int fOff = s.frame({{markOff, 28, -52, 0}}), fOn = s.frame({{tick, 28, -58, 0}});
     for (int a = 0; a < 14; ++a) {
@@ -362,31 +363,39 @@ void prepareButtons(Studio& studio) {
         });
     }
     const int start =
-        s.tile("start", 220, 68, [](Paint& p) { pillButton(p, 220, 68, "START", rgb(0x4fbf5a)); });
-    const int plaque = s.tile("gold", 240, 56, [](Paint& p) {
-        p.roundRect(3, 3, 234, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
+        s.tile("start", 220, 64, [](Paint& p) { pillButton(p, 220, 64, "START", rgb(0x4fbf5a)); });
+    // The gold plaque reaches from 130 left of its node to 200 right of it and is centred on the balance's
+    // line 10 units above the node: the digits start 50 right of the node and seven of them fit.
+    const int plaque = s.tile("gold", 330, 56, [](Paint& p) {
+        p.roundRect(3, 3, 324, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
         p.circle(30, 28, 17, palette::gold, palette::goldDark, 3);
         p.circle(30, 28, 9, palette::clear, palette::goldLight, 2);
     });
     s.still(s.centred(back));
     for (int i = 0; i < 6; ++i)
         s.still(s.centred(cards[i]));
-    s.still(s.centred(start));
-    s.still(s.centred(plaque));
+    // The start button is centred 16 units below its node, leaving room for the cost's digits above it.
+    s.still(s.frame({{start, -110, -16, 0}}, {{-110, -16, 220, 64}}));
+    s.still(s.frame({{plaque, -130, -38, 0}}));
     studio.emit(s);
 }
 
-// The help and about panel: a dark inner page, so that the white text the screens set reads on it. The
-// text's first line (its title) sits near 300 units above the node, so the panel reaches 350 up.
+// The help and about panel: a title ribbon along the top, with the close button on its corner, over a dark
+// inner page on which the white text reads. The node is 350 units below the panel's top edge.
 void infoPanel(Studio& studio) {
     SpxSprite s("4000004");
-    const int t = s.tile("panel", 440, 570, [](Paint& p) {
-        p.roundRect(4, 8, 432, 558, 22, rgb(0x000000, 0.35));
-        p.roundRect(4, 4, 432, 558, 22, palette::panel, palette::panelDark, 5);
-        p.roundRect(16, 16, 408, 534, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
-        p.line(60, 76, 380, 76, withAlpha(palette::gold, 0.5), 2);
+    const int t = s.tile("panel", 440, 500, [](Paint& p) {
+        p.roundRect(4, 8, 432, 488, 22, rgb(0x000000, 0.35));
+        p.roundRect(4, 4, 432, 488, 22, palette::panel, palette::panelDark, 5);
+        p.roundRect(16, 70, 408, 410, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
+        p.roundRect(90, 12, 260, 48, 18, palette::violet, palette::violetDark, 4);
         for (int k = 0; k < 4; ++k)
-            p.star(k % 2 ? 400 : 40, k < 2 ? 40 : 526, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
+            p.star(k % 2 ? 400 : 40, k < 2 ? 94 : 456, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
+        // A curling vine along the page's foot fills the space the shorter text leaves.
+        for (int k = 0; k < 9; ++k) {
+            const double x = 60 + 40 * k, y = 440 + 8 * std::sin(k * 1.3);
+            p.star(x, y, 5 + 2 * (k % 2), 2, 4, 0.4 * k, withAlpha(palette::goldLight, 0.35));
+        }
     });
     s.still(s.frame({{t, -220, -350, 0}}));
     studio.emit(s);
@@ -394,9 +403,15 @@ void infoPanel(Studio& studio) {
 
 void pausePanel(Studio& studio) {
     SpxSprite s("4000005");
+    // The title centred over the buttons (the sound switch sits on the top-right corner), and a dark row
+    // under the buttons where the menu sets the run's score and the best score 104 units below the middle.
     const int panelTile = s.tile("panel", 420, 320, [](Paint& p) {
         panelBox(p, 420, 320, "");
-        p.text(170, 46, 34, "PAUSED", palette::violet, palette::panelLight, 3);
+        p.text(210, 50, 36, "PAUSED", palette::violet, palette::panelLight, 3);
+        p.roundRect(36, 206, 348, 84, 14, withAlpha(palette::panelDark, 0.8));
+        p.line(210, 214, 210, 282, withAlpha(palette::panelLight, 0.4), 2);
+        p.text(110, 226, 16, "SCORE", palette::goldLight, palette::panelDark, 2);
+        p.text(310, 226, 16, "BEST", palette::goldLight, palette::panelDark, 2);
     });
     const int resume =
         s.tile("resume", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "RESUME", rgb(0x4fbf5a)); });
