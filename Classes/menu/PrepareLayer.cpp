@@ -7,6 +7,7 @@
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
+#include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
@@ -35,6 +36,7 @@ const char* const kPartsSpx = "2500004";
 const char* const kDigitsSpx = "1300004";
 constexpr int kSkillIndex = 0;
 constexpr int kReliveIndex = 3;
+constexpr int kGiftIndex = 5;
 constexpr int kStartAction = 7;
 constexpr int kGoldBackdropAction = 8;
 constexpr int kMarkOffAction = 12;
@@ -251,12 +253,22 @@ void PrepareLayer::tapExtra(int i) {
         showCost();
         if (i == kSkillIndex) store->setEventValue(EventKey::kSkillExtra, 1);
         if (i == kReliveIndex) store->setEventValue(EventKey::kReliveExtra, 1);
+        // The free gift card is the way to the week of log-in rewards (not while a tutorial drives the
+        // screen).
+        if (i == kGiftIndex && !freePurchase_) openGift();
         return;
     }
     if (auto* stack = dynamic_cast<VkUILayerManager*>(getParent()))
         stack->pushLayer(HintLayer::create(this));
     else
         plat::log("PrepareLayer::preButtonClick ~~ no layer stack for the hint !!!");
+}
+
+void PrepareLayer::openGift() {
+    if (auto* stack = dynamic_cast<VkUILayerManager*>(getParent()))
+        stack->pushLayer(GiftLayer::create());
+    else
+        plat::log("PrepareLayer::openGift ~~ no layer stack for the gift !!!");
 }
 
 void PrepareLayer::confirmItem() {

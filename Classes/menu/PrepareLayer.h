@@ -1,8 +1,8 @@
 #pragma once
 // The preparation screen before a battle: the gold balance and six extras to buy with it for the next run.
 // Tapping an extra shows its name and explanation and, if the gold suffices, chooses it; tapping it again
-// gives the price back. Start writes the balance to the store, hands the extras to the run and starts the
-// battle; back leaves without writing anything.
+// gives the price back. The free gift card also opens the week of log-in rewards. Start writes the balance to
+// the store, hands the extras to the run and starts the battle; back leaves without writing anything.
 
 #include "plat/Ref.h"
 #include "ui/VkUILayer.h"
@@ -64,6 +64,8 @@ private:
     void doUpdate(float dt) override;
     VkSpxButton* makeButton(int id, int action, float x, float y);
     void tapExtra(int index);
+    // Shows the week of log-in rewards over the screen.
+    void openGift();
     void showCost();
     void clearExplain();
 

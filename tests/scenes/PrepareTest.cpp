@@ -7,6 +7,8 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "engine/xml/VkXml.h"
+#include "menu/DengLuJiangLi.h"
+#include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "menu/PrepareLayer.h"
 #include "module/actionNumber/VkNumber.h"
@@ -128,6 +130,32 @@ TEST_F(PrepareTest, TheGoldBalanceFitsItsPlaque) {
     }
 }
 
+// The free gift card opens the week of log-in rewards to look at: it pays nothing, and a tap sends it away.
+TEST_F(PrepareTest, TheGiftCardShowsTheWeekOfRewardsWithoutPaying) {
+    PrepareLayer* screen = openScreen(300);
+    press(screen, PrepareLayer::kFirstExtraId + 5);
+    auto* gift = findLayer<GiftLayer>();
+    ASSERT_NE(gift, nullptr);
+    ASSERT_NE(gift->getPanel(), nullptr);
+    EXPECT_FALSE(gift->getPanel()->getClaimMenu()->isVisible());
+    gift->getPanel()->lingQu();
+    frames(30);
+    EXPECT_EQ(gift->getState(), GiftLayer::kStateShown);
+    EXPECT_EQ(savedKey(kKeyGold), 300);
+    EXPECT_EQ(screen->getGoldBalance(), 300);
+    tap(plat::Vec2(240, 400));
+    frames(30);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+    EXPECT_TRUE(screen->getIsChosen(5));
+
+    // While a tutorial drives the screen, choosing the gift opens nothing over it.
+    press(screen, PrepareLayer::kFirstExtraId + 5);
+    screen->teacherBuyZhuangBei();
+    press(screen, PrepareLayer::kFirstExtraId + 5);
+    frames(1);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+}
+
 TEST_F(PrepareTest, BackKeepsTheStoredGoldAndLeadsToTheStartScene) {
     PrepareLayer* screen = openScreen(1000);
     press(screen, kAttack);
@@ -140,6 +168,10 @@ TEST_F(PrepareTest, BackKeepsTheStoredGoldAndLeadsToTheStartScene) {
 TEST_F(PrepareTest, StartWithNothingChosenWritesTheBalanceAndSetsNoFlag) {
     PrepareLayer* screen = openScreen(300);
     press(screen, kLibao);
+    // The gift's week of rewards opened over the screen; a tap sends it away.
+    frames(30);
+    tap(plat::Vec2(240, 400));
+    frames(30);
     press(screen, PrepareLayer::kStartId);
     EXPECT_NE(runningAs<GameScene>(), nullptr);
     EXPECT_EQ(savedKey(kKeyGold), 300);
