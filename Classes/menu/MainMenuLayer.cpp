@@ -29,6 +29,7 @@ constexpr float kFoldedY = 30;
 constexpr float kFoldedSoundY = 65;
 constexpr float kColumnX = 50;
 constexpr int kBestPlaqueLook = 9;
+constexpr int kMoreGamesLook = 10;
 // The best score's plaque under the logo, and its digits' first place.
 const plat::Vec2 kBestAt(plat::kCanvasWidth / 2, 590);
 constexpr float kBestDigitsX = plat::kCanvasWidth / 2 - 14;
@@ -140,13 +141,9 @@ void MainMenuLayer::buildButtons() {
     for (VkSpxButton* button : {helpButton_.get(), aboutButton_.get(), soundButton_.get()})
         if (button) button->setVisible(false);
     // A host without a page of other games (the desktop) gets no button that would do nothing.
-    if (plat::HostBridge::getInstance().hasMethod("onMoreGame", "()V")) {
-        moreGameButton_ = makeButton(kMoreGameId, 2, 400, 30, 0);
-        if (plat::Sprite* label = plat::Sprite::create("r26/more_game.png")) {
-            label->setPosition(400, 70);
-            addChild(label, 1);
-        }
-    }
+    // Its own labelled look, drawn above its node, so that it stands whole on the canvas.
+    if (plat::HostBridge::getInstance().hasMethod("onMoreGame", "()V"))
+        moreGameButton_ = makeButton(kMoreGameId, kMoreGamesLook, 400, 30, 0);
     buildBestScore();
 
     ResourcesManager* resources = ResourcesManager::getInstance();

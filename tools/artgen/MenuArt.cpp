@@ -138,8 +138,9 @@ void companions(Studio& studio) {
 }
 
 // 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off,
-// 9 the best-score plaque. The column's round buttons are smaller than the close button, and help is drawn
-// a little above its node, so that the unfolded column clears the toggle under it.
+// 9 the best-score plaque, 10 more games (drawn above its node, which sits near the bottom edge). The
+// column's round buttons are smaller than the close button, and help is drawn a little above its node, so
+// that the unfolded column clears the toggle under it.
 void menuButtons(Studio& studio) {
     SpxSprite s("1000008");
     const int play = s.tile("play", 210, 84, [](Paint& p) { pillButton(p, 210, 84, "PLAY", rgb(0x4fbf5a)); });
@@ -178,10 +179,17 @@ void menuButtons(Studio& studio) {
         p.star(26, 22, 12, 5, 5, 0, palette::gold, palette::goldDark, 2);
         p.text(70, 22, 20, "BEST", palette::goldLight, palette::violetDark, 2.5);
     });
-    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff, plaque}) {
+    const int more = s.tile("more", 160, 44, [](Paint& p) {
+        pillButton(p, 160, 44, "", palette::violet);
+        p.text(80, 19, 16, "MORE GAMES", palette::text, palette::panelDark, 2.5);
+    });
+    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff, plaque, more}) {
         if (t == help) {
             const Box box{-kColumnButton / 2, -kColumnButton / 2 - kHelpRise, kColumnButton, kColumnButton};
             s.still(s.frame({{help, box.x, box.y, 0}}, {box}));
+        } else if (t == more) {
+            const Box box{-80, -54, 160, 44};
+            s.still(s.frame({{more, box.x, box.y, 0}}, {box}));
         } else {
             s.still(s.centred(t));
         }
