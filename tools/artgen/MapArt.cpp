@@ -66,13 +66,17 @@ void crown(Paint& p, double x, double y, double r, const Rgba& leaf) {
     p.circle(x - r * 0.3, y - r * 0.3, r * 0.5, mix(leaf, rgb(0x8aa070), 0.22));
 }
 
-// A cottage roof from above, lit on its upper-left slope, with its chimney and a path out of its door.
-void cottage(Paint& p, double x, double y) {
+// A house roof from above, lit on its upper-left slope, with its chimney.
+void house(Paint& p, double x, double y, const Rgba& lit, const Rgba& shade) {
     p.roundRect(x - 24 + 6, y - 16 + 8, 48, 32, 2, withAlpha(rgb(0x050b07), 0.5));
-    p.polygon({{x - 24, y - 16}, {x + 24, y - 16}, {x + 24, y}, {x - 24, y}}, rgb(0x6a4a3a));
-    p.polygon({{x - 24, y}, {x + 24, y}, {x + 24, y + 16}, {x - 24, y + 16}}, rgb(0x4a3228));
-    p.line(x - 24, y, x + 24, y, rgb(0x2a1c16), 2);
+    p.polygon({{x - 24, y - 16}, {x + 24, y - 16}, {x + 24, y}, {x - 24, y}}, lit);
+    p.polygon({{x - 24, y}, {x + 24, y}, {x + 24, y + 16}, {x - 24, y + 16}}, shade);
+    p.line(x - 24, y, x + 24, y, rgb(0x1a1616), 2);
     p.roundRect(x + 10, y - 12, 7, 7, 1, rgb(0x3a3a36));
+}
+
+void cottage(Paint& p, double x, double y) {
+    house(p, x, y, rgb(0x6a4a3a), rgb(0x4a3228));
 }
 
 void forest(Paint& p) {
@@ -435,6 +439,11 @@ void castle(Paint& p) {
     roundTower(p, 150, 700, 28);
     wall(p, 150, 700, 250, 760);
     roundTower(p, 250, 760, 18);
+    // A hamlet of slate roofs beside the road below the keep.
+    for (int k = 0; k < 3; ++k) {
+        const double hy = 470 + 48 * k, hx = roadX(hy) + (k % 2 ? -52 : 52);
+        house(p, hx, hy, rgb(0x4a4660), rgb(0x302c42));
+    }
     // Pines in clusters, snow on the high ground, boulders.
     const Rgba pine = rgb(0x1f3034);
     for (int i = 0; i < 70; ++i) {
@@ -442,7 +451,8 @@ void castle(Paint& p) {
                      r = 9 + 12 * unit(i, 273);
         const bool inKeep = x > kx - 40 && x < kx + kw + 40 && y > ky - 40 && y < ky + kh + 40;
         const bool onTower = std::hypot(x - 200, y - 730) < 90;
-        if (inKeep || onTower || std::abs(x - roadX(y)) < 24 + r) continue;
+        const bool onHamlet = y > 440 && y < 590 && std::abs(x - roadX(y)) < 90;
+        if (inKeep || onTower || onHamlet || std::abs(x - roadX(y)) < 24 + r) continue;
         wrapped(kHeight, [&](double dy) {
             p.star(x + r * 0.35, y + dy + r * 0.45, r, r * 0.45, 7, unit(i, 274),
                    withAlpha(rgb(0x000000), 0.45));
