@@ -51,8 +51,12 @@ public:
 
     // Runs until the step count is reached, the window closes or the game exits; the process exit status.
     int run();
+    // How many times the picture was drawn again while the game was stopped (in the background).
+    unsigned getRedrawsWhileStopped() const { return redrawsWhileStopped_; }
 
 private:
+    // Draws the stopped game's scene as it stands, without a step of its logic, and shows it.
+    void redrawStopped();
     bool setUp();
     bool setUpRecording();
     void setUpPaths();
@@ -91,4 +95,5 @@ private:
     // The last step whose scripted touches were delivered.
     int scriptedStep_ = -1;
     bool quit_ = false;
+    unsigned redrawsWhileStopped_ = 0;
 };

@@ -2,8 +2,8 @@
 
 #include "app/GalleryCatalog.h"
 #include "app/GalleryLayer.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 
 GalleryScene* GalleryScene::create() {

@@ -1,6 +1,6 @@
 #include "app/LoadingScene.h"
 
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"

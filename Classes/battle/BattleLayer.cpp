@@ -1,29 +1,27 @@
 #include "battle/BattleLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/BalanceScene.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "base/AudioManager.h"
+#include "base/BattleHud.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/EnemyCreater.h"
-#include "battle/ItemDropData.h"
-#include "battle/PlayerPlane.h"
 #include "battle/TouchLayer.h"
 #include "enemy/EnemyObj.h"
 #include "enemy/EnergyDot.h"
 #include "enemy/GameItem.h"
-#include "enemy/GameRandom.h"
+#include "enemy/ItemDropData.h"
 #include "enemy/MoneyCoin.h"
 #include "enemy/MoveItem.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
-#include "menu/UILayer.h"
-#include "module/actionNumber/VkNumber.h"
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "weapon/AttackGuard.h"
 #include "weapon/DefendGuard.h"
 #include "weapon/DispersonGun.h"
@@ -127,6 +125,34 @@ BattleLayer* BattleLayer::getRunning() {
     return runningLayer;
 }
 
+plat::Node* BattleLayer::getPlayerNode() const {
+    return player.get();
+}
+
+bool BattleLayer::getIsPlayerDying() const {
+    return player && player->isDying();
+}
+
+plat::Node* BattleLayer::getEnemyNode(int index) const {
+    return index >= 0 && index < int(enemyList.size()) ? enemyList[size_t(index)].get() : nullptr;
+}
+
+int BattleLayer::getWaveNumber() const {
+    return enemyCreater ? enemyCreater->getLevelManager().getWaveNumber() : 0;
+}
+
+void BattleLayer::showLevelUp() {
+    if (hud) hud->addUpLv();
+}
+
+void BattleLayer::showProgress(int progress) {
+    if (hud) hud->setJinDu(progress);
+}
+
+void BattleLayer::showFloor(int floor) {
+    if (hud) hud->setJiCeng(floor);
+}
+
 bool BattleLayer::init(bool setUp) {
     if (!plat::Layer::init()) return false;
     setUpOnEnter = setUp;
@@ -204,8 +230,7 @@ void BattleLayer::startBonus() {
     if (readKey(EventKey::kSkillExtra) != 1) return;
     if (player) player->setLevelUp(2);
     writeKey(EventKey::kSkillExtra, 0);
-    if (GameScene* scene = GameScene::running())
-        if (UILayer* hud = scene->getUILayer()) hud->addUpLv();
+    showLevelUp();
     VkEventSaver::getInstance()->save();
 }
 
@@ -249,8 +274,6 @@ void BattleLayer::showResults() {
     resultsShown = true;
     if (resultsMove) {
         resultsMove();
-    } else if (BalanceScene* results = BalanceScene::create()) {
-        plat::Director::getInstance().replaceScene(results);
     } else {
         plat::log("BattleLayer::showResults ~~ no results scene !!!");
     }

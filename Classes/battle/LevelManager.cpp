@@ -1,19 +1,18 @@
 #include "battle/LevelManager.h"
 
-#include "app/GameScene.h"
+#include "base/BattleWorld.h"
 #include "battle/EnemyData.h"
-#include "battle/ItemDropData.h"
 #include "enemy/BattleShip.h"
 #include "enemy/BigAngle.h"
 #include "enemy/EnemyObj.h"
 #include "enemy/EvilBear.h"
 #include "enemy/GreenDragon.h"
+#include "enemy/ItemDropData.h"
 #include "enemy/MotoAirship.h"
 #include "enemy/Pudding.h"
 #include "enemy/SmallDaimon.h"
 #include "enemy/ToyCopter.h"
 #include "engine/xml/VkXMLReadHelper.h"
-#include "menu/UILayer.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
@@ -166,7 +165,7 @@ void LevelManager::readData() {
     ++progressStep;
     if (progressStep > kStageLength) progressStep = 2;
     const int progress = progressStep * kProgressUnit;
-    if (GameScene* scene = GameScene::running()) scene->setGameJinDu(progress);
+    if (world) world->showProgress(progress);
 
     const bool tutorial = VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialBattle) == 1;
     const std::string& path = tutorial ? paths.first : paths.normal;
@@ -210,7 +209,6 @@ bool LevelManager::isChangeMap() {
     if (waveNumber < 3 || waveNumber % kStageLength != 0) return false;
     const int floor = eventValue(EventKey::kFloor) + 1;
     VkEventSaver::getInstance()->setEventValue(EventKey::kFloor, floor);
-    if (GameScene* scene = GameScene::running())
-        if (UILayer* hud = scene->getUILayer()) hud->setJiCeng(floor);
+    if (world) world->showFloor(floor);
     return true;
 }

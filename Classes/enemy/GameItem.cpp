@@ -1,12 +1,12 @@
 #include "enemy/GameItem.h"
 
-#include "app/AudioManager.h"
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/GameRandom.h"
+#include "base/AudioManager.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/PumpkinEmitter.h"
 #include "weapon/ScatterGun.h"
@@ -149,7 +149,7 @@ void GameItem::getItem() {
 }
 
 void GameItem::assoilMissile() {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer) return;
     const auto launch = [layer](float x, float y, float heading) {
         TrackMissile* missile = TrackMissile::create();
@@ -170,7 +170,7 @@ void GameItem::assoilMissile() {
 }
 
 void GameItem::assoilLaser() {
-    if (BattleLayer* layer = getBattleLayer()) layer->playerAddBiShaiNum(1);
+    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBiShaiNum(1);
 }
 
 void GameItem::fullLife() {
@@ -188,5 +188,5 @@ void GameItem::fullLife() {
 }
 
 void GameItem::noHurt() {
-    if (BattleLayer* layer = getBattleLayer()) layer->playerAddBaoHuZhaoNum(1);
+    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBaoHuZhaoNum(1);
 }

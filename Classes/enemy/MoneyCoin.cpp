@@ -1,9 +1,9 @@
 #include "enemy/MoneyCoin.h"
 
-#include "app/Global.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 
 #include <cmath>
 

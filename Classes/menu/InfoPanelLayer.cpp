@@ -39,6 +39,7 @@ void InfoPanelLayer::onEnter() {
     }
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("1000008"), 4, 4)) {
         close->registerListener(this, &InfoPanelLayer::panelBtnClick, 0);
+        setBackButton(close);
         close->setPosition(kCloseAt);
         addChildWidget(close);
         close_ = close;

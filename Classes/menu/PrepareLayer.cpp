@@ -1,20 +1,19 @@
 #include "menu/PrepareLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/StartScene.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
 #include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
@@ -113,8 +112,8 @@ void PrepareLayer::onEnter() {
     goldDisplay_->setScale(kGoldScale);
     addChild(goldDisplay_.get());
 
-    makeButton(kBackId, 0, 50, h - 80);
-    makeButton(kStartId, kStartAction, w / 2, 100);
+    setBackButton(makeButton(kBackId, 0, 50, h - 80));
+    setDefaultFocus(makeButton(kStartId, kStartAction, w / 2, 100));
     if (VkSpriteX* title = makeSpx(kPartsSpx, 8)) {
         title->setPosition(240, 750);
         // Above the cards, whose inner corners reach towards it.
@@ -197,10 +196,10 @@ VkSpxButton* PrepareLayer::getButton(int id) const {
 void PrepareLayer::preButtonClick(plat::Node*, intptr_t userValue) {
     const int id = int(userValue);
     if (id == kBackId) {
-        plat::Director::getInstance().replaceScene(StartScene::create());
+        ScreenFlow::show(ScreenFlow::Screen::Start);
     } else if (id == kStartId) {
         confirmItem();
-        plat::Director::getInstance().replaceScene(GameScene::create());
+        ScreenFlow::show(ScreenFlow::Screen::Battle);
     } else if (id >= kFirstExtraId && id < kFirstExtraId + kExtraCount) {
         tapExtra(id - kFirstExtraId);
     }
@@ -291,5 +290,5 @@ void PrepareLayer::teacherBuyZhuangBei() {
 
 void PrepareLayer::teacherStastGame() {
     confirmItem();
-    plat::Director::getInstance().replaceScene(GameScene::create());
+    ScreenFlow::show(ScreenFlow::Screen::Battle);
 }

@@ -1,11 +1,10 @@
 #include "menu/TeacherBattle.h"
 
-#include "app/GameScene.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/UILayer.h"
 #include "plat/Actions.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
@@ -25,12 +24,6 @@ constexpr int kLightShield = 4;
 
 constexpr int kShieldLesson = 7;
 constexpr int kBombLesson = 9;
-
-GameScene* sceneOf(const plat::Node* node) {
-    for (const plat::Node* n = node; n; n = n->getParent())
-        if (auto* scene = dynamic_cast<GameScene*>(const_cast<plat::Node*>(n))) return scene;
-    return nullptr;
-}
 
 } // namespace
 
@@ -62,9 +55,8 @@ void TeacherBattle::onEnter() {
 
 void TeacherBattle::gameZanTing(bool frozen) {
     lessonFrozen = frozen;
-    if (GameScene* scene = sceneOf(this)) {
-        // The scene keeps this hold apart from the pause menu's, so neither releases the other.
-        scene->setLessonFreeze(frozen);
+    if (lessonHold) {
+        lessonHold(frozen);
         return;
     }
     if (mapLayer) mapLayer->setIsPauseUpdate(frozen);
@@ -105,12 +97,11 @@ void TeacherBattle::updataTeacher(float dt) {
         saver->setEventValue(EventKey::kTutorialCue, kCueDone);
     }
     if (pendingLesson) {
-        const GameScene* scene = sceneOf(this);
         if (step != pendingLesson + 1) {
             // A cue moved the tutorial past the lesson before it showed: it would freeze a battle that no
             // later step releases.
             pendingLesson = 0;
-        } else if (!(scene && scene->getIsPaused()) && !lessonFrozen) {
+        } else if (!(pausedQuery && pausedQuery()) && !lessonFrozen) {
             lessonDelay -= dt;
             if (lessonDelay <= 0.0001f) {
                 const int lesson = pendingLesson;

@@ -2,8 +2,8 @@
 
 #include "BattleTestSupport.h"
 
-#include "battle/PlayerPlane.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/PumpkinEmitter.h"

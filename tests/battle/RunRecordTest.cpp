@@ -3,7 +3,7 @@
 
 #include "BattleTestSupport.h"
 
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
 
 #include <gtest/gtest.h>

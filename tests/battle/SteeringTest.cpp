@@ -3,10 +3,10 @@
 
 #include "BattleTestSupport.h"
 
-#include "battle/PlayerPlane.h"
 #include "battle/TouchLayer.h"
 #include "plat/Director.h"
 #include "plat/TouchDispatcher.h"
+#include "player/PlayerPlane.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "EnemyTestSupport.h"
 
-#include "app/Global.h"
+#include "base/Global.h"
 #include "enemy/BattleShip.h"
 #include "enemy/EvilBear.h"
 #include "enemy/MotoAirship.h"

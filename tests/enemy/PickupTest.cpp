@@ -1,10 +1,10 @@
 #include "EnemyTestSupport.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "enemy/GameItem.h"
 #include "enemy/MoneyCoin.h"
+#include "player/PlayerPlane.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/ScatterGun.h"
 #include "weapon/TrackMissile.h"

@@ -3,16 +3,16 @@
 
 #include "SceneTestSupport.h"
 
-#include "app/AudioManager.h"
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
+#include "base/AudioManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/MainMenuLayer.h"
-#include "module/actionNumber/VkNumber.h"
 #include "plat/HostBridge.h"
 #include "plat/Label.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 

@@ -11,7 +11,7 @@
 #include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "menu/PrepareLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "ui/VkNumber.h"
 
 #include "plat/Label.h"
 

@@ -3,11 +3,11 @@
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/TeacherBattle.h"
 #include "plat/Director.h"
 #include "plat/TargetedTouchDelegate.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 
 namespace {

@@ -3,12 +3,12 @@
 
 #include "LogCapture.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/EnemyData.h"
-#include "battle/ItemDropData.h"
 #include "battle/LevelManager.h"
 #include "enemy/EnemyObj.h"
+#include "enemy/ItemDropData.h"
 #include "save/VkEventSaver.h"
 
 #include "plat/Types.h"

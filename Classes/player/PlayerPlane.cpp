@@ -1,7 +1,7 @@
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
@@ -183,7 +183,7 @@ void PlayerPlane::beKilled() {
         if (gun) gun->level = 1;
     dying = true;
     setVisible(false);
-    if (auto* battle = dynamic_cast<BattleLayer*>(getParent())) {
+    if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* explosion = bulletBomb::create("120005");
         explosion->setPosition(getPosition());
         battle->addEffect(explosion);

@@ -1,7 +1,7 @@
-#include "battle/ItemDropData.h"
+#include "enemy/ItemDropData.h"
 
-#include "app/Global.h"
-#include "enemy/GameRandom.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
 
 #include <tinyxml2.h>
 
