@@ -15,10 +15,10 @@ constexpr float kSlideInStep = 20;
 constexpr float kSlideOutStep = 30;
 // The close button on the title ribbon's right, the title on the ribbon and the text in the middle of the
 // page below it.
-const plat::Vec2 kCloseAt(188, 314);
-const plat::Vec2 kTitleAt(0, 314);
-constexpr float kPageTop = 270;
-constexpr float kPageBottom = -120;
+const plat::Vec2 kCloseAt(188, 354);
+const plat::Vec2 kTitleAt(0, 354);
+constexpr float kPageTop = 310;
+constexpr float kPageBottom = -190;
 constexpr float kTitleSize = 26;
 const char* const kTitleFont = "LiberationSans-Bold.ttf";
 } // namespace
@@ -61,6 +61,9 @@ void InfoPanelLayer::onEnter() {
     plat::Label* text = plat::Label::create(body, "Arial", fontSize_);
     text->setColor(plat::Color3B{255, 255, 255});
     text->setPosition(0, (kPageTop + kPageBottom) / 2);
+    // A text taller than the page is set smaller rather than running off it.
+    if (const float height = text->getContentSize().height; height > kPageTop - kPageBottom)
+        text->setScale((kPageTop - kPageBottom) / height);
     addChild(text, 1);
     text_ = text;
     setPosition(plat::kCanvasWidth / 2, kHiddenY);

@@ -389,23 +389,18 @@ void prepareButtons(Studio& studio) {
 }
 
 // The help and about panel: a title ribbon along the top, with the close button on its corner, over a dark
-// inner page on which the white text reads. The node is 350 units below the panel's top edge.
+// inner page on which the white text reads. The node is 390 units below the panel's top edge.
 void infoPanel(Studio& studio) {
     SpxSprite s("4000004");
-    const int t = s.tile("panel", 440, 500, [](Paint& p) {
-        p.roundRect(4, 8, 432, 488, 22, rgb(0x000000, 0.35));
-        p.roundRect(4, 4, 432, 488, 22, palette::panel, palette::panelDark, 5);
-        p.roundRect(16, 70, 408, 410, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
+    const int t = s.tile("panel", 440, 610, [](Paint& p) {
+        p.roundRect(4, 8, 432, 598, 22, rgb(0x000000, 0.35));
+        p.roundRect(4, 4, 432, 598, 22, palette::panel, palette::panelDark, 5);
+        p.roundRect(16, 70, 408, 520, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
         p.roundRect(90, 12, 260, 48, 18, palette::violet, palette::violetDark, 4);
         for (int k = 0; k < 4; ++k)
-            p.star(k % 2 ? 400 : 40, k < 2 ? 94 : 456, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
-        // A curling vine along the page's foot fills the space the shorter text leaves.
-        for (int k = 0; k < 9; ++k) {
-            const double x = 60 + 40 * k, y = 440 + 8 * std::sin(k * 1.3);
-            p.star(x, y, 5 + 2 * (k % 2), 2, 4, 0.4 * k, withAlpha(palette::goldLight, 0.35));
-        }
+            p.star(k % 2 ? 400 : 40, k < 2 ? 94 : 566, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
     });
-    s.still(s.frame({{t, -220, -350, 0}}));
+    s.still(s.frame({{t, -220, -390, 0}}));
     studio.emit(s);
 }
 
