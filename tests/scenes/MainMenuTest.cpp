@@ -243,8 +243,14 @@ TEST_F(MainMenuTest, InfoScreensCentreTheirTextAndKeepTheCloseButtonClearOfIt) {
         VkSpriteX* look = screen->getCloseButton()->getSprite();
         ASSERT_TRUE(look->getFrameBounds(close));
         close.origin = close.origin + screen->getCloseButton()->getPosition();
+        // The text stays on the page, which reaches from 310 above the screen's middle to 190 below it.
+        const plat::Label* text = screen->getTextLabel();
+        const float half = text->getContentSize().height * text->getScaleY() / 2;
+        EXPECT_LE(text->getPositionY() + half, 310);
+        EXPECT_GE(text->getPositionY() - half, -190);
         for (plat::Label* label : {screen->getTitleLabel(), screen->getTextLabel()}) {
-            const plat::Size size = label->getContentSize();
+            const plat::Size raw = label->getContentSize();
+            const plat::Size size(raw.width * label->getScaleX(), raw.height * label->getScaleY());
             const plat::Rect box(label->getPositionX() - size.width / 2,
                                  label->getPositionY() - size.height / 2, size.width, size.height);
             EXPECT_FALSE(box.intersectsRect(close)) << label->getString();
