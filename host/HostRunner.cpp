@@ -239,10 +239,12 @@ void HostRunner::handleWindowEvent(const SDL_WindowEvent& event) {
         redrawStopped();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         lifecycle_.hidden();
         break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         lifecycle_.shown();
         break;
@@ -274,32 +276,39 @@ void HostRunner::pollEvents() {
     if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
-int HostRunner::run() {
-    if (!setUp()) return 1;
+bool HostRunner::begin() {
+    if (!setUp()) return false;
+    pacer_ = std::make_unique<FramePacer>(options_.fixedStep);
+    return true;
+}
+
+bool HostRunner::frame() {
+    if (quit_ || !stepsLeft()) return false;
     plat::Director& director = plat::Director::getInstance();
     plat::Renderer& renderer = plat::Renderer::getInstance();
-    FramePacer pacer(options_.fixedStep);
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    bool screenshotWritten = false;
-    while (!quit_ && stepsLeft()) {
-        const int due = pacer.beginSteps();
-        pollEvents();
-        const unsigned drawnBefore = director.getTotalFrames();
-        const uint64_t workStart = SDL_GetPerformanceCounter();
-        // Only the last step of a frame is drawn: the ones before it catch the game up.
-        for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
-            runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
-        if (due > 0) {
-            const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
-            stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
-        }
-        // The back buffer is only defined until the swap.
-        if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
-            screenshotWritten = plat::saveCanvasPng(options_.screenshot);
-        // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-        if (director.getTotalFrames() != drawnBefore) window_->swap();
-        pacer.endFrame();
+    const int due = pacer_->beginSteps();
+    pollEvents();
+    const unsigned drawnBefore = director.getTotalFrames();
+    const uint64_t workStart = SDL_GetPerformanceCounter();
+    // Only the last step of a frame is drawn: the ones before it catch the game up.
+    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
+        runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
+    if (due > 0) {
+        const double workMs =
+            double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
     }
+    // The back buffer is only defined until the swap.
+    if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
+        screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
+    // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
+    if (director.getTotalFrames() != drawnBefore) window_->swap();
+    if (externalLoop_) return !quit_ && stepsLeft();
+    pacer_->endFrame();
+    return true;
+}
+
+int HostRunner::finish() {
     recorder_.finish(step_);
     const bool recorded = recorder_.close();
     if (options_.stats) {
@@ -309,5 +318,12 @@ int HostRunner::run() {
     }
     std::fflush(stdout);
     if (!recorded) return 1;
-    return options_.screenshot.empty() || screenshotWritten ? 0 : 1;
+    return options_.screenshot.empty() || screenshotWritten_ ? 0 : 1;
+}
+
+int HostRunner::run() {
+    if (!begin()) return 1;
+    while (frame()) {
+    }
+    return finish();
 }

@@ -12,12 +12,16 @@
 
 #include <memory>
 
+#ifdef __EMSCRIPTEN__
+#include "WebLoop.h"
+#endif
+
 int main(int argc, char** argv) {
     Options options;
     int status = 0;
     if (!parseCommandLine("broomstorm", argc, argv, options, status)) return status;
     const bool gallery = options.gallery;
-    HostRunner runner(
+    auto runner = std::make_unique<HostRunner>(
         options, argv[0],
         [gallery] {
             auto app = std::make_unique<GameApp>();
@@ -38,6 +42,11 @@ int main(int argc, char** argv) {
             [player](int step, std::vector<TouchInput>& out) { player->step(step, out); });
     };
     game.setClock = [](long long now) { CurTime::setFixedNow(now); };
-    runner.setGame(std::move(game));
-    return runner.run();
+    runner->setGame(std::move(game));
+#ifdef __EMSCRIPTEN__
+    // The browser owns the frame loop: the run continues after main returns.
+    return WebLoop::start(std::move(runner));
+#else
+    return runner->run();
+#endif
 }

@@ -23,13 +23,8 @@ constexpr int kGrayZ = 500;
 constexpr uint8_t kGrayOpacity = 180;
 } // namespace
 
-GameScene::GameScene() {
-    Global::instance()->setisInGame(true);
-}
-
-GameScene::~GameScene() {
-    Global::instance()->setisInGame(false);
-}
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
 
 GameScene* GameScene::running() {
     return dynamic_cast<GameScene*>(plat::Director::getInstance().getRunningScene());
@@ -43,6 +38,8 @@ bool GameScene::init() {
 void GameScene::onEnter() {
     plat::Scene::onEnter();
     entered_ = true;
+    // The flag follows the scene that runs, not every battle scene made: one made and dropped says nothing.
+    Global::instance()->setisInGame(true);
     plat::log("scene: GameScene");
 
     // The layers enter as they are added; the battle layer loads the store when it enters, so the keys
@@ -108,6 +105,7 @@ void GameScene::wireLayers() {
 
 void GameScene::onExit() {
     entered_ = false;
+    Global::instance()->setisInGame(false);
     gameMenu_.reset();
     plat::Scene::onExit();
 }

@@ -39,12 +39,8 @@
 
 namespace {
 
-constexpr int kTutorialNoHurtOn = 119;
 // Enemy types 5 to 7 of the level tables are the battleship, the angel and the dragon.
 constexpr int kFirstBossType = 5;
-
-constexpr int kItemBomb = 6;
-constexpr int kItemShield = 8;
 constexpr int kCoinBurstCount = 10;
 
 BattleLayer* runningLayer = nullptr;
@@ -303,7 +299,10 @@ void BattleLayer::moveThePlayer() {
         const plat::Rect grab(p.x - 50, p.y - 80, 100, 140);
         if (touched && grab.containsPoint(touchLayer->getCurrentPoint())) {
             dragging = true;
+            // A finger that slid onto her picks her up where she is: the drag counts from here.
             dragStartPos = p;
+            touchLayer->setDragAnchor(touchLayer->getCurrentPoint());
+            steeringFinger = touchLayer->getSteeringFingers();
         }
         return;
     }
@@ -312,6 +311,11 @@ void BattleLayer::moveThePlayer() {
         lastPos = player->getPosition();
         player->setDir(PlayerPlane::kDirFront);
         return;
+    }
+    if (steeringFinger != touchLayer->getSteeringFingers()) {
+        // Another finger steers now, anchored where it is: she goes on from where she is.
+        steeringFinger = touchLayer->getSteeringFingers();
+        dragStartPos = player->getPosition();
     }
     const plat::Vec2 current = touchLayer->getCurrentPoint();
     plat::Vec2 anchor = touchLayer->getDragAnchor();
@@ -346,7 +350,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         }
         if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
         shot->explode();
-        if (readKey(EventKey::kTutorialProtection) == kTutorialNoHurtOn || player->isProtected()) continue;
+        if (readKey(EventKey::kTutorialProtection) == EventKey::kProtectionOn || player->isProtected())
+            continue;
 
         AudioManager::getInstance()->playEffectMusic("music/beHurt.mp3");
         VkValue* hp = player->getHp();
@@ -354,6 +359,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         if (readKey(EventKey::kReliveExtra) == 1) {
             writeKey(EventKey::kReliveExtra, 0);
             hp->setValue(1);
+            // The shot that hit may have burst into more on her; a short, blinking bubble lets them pass.
+            player->setIsNoHurt(true, PlayerPlane::kReviveFrames);
             VkEventSaver::getInstance()->save();
             return;
         }
@@ -424,15 +431,15 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
         item->setPosition(p);
         addItem(item);
     };
-    if (readKey(EventKey::kTutorialDrops) == 71020) {
-        writeKey(EventKey::kTutorialDrops, 7101);
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsShieldNext) {
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsBombDue);
         dropItem(kItemShield);
     }
-    if (readKey(EventKey::kTutorialDrops) == 71010) {
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsBombNext) {
         dropItem(kItemBomb);
-        writeKey(EventKey::kTutorialDrops, 7171);
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsDone);
     }
-    if (readKey(EventKey::kTutorialProtection) != kTutorialNoHurtOn) {
+    if (readKey(EventKey::kTutorialProtection) != EventKey::kProtectionOn) {
         if (gameRandomInt() % 100 < long(int(dropChance)))
             dropItem(gameRandomInt() % 100 > 49 ? kItemShield : kItemBomb);
     }

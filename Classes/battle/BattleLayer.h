@@ -142,6 +142,8 @@ private:
     plat::RefPtr<EnemyCreater> enemyCreater;
     bool dragging = false;
     plat::Vec2 dragStartPos;
+    // The touch layer's steering-finger count when the drag last started from the witch's place.
+    int steeringFinger = 0;
 
     EnemyList enemyList;
     ShotList playerShotList;

@@ -61,8 +61,6 @@ public:
     // The number of the last wave of the table at path (0 when it has none or cannot be read).
     int getTableWaveCount(const std::string& path);
 
-    static constexpr int kEnemyTypeCount = 8;
-
 private:
     using Wave = std::vector<plat::RefPtr<EnemyData>>;
     struct Table {

@@ -53,7 +53,7 @@ void GameItem::setType(int k) {
     if (picture) picture->removeFromParentAndCleanup(true);
     picture.reset();
     sprite = ResourcesManager::getInstance()->getSpriteX("1400001");
-    const bool known = kind >= 1 && kind <= 8;
+    const bool known = kind >= kItemScatter && kind <= kItemKindLast;
     if (known && ITEM_LOOKS[kind - 1].picture) {
         picture = plat::Sprite::create(ITEM_LOOKS[kind - 1].picture);
         if (picture) addChild(picture.get(), 2);
@@ -118,28 +118,28 @@ void GameItem::getItem() {
     PlayerPlane* player = findPlayer();
     Weapon* gun = nullptr;
     switch (kind) {
-    case 1:
+    case kItemScatter:
         if (player) gun = player->getScatterGun();
         break;
-    case 2:
+    case kItemDispers:
         if (player) gun = player->getDispersGum();
         break;
-    case 3:
+    case kItemPumpkin:
         if (player) gun = player->getPumpkinGum();
         break;
-    case 4:
+    case kItemTrack:
         if (player) gun = player->getTrackGum();
         break;
-    case 5:
+    case kItemMissiles:
         assoilMissile();
         break;
-    case 6:
+    case kItemBomb:
         assoilLaser();
         break;
-    case 7:
+    case kItemHealth:
         fullLife();
         break;
-    case 8:
+    case kItemShield:
         noHurt();
         break;
     default:

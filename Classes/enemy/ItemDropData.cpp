@@ -50,6 +50,10 @@ float ItemDropData::getFenShu() {
     return dotEnergy;
 }
 
+void ItemDropData::setFenShu(float energy) {
+    dotEnergy = energy;
+}
+
 void ItemDropData::resetTableValues() {
     for (float& t : levelThresholds)
         t = 0;

@@ -1,8 +1,12 @@
 #include "menu/GiftLayer.h"
 
+#include "engine/xml/VkXml.h"
 #include "menu/DengLuJiangLi.h"
 #include "plat/Actions.h"
 #include "plat/LayerColor.h"
+#include "save/EventKeys.h"
+
+#include <algorithm>
 
 namespace {
 constexpr float kSlideSeconds = 0.3f;
@@ -22,10 +26,16 @@ void GiftLayer::onEnter() {
         built = true;
         // The screen underneath dims while the week is shown.
         addChild(plat::LayerColor::create(plat::Color4B{0, 0, 0, 140}), -1);
-        panel = DengLuJiangLi::create(1);
+        // The days of this cycle claimed so far, today's the last of them.
+        const int claimed =
+            std::clamp(VkXml::sharedXml()->duQvShuJv(EventKey::kLoginRewardCycle), 0, DengLuJiangLi::kDays);
+        panel = DengLuJiangLi::create(std::max(claimed, 1));
         if (panel) {
-            // A look at the week, not a claim: no day is uncovered and the claim button stays away.
-            panel->setState(0);
+            // A look at the week, not a claim: the claimed days stamped, the others shaded, and the claim
+            // button stays away.
+            panel->setState(claimed + 1);
+            if (claimed < DengLuJiangLi::kDays && panel->getShade(claimed + 1))
+                panel->getShade(claimed + 1)->setVisible(true);
             panel->setIsShieldEvent(true);
             if (panel->getClaimMenu()) panel->getClaimMenu()->setVisible(false);
             panel->setPosition(kAwayAt);

@@ -1,7 +1,8 @@
 #pragma once
-// The preparation screen's gift card opens this: the week of log-in rewards over the screen, so the player
-// sees what coming back each day brings. It only shows the panel (its claim belongs to the day's first
-// start), swallows every touch while open, and a tap sends it away.
+// The preparation screen's gift card opens this once today's log-in reward is claimed: the week of rewards
+// over the screen, the days of this cycle claimed so far stamped and the rest still to come, so the player
+// sees what coming back each day brings. It only shows the panel, swallows every touch while open, and a
+// tap sends it away.
 
 #include "plat/Ref.h"
 #include "ui/VkUILayer.h"

@@ -5,6 +5,7 @@
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
+#include "menu/DengLuJiangLi.h"
 #include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "menu/ScreenFlow.h"
@@ -106,6 +107,7 @@ void PrepareLayer::onEnter() {
         addChild(backdrop);
     }
     goldBalance = VkXml::sharedXml()->duQvShuJv(EventKey::kGoldTotal);
+    storedGold_ = goldBalance;
     goldDisplay_ = VkNumber::create();
     goldDisplay_->initNumber(kDigitsSpx, w / 2 + 70, h - 60, 30, VkNumber::kGrowRight, goldBalance);
     goldDisplay_->updateScore(goldBalance);
@@ -181,6 +183,13 @@ void PrepareLayer::onExit() {
 }
 
 void PrepareLayer::doUpdate(float) {
+    // Gold paid into the store meanwhile (the daily reward claimed from the gift card) joins the balance,
+    // so that starting the battle does not write the older balance over it.
+    const int stored = VkXml::sharedXml()->duQvShuJv(EventKey::kGoldTotal);
+    if (stored != storedGold_) {
+        goldBalance = addGold(goldBalance, stored - storedGold_);
+        storedGold_ = stored;
+    }
     if (!goldDisplay_) return;
     goldDisplay_->updateScore(goldBalance);
     // Up to seven digits fit the plaque at the display's own scale; a longer balance is set smaller.
@@ -195,11 +204,12 @@ VkSpxButton* PrepareLayer::getButton(int id) const {
 
 void PrepareLayer::preButtonClick(plat::Node*, intptr_t userValue) {
     const int id = int(userValue);
+    if (leaving_) return;
     if (id == kBackId) {
-        ScreenFlow::show(ScreenFlow::Screen::Start);
+        leaveFor(ScreenFlow::Screen::Start);
     } else if (id == kStartId) {
         confirmItem();
-        ScreenFlow::show(ScreenFlow::Screen::Battle);
+        leaveFor(ScreenFlow::Screen::Battle);
     } else if (id >= kFirstExtraId && id < kFirstExtraId + kExtraCount) {
         tapExtra(id - kFirstExtraId);
     }
@@ -264,15 +274,19 @@ void PrepareLayer::tapExtra(int i) {
 }
 
 void PrepareLayer::openGift() {
-    if (auto* stack = dynamic_cast<VkUILayerManager*>(getParent()))
-        stack->pushLayer(GiftLayer::create());
-    else
+    auto* stack = dynamic_cast<VkUILayerManager*>(getParent());
+    if (!stack) {
         plat::log("PrepareLayer::openGift ~~ no layer stack for the gift !!!");
+        return;
+    }
+    // Today's reward still waiting is claimed here; once it is, the card shows the week so far.
+    if (!DengLuJiangLi::showIfDue(stack)) stack->pushLayer(GiftLayer::create());
 }
 
 void PrepareLayer::confirmItem() {
     VkEventSaver* store = VkEventSaver::getInstance();
     store->setEventValue(EventKey::kGoldTotal, goldBalance);
+    storedGold_ = goldBalance;
     store->save();
     Global* global = Global::instance();
     if (chosen_[0]) global->setisBuySkill(true);
@@ -289,6 +303,12 @@ void PrepareLayer::teacherBuyZhuangBei() {
 }
 
 void PrepareLayer::teacherStastGame() {
+    if (leaving_) return;
     confirmItem();
-    ScreenFlow::show(ScreenFlow::Screen::Battle);
+    leaveFor(ScreenFlow::Screen::Battle);
+}
+
+void PrepareLayer::leaveFor(ScreenFlow::Screen screen) {
+    leaving_ = true;
+    ScreenFlow::show(screen);
 }

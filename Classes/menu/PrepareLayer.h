@@ -4,6 +4,7 @@
 // gives the price back. The free gift card also opens the week of log-in rewards. Start writes the balance to
 // the store, hands the extras to the run and starts the battle; back leaves without writing anything.
 
+#include "menu/ScreenFlow.h"
 #include "plat/Ref.h"
 #include "ui/VkUILayer.h"
 #include <cstdint>
@@ -64,11 +65,14 @@ private:
     void doUpdate(float dt) override;
     VkSpxButton* makeButton(int id, int action, float x, float y);
     void tapExtra(int index);
-    // Shows the week of log-in rewards over the screen.
+    // Shows today's log-in reward to claim, or once it is claimed the week of rewards so far.
     void openGift();
     void showCost();
     void clearExplain();
+    // Leaves for the screen once: a second tap in the same frame would make a second scene.
+    void leaveFor(ScreenFlow::Screen screen);
 
+    bool leaving_ = false;
     std::array<bool, kExtraCount> chosen_{};
     bool freePurchase_ = false;
     std::array<plat::RefPtr<VkSpriteX>, kExtraCount> marks_;
@@ -78,6 +82,8 @@ private:
     std::array<std::string, kExtraCount> explainTexts_;
     std::array<std::string, kExtraCount> nameTexts_;
     int cost_ = 0;
+    // Key 1 as the balance last followed it.
+    int storedGold_ = 0;
     plat::RefPtr<VkNumber> costDisplay_;
     plat::RefPtr<VkSpriteX> explainFrame_;
     std::array<plat::RefPtr<VkSpxButton>, kExtraCount + 3> buttons_;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kDropScriptStart = 7102;
-constexpr int kProtectionOn = 119;
 const char* const kCheckKey = "TeacherBattle::updataTeacher";
 const char* const kHintKey = "TeacherBattle::hint";
 
@@ -33,8 +31,8 @@ bool TeacherBattle::init(BattleLayer* battle, MapLayer* map, UILayer* hud, VkUIL
     uiLayer = hud;
     layerManager = stack;
     if (!XinShouYinDaoLayer::init()) return false;
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialDrops, kDropScriptStart);
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialProtection, kProtectionOn);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialProtection, EventKey::kProtectionOn);
     return true;
 }
 
@@ -44,7 +42,7 @@ void TeacherBattle::initTeacherData() {
     setStepLight(kLightAll, 0, 0, 900, 500);
     setStepLight(kLightBomb, 15, 25, 50, 50);
     setStepLight(kLightShield, 400, 25, 50, 50);
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, kCueStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueStart);
     setBackdrop(BackdropBattle::create(getStepLight(0)));
 }
 
@@ -88,13 +86,13 @@ void TeacherBattle::updataTeacher(float dt) {
         runXinShouYinDao();
     }
     VkEventSaver* saver = VkEventSaver::getInstance();
-    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave3) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave3) {
         runXinShouYinDao();
-        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
-    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave5) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave5) {
         runXinShouYinDao();
-        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
     if (pendingLesson) {
         if (step != pendingLesson + 1) {

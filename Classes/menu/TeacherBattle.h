@@ -18,11 +18,6 @@ public:
         return plat::makeAutoreleased<TeacherBattle>(battle, map, hud, stack);
     }
 
-    // Event key 9988 values: the start of the tutorial battle, the cues of waves 3 and 5, and "moved on".
-    static constexpr int kCueStart = 1;
-    static constexpr int kCueWave3 = 72720;
-    static constexpr int kCueWave5 = 71710;
-    static constexpr int kCueDone = 8787;
     // The steering steps end when the player passes these x values.
     static constexpr float kLeftMark = 140;
     static constexpr float kRightMark = 180;

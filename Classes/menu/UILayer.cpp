@@ -209,9 +209,10 @@ void UILayer::setJinDu(int jinDu) {
     }
 
     const int drops = store->getEventValue(EventKey::kTutorialDrops);
-    if (drops == 7102 && jinDu == 22) store->setEventValue(EventKey::kTutorialDrops, 71020);
-    if (drops == 7101 && jinDu == 44)
-        store->setEventValue(EventKey::kTutorialDrops, 71010);
+    if (drops == EventKey::kDropsStart && jinDu == 22)
+        store->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsShieldNext);
+    if (drops == EventKey::kDropsBombDue && jinDu == 44)
+        store->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsBombNext);
     else if (jinDu == 66)
         store->setEventValue(EventKey::kTutorialProtection, 0);
 

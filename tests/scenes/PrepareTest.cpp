@@ -7,6 +7,7 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "engine/xml/VkXml.h"
+#include "menu/CurTime.h"
 #include "menu/DengLuJiangLi.h"
 #include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
@@ -14,6 +15,7 @@
 #include "ui/VkNumber.h"
 
 #include "plat/Label.h"
+#include "save/EventKeys.h"
 
 #include <climits>
 #include <vector>
@@ -130,28 +132,61 @@ TEST_F(PrepareTest, TheGoldBalanceFitsItsPlaque) {
     }
 }
 
-// The free gift card opens the week of log-in rewards to look at: it pays nothing, and a tap sends it away.
-TEST_F(PrepareTest, TheGiftCardShowsTheWeekOfRewardsWithoutPaying) {
+int today() {
+    CurTime::instance()->getCurTime();
+    return CurTime::instance()->getDayNumber();
+}
+
+// The free gift card is the way to the daily reward: today's, while it waits, is claimed there, and its gold
+// joins the balance that the start button writes (rather than being written over by the older balance).
+TEST_F(PrepareTest, TheGiftCardClaimsTodaysRewardIntoTheBalance) {
+    storeKeys({{EventKey::kLoginRewardDay, today() - 1}, {EventKey::kLoginRewardCycle, 2}});
     PrepareLayer* screen = openScreen(300);
-    press(screen, PrepareLayer::kFirstExtraId + 5);
+    press(screen, kSkill);
+    press(screen, kLibao);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+    auto* panel = findLayer<DengLuJiangLi>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getDayNum(), 3);
+    frames(40);
+    panel->lingQu();
+    frames(90);
+    EXPECT_EQ(findLayer<DengLuJiangLi>(), nullptr);
+    EXPECT_EQ(PrepareLayer::getGoldBalance(), 100 + 1500);
+    press(screen, PrepareLayer::kStartId);
+    ASSERT_NE(runningAs<GameScene>(), nullptr);
+    EXPECT_EQ(savedKey(kKeyGold), 1600);
+}
+
+// Once today's reward is claimed the card shows the week so far to look at: it pays nothing, and a tap sends
+// it away.
+TEST_F(PrepareTest, AfterTodaysClaimTheGiftCardShowsTheWeekWithoutPaying) {
+    storeKeys({{EventKey::kLoginRewardDay, today()}, {EventKey::kLoginRewardCycle, 3}});
+    PrepareLayer* screen = openScreen(300);
+    press(screen, kLibao);
     auto* gift = findLayer<GiftLayer>();
     ASSERT_NE(gift, nullptr);
-    ASSERT_NE(gift->getPanel(), nullptr);
-    EXPECT_FALSE(gift->getPanel()->getClaimMenu()->isVisible());
-    gift->getPanel()->lingQu();
+    DengLuJiangLi* week = gift->getPanel();
+    ASSERT_NE(week, nullptr);
+    for (int d = 1; d <= DengLuJiangLi::kDays; ++d) {
+        EXPECT_EQ(week->getStamp(d)->isVisible(), d <= 3) << d;
+        EXPECT_EQ(week->getShade(d)->isVisible(), d > 3) << d;
+    }
+    EXPECT_FALSE(week->getClaimMenu()->isVisible());
+    week->lingQu();
     frames(30);
     EXPECT_EQ(gift->getState(), GiftLayer::kStateShown);
     EXPECT_EQ(savedKey(kKeyGold), 300);
-    EXPECT_EQ(screen->getGoldBalance(), 300);
+    EXPECT_EQ(PrepareLayer::getGoldBalance(), 300);
     tap(plat::Vec2(240, 400));
     frames(30);
     EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
     EXPECT_TRUE(screen->getIsChosen(5));
 
     // While a tutorial drives the screen, choosing the gift opens nothing over it.
-    press(screen, PrepareLayer::kFirstExtraId + 5);
+    press(screen, kLibao);
     screen->teacherBuyZhuangBei();
-    press(screen, PrepareLayer::kFirstExtraId + 5);
+    press(screen, kLibao);
     frames(1);
     EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
 }
@@ -176,6 +211,19 @@ TEST_F(PrepareTest, StartWithNothingChosenWritesTheBalanceAndSetsNoFlag) {
     EXPECT_NE(runningAs<GameScene>(), nullptr);
     EXPECT_EQ(savedKey(kKeyGold), 300);
     expectRunFlags(false, false, false, false, false);
+}
+
+// Two taps on START within one frame: one battle is made, and the in-game flag (which makes coming back from
+// the background pause the battle) stays with it.
+TEST_F(PrepareTest, TwoTapsOnStartInOneFrameMakeOneBattle) {
+    PrepareLayer* screen = openScreen(300);
+    LogCapture log;
+    tap(screen->getButton(PrepareLayer::kStartId));
+    tap(screen->getButton(PrepareLayer::kStartId));
+    frames(2);
+    ASSERT_NE(runningAs<GameScene>(), nullptr);
+    EXPECT_EQ(log.countEqual("create-------------"), 1) << "battle scenes made";
+    EXPECT_TRUE(Global::instance()->getisInGame());
 }
 
 TEST_F(PrepareTest, StartHandsTheChosenExtrasToTheRun) {

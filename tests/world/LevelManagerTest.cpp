@@ -214,6 +214,25 @@ TEST_F(LevelManagerTest, DropTableFillsThresholdsAndTheDotEnergy) {
     EXPECT_EQ(manager.getDropData(-1), nullptr);
 }
 
+// The energy of a dot is the table's own "dotEnergy" value, not the meaning of whichever row comes last; a
+// table without one (or with one that is no number) keeps the last row's "Laser".
+TEST_F(LevelManagerTest, TheDotEnergyIsTheTablesOwnValue) {
+    struct Case {
+        const char* table;
+        float energy;
+        int complaints;
+    };
+    for (const Case& c :
+         {Case{"Items.xml", 7, 0}, Case{"DotEnergyText.xml", 150, 1}, Case{"DotEnergy.xml", 3, 0}}) {
+        ItemDropData::resetTableValues();
+        LogCapture log(LogCapture::Stderr::Silence);
+        LevelManager manager(tables("Stages.xml", c.table));
+        EXPECT_FLOAT_EQ(ItemDropData::getFenShu(), c.energy) << c.table;
+        EXPECT_EQ(log.count("dotEnergy"), c.complaints) << c.table;
+    }
+    EXPECT_EQ(ItemDropData::getLvJingYan(2), 150) << "the last row still sets its level's threshold";
+}
+
 TEST_F(LevelManagerTest, EnemyWithoutDropRowKeepsItsOwnEmptyOne) {
     LogCapture log(LogCapture::Stderr::Silence);
     LevelManager manager(tables("Stages.xml"));
