@@ -107,7 +107,7 @@ const std::vector<std::string>& pictures() {
         "r25/tb_zhuan.png",
         "r25/r251/tb_bisha.png",
         "r25/r251/tb_baohuzhao.png",
-        "r26/more_game.png",
+        "r26/results_bg.png",
         "r26/npc.png",
         "r26/kuang.png",
         "r26/next.png",
