@@ -38,8 +38,10 @@ int main(int argc, char** argv) {
     HostGame game;
     game.pad = GameHooks::padGame();
     game.stateHash = GameHooks::stateHash;
-    game.makePlayer = [] {
-        auto player = std::make_shared<AutoPlayer>();
+    game.menuShown = GameHooks::menuShown;
+    const AutoPlayer::Skill* skill = AutoPlayer::skillNamed(options.autoplaySkill);
+    game.makePlayer = [skill] {
+        auto player = std::make_shared<AutoPlayer>(skill ? *skill : AutoPlayer::kAverage);
         return HostGame::Player(
             [player](int step, std::vector<TouchInput>& out) { player->step(step, out); });
     };
