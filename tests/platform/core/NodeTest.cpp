@@ -242,11 +242,10 @@ TEST_F(NodeTest, GetChildByTag) {
 
 // A reference-counted object of N bytes of its own, filled with a pattern it can check.
 template <std::size_t N> struct Payload : plat::Ref {
-    explicit Payload(uint8_t mark) : mark(mark) { std::fill(std::begin(bytes), std::end(bytes), mark); }
-    bool intact() const {
-        return std::all_of(std::begin(bytes), std::end(bytes), [this](uint8_t b) { return b == mark; });
+    explicit Payload(uint8_t mark) { std::fill(std::begin(bytes), std::end(bytes), mark); }
+    bool holds(uint8_t mark) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [mark](uint8_t b) { return b == mark; });
     }
-    uint8_t mark;
     uint8_t bytes[N];
 };
 
@@ -262,23 +261,23 @@ TEST(RefMemory, ObjectsOfEverySizeKeepTheirOwnMemoryAcrossReuse) {
         switch (i % 5) {
         case 0:
             object = new Payload<1>(mark);
-            check = [](const plat::Ref* r) { return static_cast<const Payload<1>*>(r)->intact(); };
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<1>*>(r)->holds(mark); };
             break;
         case 1:
             object = new Payload<17>(mark);
-            check = [](const plat::Ref* r) { return static_cast<const Payload<17>*>(r)->intact(); };
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<17>*>(r)->holds(mark); };
             break;
         case 2:
             object = new Payload<300>(mark);
-            check = [](const plat::Ref* r) { return static_cast<const Payload<300>*>(r)->intact(); };
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<300>*>(r)->holds(mark); };
             break;
         case 3:
             object = new Payload<1000>(mark);
-            check = [](const plat::Ref* r) { return static_cast<const Payload<1000>*>(r)->intact(); };
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<1000>*>(r)->holds(mark); };
             break;
         default:
             object = new Payload<5000>(mark);
-            check = [](const plat::Ref* r) { return static_cast<const Payload<5000>*>(r)->intact(); };
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<5000>*>(r)->holds(mark); };
             break;
         }
         EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % alignof(std::max_align_t), 0u);
