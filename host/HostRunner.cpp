@@ -220,16 +220,31 @@ void HostRunner::runStep(bool draw) {
     if (running) ++step_;
 }
 
+void HostRunner::redrawStopped() {
+    plat::Director& director = plat::Director::getInstance();
+    if (director.isAnimating() || !director.getRunningScene()) return;
+    director.drawScene();
+    window_->swap();
+    ++redrawsWhileStopped_;
+}
+
 void HostRunner::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateViewport();
+        redrawStopped();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // A window uncovered while the game waits in the background shows the game, not a black hole.
+        redrawStopped();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
     case SDL_WINDOWEVENT_FOCUS_LOST:
         lifecycle_.hidden();
         break;
     case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         lifecycle_.shown();
         break;
@@ -267,35 +282,45 @@ void HostRunner::markStartUp() {
     if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
 }
 
-int HostRunner::run() {
-    if (!setUp()) return 1;
+bool HostRunner::begin() {
+    if (!setUp()) return false;
+    pacer_ = std::make_unique<FramePacer>(options_.fixedStep);
+    return true;
+}
+
+bool HostRunner::frame() {
+    if (quit_ || !stepsLeft()) return false;
     plat::Director& director = plat::Director::getInstance();
     plat::Renderer& renderer = plat::Renderer::getInstance();
-    FramePacer pacer(options_.fixedStep);
-    const double frequency = double(SDL_GetPerformanceFrequency());
-    bool screenshotWritten = false;
-    while (!quit_ && stepsLeft()) {
-        const int due = pacer.beginSteps();
-        pollEvents();
-        const unsigned drawnBefore = director.getTotalFrames();
-        const uint64_t workStart = SDL_GetPerformanceCounter();
-        // Only the last step of a frame is drawn: the ones before it catch the game up.
-        for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
-            runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
-        if (due > 0) {
-            const double workMs = double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / frequency;
-            stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
-        }
-        // The back buffer is only defined until the swap.
-        if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
-            screenshotWritten = plat::saveCanvasPng(options_.screenshot);
-        // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-        if (director.getTotalFrames() != drawnBefore) {
-            window_->swap();
-            markStartUp();
-        }
-        pacer.endFrame();
+    const int due = pacer_->beginSteps();
+    pollEvents();
+    const unsigned drawnBefore = director.getTotalFrames();
+    const uint64_t workStart = SDL_GetPerformanceCounter();
+    // Only the last step of a frame is drawn: the ones before it catch the game up. Without drawing, only
+    // the last step of the run is, and only for the screenshot.
+    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i) {
+        const bool lastOfRun = options_.frames != 0 && step_ + 1 == options_.frames;
+        runStep(options_.logicOnly ? lastOfRun && !options_.screenshot.empty() : i + 1 == due || lastOfRun);
     }
+    if (due > 0) {
+        const double workMs =
+            double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
+        stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
+    }
+    // The back buffer is only defined until the swap.
+    if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
+        screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
+    // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
+    if (director.getTotalFrames() != drawnBefore) {
+        window_->swap();
+        markStartUp();
+    }
+    if (externalLoop_) return !quit_ && stepsLeft();
+    pacer_->endFrame();
+    return true;
+}
+
+int HostRunner::finish() {
     recorder_.finish(step_);
     const bool recorded = recorder_.close();
     if (options_.stats) {
@@ -305,5 +330,12 @@ int HostRunner::run() {
     }
     std::fflush(stdout);
     if (!recorded) return 1;
-    return options_.screenshot.empty() || screenshotWritten ? 0 : 1;
+    return options_.screenshot.empty() || screenshotWritten_ ? 0 : 1;
+}
+
+int HostRunner::run() {
+    if (!begin()) return 1;
+    while (frame()) {
+    }
+    return finish();
 }

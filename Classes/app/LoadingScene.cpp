@@ -1,6 +1,6 @@
 #include "app/LoadingScene.h"
 
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/ImageLoader.h"
 #include "plat/LayerColor.h"
@@ -18,18 +18,15 @@ constexpr float kBarWidth = 300, kBarHeight = 6, kBarY = 48;
 constexpr plat::Color4B kBarColor{255, 214, 120, 255};
 } // namespace
 
-LoadingScene* LoadingScene::create() {
+bool LoadingScene::init() {
+    if (!plat::Scene::init()) return false;
     GameScriptBindings::open();
     static bool logged = false;
     if (!logged) {
         logged = true;
         plat::log("LoadingScene create ...");
     }
-    return plat::makeAutoreleased<LoadingScene>();
-}
-
-bool LoadingScene::init() {
-    return plat::Scene::init();
+    return true;
 }
 
 void LoadingScene::onEnter() {

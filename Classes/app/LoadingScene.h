@@ -9,19 +9,16 @@
 // that a run stays a function of its seed and inputs: a picture the menu needs that is still not decoded
 // is decoded when the menu first draws it). The rest keeps decoding and uploading while the menu waits.
 
+#include "plat/LayerColor.h"
 #include "plat/Ref.h"
 #include "plat/Scene.h"
 
 #include <cstddef>
 
-namespace plat {
-class LayerColor;
-}
-
 class LoadingScene : public plat::Scene {
 public:
+    static LoadingScene* create() { return plat::makeAutoreleased<LoadingScene>(); }
     // Opens the game's script bindings on the script engine (once per Lua state).
-    static LoadingScene* create();
     bool init() override;
     void onEnter() override;
 

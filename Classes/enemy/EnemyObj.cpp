@@ -1,10 +1,10 @@
 #include "enemy/EnemyObj.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/ItemDropData.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
+#include "enemy/ItemDropData.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
@@ -14,9 +14,9 @@
 #include "plat/Log.h"
 
 namespace {
-const char* const COUNT_TIMER_KEY = "EnemyObj::countTimer";
+const char* const kCountTimerKey = "EnemyObj::countTimer";
 // Frames during which a second spark and tint wait after a hit.
-constexpr int HURT_PAUSE_FRAMES = 5;
+constexpr int kHurtPauseFrames = 5;
 } // namespace
 
 EnemyObj::EnemyObj() = default;
@@ -28,13 +28,9 @@ bool EnemyObj::init() {
     return true;
 }
 
-BattleLayer* EnemyObj::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
-}
-
 void EnemyObj::addEffect(Effect* effect) {
     if (!effect) return;
-    if (BattleLayer* layer = getBattleLayer()) {
+    if (BattleWorld* layer = BattleWorld::of(this)) {
         layer->addEffect(effect);
     } else if (getParent()) {
         getParent()->addChild(effect);
@@ -44,7 +40,7 @@ void EnemyObj::addEffect(Effect* effect) {
 plat::Rect EnemyObj::getWorldHitRect() const {
     plat::Vec2 origin = hitRect.origin + getPosition();
     if (addsLayerOffset()) {
-        if (BattleLayer* layer = getBattleLayer()) origin = origin + layer->getPosition();
+        if (BattleWorld* layer = BattleWorld::of(this)) origin = origin + layer->getWorldOrigin();
     }
     return plat::Rect(origin.x, origin.y, hitRect.size.width, hitRect.size.height);
 }
@@ -98,10 +94,10 @@ bool EnemyObj::moveLogic() {
 }
 
 void EnemyObj::addHurtEff(const plat::Vec2& p) {
-    hurtFreeFrames = HURT_PAUSE_FRAMES;
+    hurtFreeFrames = kHurtPauseFrames;
     if (tintFrames < 1) {
         turnBlue();
-        tintFrames = HURT_PAUSE_FRAMES;
+        tintFrames = kHurtPauseFrames;
     }
     bulletBomb* spark = bulletBomb::create(gameRandomRange(0, 4) <= 2 ? "120007" : "120008");
     if (!spark) return;
@@ -173,7 +169,7 @@ void EnemyObj::onEnter() {
     arrived = false;
     hurtFreeFrames = 0;
     tintFrames = 0;
-    schedule([this](float dt) { countTimer(dt); }, 0, COUNT_TIMER_KEY);
+    schedule([this](float dt) { countTimer(dt); }, 0, kCountTimerKey);
     if (!lookLoaded) {
         lookLoaded = true;
         enterScene();

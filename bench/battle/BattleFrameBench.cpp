@@ -5,12 +5,11 @@
 // the logic (scheduler and actions), the scene's visit with the renderer's batching, and the GL backend's
 // upload and draws (the driver's vertex work included).
 
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "app/script/GameScriptBindings.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "enemy/BigAngle.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
@@ -19,6 +18,7 @@
 #include "plat/Log.h"
 #include "plat/Renderer.h"
 #include "plat/Scene.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "weapon/DispersonEmitter.h"
 #include "weapon/MomChildBullet.h"

@@ -8,7 +8,7 @@
 // With arguments KIND N it runs that one case only (for profiling).
 #include "battle/BattleLayer.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"

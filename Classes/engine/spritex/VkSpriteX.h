@@ -83,6 +83,8 @@ private:
     bool mirror = false;
     bool finalHold = false;
 
+    // Plain pointers, against the house rule on purpose: a target is the node that owns this sprite (its
+    // parent or above), and a reference from the sprite back to it would keep both alive in a circle.
     plat::Ref* pointTarget = nullptr;
     PointListener pointListener;
     int pointIndex = 0;

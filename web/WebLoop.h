@@ -1,0 +1,17 @@
+#pragma once
+// The browser's frame loop: the host's run driven by the page, one frame per animation frame, so that
+// main() returns at once and the browser stays responsive (no blocking loop, no stack unwinding tricks).
+
+#include <memory>
+
+class HostRunner;
+
+class WebLoop {
+public:
+    // Sets the run up and hands its frames to the browser; the exit status of a run that could not start,
+    // else 0 (the run goes on after main returns and reports its end to the page).
+    static int start(std::unique_ptr<HostRunner> runner);
+
+private:
+    static void frame();
+};
