@@ -110,6 +110,14 @@ bool ImageLoader::take(const Ticket& ticket, int& width, int& height, std::vecto
     return ticket->ok;
 }
 
+void ImageLoader::expedite(const Ticket& ticket) {
+    const std::lock_guard lock(mutex_);
+    const auto it = std::find(queue_.begin(), queue_.end(), ticket);
+    if (it == queue_.end()) return;
+    queue_.erase(it);
+    queue_.push_front(ticket);
+}
+
 size_t ImageLoader::pending() const {
     const std::lock_guard lock(mutex_);
     return queue_.size() + running_;
