@@ -220,10 +220,23 @@ void HostRunner::runStep(bool draw) {
     if (running) ++step_;
 }
 
+void HostRunner::redrawStopped() {
+    plat::Director& director = plat::Director::getInstance();
+    if (director.isAnimating() || !director.getRunningScene()) return;
+    director.drawScene();
+    window_->swap();
+    ++redrawsWhileStopped_;
+}
+
 void HostRunner::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         updateViewport();
+        redrawStopped();
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // A window uncovered while the game waits in the background shows the game, not a black hole.
+        redrawStopped();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:

@@ -52,6 +52,8 @@ public:
 
     // Runs until the step count is reached, the window closes or the game exits; the process exit status.
     int run();
+    // How many times the picture was drawn again while the game was stopped (in the background).
+    unsigned getRedrawsWhileStopped() const { return redrawsWhileStopped_; }
 
     // The same run in pieces, for a caller that owns the loop (the browser calls frame() once per animation
     // frame): begin() sets up and answers whether the game launched; frame() polls input, runs the steps due,
@@ -63,6 +65,8 @@ public:
     void setExternalLoop(bool external) { externalLoop_ = external; }
 
 private:
+    // Draws the stopped game's scene as it stands, without a step of its logic, and shows it.
+    void redrawStopped();
     bool setUp();
     bool setUpRecording();
     void setUpPaths();
@@ -101,6 +105,7 @@ private:
     // The last step whose scripted touches were delivered.
     int scriptedStep_ = -1;
     bool quit_ = false;
+    unsigned redrawsWhileStopped_ = 0;
     std::unique_ptr<FramePacer> pacer_;
     bool externalLoop_ = false;
     bool screenshotWritten_ = false;

@@ -13,38 +13,51 @@ VirtualPad::~VirtualPad() {
 }
 
 void VirtualPad::handleKey(const SDL_KeyboardEvent& key, bool pressed) {
-    switch (key.keysym.scancode) {
-    case SDL_SCANCODE_UP:
-        keyUp_ = pressed;
+    const SDL_Scancode code = key.keysym.scancode;
+    // Held directions steer; every press of one, and the keyboard's own repeats, also steps a menu's focus.
+    const struct {
+        SDL_Scancode code;
+        bool VirtualPad::*held;
+        Press press;
+    } directions[] = {
+        {SDL_SCANCODE_UP, &VirtualPad::keyUp_, Press::Up},
+        {SDL_SCANCODE_DOWN, &VirtualPad::keyDown_, Press::Down},
+        {SDL_SCANCODE_LEFT, &VirtualPad::keyLeft_, Press::Left},
+        {SDL_SCANCODE_RIGHT, &VirtualPad::keyRight_, Press::Right},
+        {SDL_SCANCODE_W, &VirtualPad::keyW_, Press::Up},
+        {SDL_SCANCODE_S, &VirtualPad::keyS_, Press::Down},
+        {SDL_SCANCODE_A, &VirtualPad::keyA_, Press::Left},
+        {SDL_SCANCODE_D, &VirtualPad::keyD_, Press::Right},
+    };
+    for (const auto& d : directions) {
+        if (code != d.code) continue;
+        this->*d.held = pressed;
+        if (pressed) presses_.push_back(d.press);
+        return;
+    }
+    if (!pressed || key.repeat) return;
+    switch (code) {
+    case SDL_SCANCODE_X:
+        presses_.push_back(Press::Bomb);
         break;
-    case SDL_SCANCODE_DOWN:
-        keyDown_ = pressed;
+    case SDL_SCANCODE_C:
+        presses_.push_back(Press::Shield);
         break;
-    case SDL_SCANCODE_LEFT:
-        keyLeft_ = pressed;
+    case SDL_SCANCODE_ESCAPE:
+        presses_.push_back(Press::Escape);
         break;
-    case SDL_SCANCODE_RIGHT:
-        keyRight_ = pressed;
+    case SDL_SCANCODE_P:
+        presses_.push_back(Press::Pause);
         break;
-    case SDL_SCANCODE_W:
-        keyW_ = pressed;
+    case SDL_SCANCODE_RETURN:
+    case SDL_SCANCODE_KP_ENTER:
+    case SDL_SCANCODE_SPACE:
+        presses_.push_back(Press::Confirm);
         break;
-    case SDL_SCANCODE_S:
-        keyS_ = pressed;
-        break;
-    case SDL_SCANCODE_A:
-        keyA_ = pressed;
-        break;
-    case SDL_SCANCODE_D:
-        keyD_ = pressed;
+    case SDL_SCANCODE_F11:
+        fullscreenRequested_ = true;
         break;
     default:
-        if (!pressed || key.repeat) break;
-        if (key.keysym.scancode == SDL_SCANCODE_X) press(PadAction::Bomb);
-        if (key.keysym.scancode == SDL_SCANCODE_C) press(PadAction::Shield);
-        if (key.keysym.scancode == SDL_SCANCODE_ESCAPE || key.keysym.scancode == SDL_SCANCODE_P)
-            press(PadAction::Pause);
-        if (key.keysym.scancode == SDL_SCANCODE_F11) fullscreenRequested_ = true;
         break;
     }
 }
@@ -53,35 +66,46 @@ void VirtualPad::handleButton(const SDL_ControllerButtonEvent& button, bool pres
     const auto it = controllers_.find(button.which);
     if (it == controllers_.end()) return;
     Controller& c = it->second;
-    switch (button.button) {
-    case SDL_CONTROLLER_BUTTON_DPAD_UP:
-        c.up = pressed;
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-        c.down = pressed;
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
-        c.left = pressed;
-        break;
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
-        c.right = pressed;
-        break;
-    case SDL_CONTROLLER_BUTTON_A:
-        if (pressed) press(PadAction::Bomb);
-        break;
-    case SDL_CONTROLLER_BUTTON_B:
-        if (pressed) press(PadAction::Shield);
-        break;
-    case SDL_CONTROLLER_BUTTON_START:
-        if (pressed) press(PadAction::Pause);
-        break;
-    default:
-        break;
+    const struct {
+        Uint8 button;
+        bool Controller::*held;
+        Press press;
+    } directions[] = {
+        {SDL_CONTROLLER_BUTTON_DPAD_UP, &Controller::up, Press::Up},
+        {SDL_CONTROLLER_BUTTON_DPAD_DOWN, &Controller::down, Press::Down},
+        {SDL_CONTROLLER_BUTTON_DPAD_LEFT, &Controller::left, Press::Left},
+        {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, &Controller::right, Press::Right},
+    };
+    for (const auto& d : directions) {
+        if (button.button != d.button) continue;
+        c.*d.held = pressed;
+        if (pressed) presses_.push_back(d.press);
+        return;
     }
+    if (!pressed) return;
+    if (button.button == SDL_CONTROLLER_BUTTON_A) presses_.push_back(Press::ButtonA);
+    if (button.button == SDL_CONTROLLER_BUTTON_B) presses_.push_back(Press::ButtonB);
+    if (button.button == SDL_CONTROLLER_BUTTON_START) presses_.push_back(Press::Start);
+}
+
+void VirtualPad::handleStick(Controller& c) {
+    // Each push of the stick past the threshold steps a menu's focus once; it must come back to step again.
+    const auto stepOf = [](float value) {
+        return value > kNavigateThreshold ? 1 : value < -kNavigateThreshold ? -1 : 0;
+    };
+    const int x = stepOf(c.stickX), y = stepOf(c.stickY);
+    if (x != 0 && x != c.stickStepX) presses_.push_back(x > 0 ? Press::Right : Press::Left);
+    if (y != 0 && y != c.stickStepY) presses_.push_back(y > 0 ? Press::Up : Press::Down);
+    c.stickStepX = x;
+    c.stickStepY = y;
 }
 
 bool VirtualPad::handleEvent(const SDL_Event& event) {
     switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_FINGERDOWN:
+        if (game_.hideFocus) game_.hideFocus();
+        return false;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         handleKey(event.key, event.type == SDL_KEYDOWN);
@@ -119,6 +143,7 @@ bool VirtualPad::handleEvent(const SDL_Event& event) {
         const float value = float(event.caxis.value) / 32767.0f;
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) it->second.stickX = value;
         if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) it->second.stickY = -value;
+        handleStick(it->second);
         return true;
     }
     default:
@@ -170,6 +195,66 @@ void VirtualPad::steer(double dt, std::vector<TouchInput>& out) {
     }
 }
 
+void VirtualPad::press(PadAction action) {
+    tapAt([this, action]() -> std::optional<plat::Vec2> {
+        return game_.buttonPoint ? game_.buttonPoint(action) : std::nullopt;
+    });
+}
+
+void VirtualPad::tapAt(PointSource source) {
+    if (source) taps_.push_back(std::move(source));
+}
+
+void VirtualPad::resolve(Press press, bool steering) {
+    if (steering) {
+        // A battle being steered: the directions steer, the buttons are the HUD's.
+        if (press == Press::Bomb || press == Press::ButtonA) this->press(PadAction::Bomb);
+        if (press == Press::Shield || press == Press::ButtonB) this->press(PadAction::Shield);
+        if (press == Press::Escape || press == Press::Pause || press == Press::Start)
+            this->press(PadAction::Pause);
+        return;
+    }
+    const auto moveFocus = [this](int dx, int dy) {
+        if (game_.moveFocus) game_.moveFocus(dx, dy);
+    };
+    switch (press) {
+    case Press::Up:
+        moveFocus(0, 1);
+        break;
+    case Press::Down:
+        moveFocus(0, -1);
+        break;
+    case Press::Left:
+        moveFocus(-1, 0);
+        break;
+    case Press::Right:
+        moveFocus(1, 0);
+        break;
+    case Press::Confirm:
+    case Press::ButtonA:
+        tapAt(game_.pressPoint);
+        break;
+    case Press::Escape:
+    case Press::ButtonB:
+        tapAt(game_.backPoint);
+        break;
+    case Press::Pause:
+        tapAt(game_.resumePoint);
+        break;
+    case Press::Start:
+        // Start resumes a paused battle and presses the focused button anywhere else.
+        tapAt([this]() -> std::optional<plat::Vec2> {
+            if (game_.resumePoint)
+                if (std::optional<plat::Vec2> resume = game_.resumePoint()) return resume;
+            return game_.pressPoint ? game_.pressPoint() : std::nullopt;
+        });
+        break;
+    case Press::Bomb:
+    case Press::Shield:
+        break;
+    }
+}
+
 void VirtualPad::tap(std::vector<TouchInput>& out) {
     if (tapHeld_) {
         tapHeld_ = false;
@@ -177,9 +262,9 @@ void VirtualPad::tap(std::vector<TouchInput>& out) {
         return;
     }
     while (!taps_.empty()) {
-        const PadAction action = taps_.front();
+        const PointSource source = std::move(taps_.front());
         taps_.pop_front();
-        const std::optional<plat::Vec2> point = game_.buttonPoint ? game_.buttonPoint(action) : std::nullopt;
+        const std::optional<plat::Vec2> point = source();
         if (!point) continue;
         tapHeld_ = true;
         tapPoint_ = *point;
@@ -189,6 +274,13 @@ void VirtualPad::tap(std::vector<TouchInput>& out) {
 }
 
 void VirtualPad::step(double dt, std::vector<TouchInput>& out) {
+    // Presses are read now, against the screen the step runs on.
+    const bool steering = game_.grabPoint && game_.grabPoint();
+    while (!presses_.empty()) {
+        const Press press = presses_.front();
+        presses_.pop_front();
+        resolve(press, steering);
+    }
     steer(dt, out);
     tap(out);
 }
@@ -199,5 +291,6 @@ void VirtualPad::releaseAll() {
     for (auto& [id, c] : controllers_) {
         c.up = c.down = c.left = c.right = false;
         c.stickX = c.stickY = 0;
+        c.stickStepX = c.stickStepY = 0;
     }
 }

@@ -2,14 +2,12 @@
 
 #include "app/GalleryCatalog.h"
 #include "app/GalleryLayer.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 
-GalleryScene* GalleryScene::create() {
-    loadContent();
-    return plat::makeAutoreleased<GalleryScene>();
-}
+GalleryScene::GalleryScene() = default;
+GalleryScene::~GalleryScene() = default;
 
 void GalleryScene::loadContent() {
     GameScriptBindings::open();
@@ -21,10 +19,11 @@ void GalleryScene::loadContent() {
 
 bool GalleryScene::init() {
     if (!plat::Scene::init()) return false;
+    loadContent();
     GalleryCatalog catalog;
     catalog.collect(*ResourcesManager::getInstance());
     layer_ = GalleryLayer::create(catalog.getSteps());
     if (!layer_) return false;
-    addChild(layer_);
+    addChild(layer_.get());
     return true;
 }

@@ -1,11 +1,12 @@
 #include "app/GameApp.h"
 
-#include "app/AudioManager.h"
 #include "app/GalleryScene.h"
 #include "app/GameScene.h"
-#include "app/Global.h"
+#include "app/GameScreens.h"
 #include "app/LoadingScene.h"
 #include "app/VkScreenChanger.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 
 #include "plat/AudioEngine.h"
 #include "plat/Director.h"
@@ -50,6 +51,7 @@ bool GameApp::applicationDidFinishLaunching() {
     director.setAnimationInterval(1.0 / 60.0);
     plat::LuaEngine::getInstance();
     srand48(makeRandomSeed());
+    GameScreens::install();
     if (showGallery_)
         director.runWithScene(GalleryScene::create());
     else

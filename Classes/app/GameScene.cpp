@@ -1,10 +1,12 @@
 #include "app/GameScene.h"
 
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
+#include "battle/EnemyCreater.h"
 #include "battle/MapLayer.h"
 #include "engine/xml/VkXml.h"
 #include "menu/GameMenuLayer.h"
+#include "menu/ScreenFlow.h"
 #include "menu/TeacherBattle.h"
 #include "menu/UILayer.h"
 #include "module/shader/GrayscaleBg.h"
@@ -21,13 +23,8 @@ constexpr int kGrayZ = 500;
 constexpr uint8_t kGrayOpacity = 180;
 } // namespace
 
-GameScene::GameScene() {
-    Global::instance()->setisInGame(true);
-}
-
-GameScene::~GameScene() {
-    Global::instance()->setisInGame(false);
-}
+GameScene::GameScene() = default;
+GameScene::~GameScene() = default;
 
 GameScene* GameScene::running() {
     return dynamic_cast<GameScene*>(plat::Director::getInstance().getRunningScene());
@@ -41,6 +38,8 @@ bool GameScene::init() {
 void GameScene::onEnter() {
     plat::Scene::onEnter();
     entered_ = true;
+    // The flag follows the scene that runs, not every battle scene made: one made and dropped says nothing.
+    Global::instance()->setisInGame(true);
     plat::log("scene: GameScene");
 
     // The layers enter as they are added; the battle layer loads the store when it enters, so the keys
@@ -52,10 +51,11 @@ void GameScene::onEnter() {
     battleLayer_ = BattleLayer::create();
     if (battleLayer_) addChild(battleLayer_.get(), 0);
     plat::log("------------333333333");
+    layerManager_ = VkUILayerManager::create();
     uiLayer_ = UILayer::create();
+    wireLayers();
     if (uiLayer_) addChild(uiLayer_.get(), 0);
     plat::log("------------444444444");
-    layerManager_ = VkUILayerManager::create();
     addChild(layerManager_.get(), kLayerStackZ);
     plat::log("------------55555555555");
 
@@ -71,6 +71,8 @@ void GameScene::onEnter() {
         TeacherBattle* tutorial =
             TeacherBattle::create(battleLayer_.get(), mapLayer_.get(), uiLayer_.get(), layerManager_.get());
         if (tutorial) {
+            tutorial->setLessonHold([this](bool frozen) { setLessonFreeze(frozen); });
+            tutorial->setPausedQuery([this] { return paused_; });
             addChild(tutorial, kTutorialZ);
             tutorial->runXinShouYinDao();
         }
@@ -86,8 +88,24 @@ void GameScene::onEnter() {
     plat::log("GameScene::onEnter done");
 }
 
+void GameScene::wireLayers() {
+    if (battleLayer_) {
+        battleLayer_->setHud(uiLayer_.get());
+        battleLayer_->setResultsMove([] { ScreenFlow::show(ScreenFlow::Screen::Results); });
+        if (EnemyCreater* spawner = battleLayer_->getEnemyCreater()) spawner->setMapLayer(mapLayer_.get());
+        if (mapLayer_) mapLayer_->setBattle(battleLayer_.get());
+    }
+    if (!uiLayer_) return;
+    uiLayer_->setPlayer(battleLayer_ ? battleLayer_->getPlayer() : nullptr);
+    uiLayer_->setLayerManager(layerManager_.get());
+    uiLayer_->setPauseCommand([this] { gamePause(); });
+    uiLayer_->setBombCommand([this] { shiFangDaZhao(); });
+    uiLayer_->setShieldCommand([this] { addPlayerBaoHuZhao(); });
+}
+
 void GameScene::onExit() {
     entered_ = false;
+    Global::instance()->setisInGame(false);
     gameMenu_.reset();
     plat::Scene::onExit();
 }
@@ -104,6 +122,7 @@ void GameScene::gamePause() {
     paused_ = true;
     applyFreeze();
     gameMenu_ = GameMenuLayer::create();
+    if (gameMenu_) gameMenu_->setReturnCommand([this] { gameReturn(); });
     if (layerManager_) layerManager_->pushLayer(gameMenu_.get());
     if (grayBg_) grayBg_->setVisible(true);
 }

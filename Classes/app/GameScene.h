@@ -54,6 +54,9 @@ protected:
     friend struct plat::Creation;
 
 private:
+    // Introduces the layers to each other: the battle tells the HUD, leaves for the results board and
+    // follows the map; the HUD shows the witch and sends its buttons to this scene.
+    void wireLayers();
     // Sets the map's and the battle's pause flags from the two holds.
     void applyFreeze();
 

@@ -1,6 +1,6 @@
 #include "app/LoadingScene.h"
 
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"
@@ -8,18 +8,15 @@
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
-LoadingScene* LoadingScene::create() {
+bool LoadingScene::init() {
+    if (!plat::Scene::init()) return false;
     GameScriptBindings::open();
     static bool logged = false;
     if (!logged) {
         logged = true;
         plat::log("LoadingScene create ...");
     }
-    return plat::makeAutoreleased<LoadingScene>();
-}
-
-bool LoadingScene::init() {
-    return plat::Scene::init();
+    return true;
 }
 
 void LoadingScene::onEnter() {

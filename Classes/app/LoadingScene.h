@@ -6,8 +6,8 @@
 
 class LoadingScene : public plat::Scene {
 public:
+    static LoadingScene* create() { return plat::makeAutoreleased<LoadingScene>(); }
     // Opens the game's script bindings on the script engine (once per Lua state).
-    static LoadingScene* create();
     bool init() override;
     void onEnter() override;
 };

@@ -1,7 +1,9 @@
 #include "app/StartScene.h"
 
 #include "engine/xml/VkXml.h"
+#include "menu/DengLuJiangLi.h"
 #include "menu/MainMenuLayer.h"
+#include "menu/SaveNoticeLayer.h"
 #include "menu/TeacherDengLu.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
@@ -19,6 +21,8 @@ void StartScene::onEnter() {
         VkUILayerManager* stack = VkUILayerManager::create();
         addChild(stack);
         stack->pushLayer(MainMenuLayer::create());
+        DengLuJiangLi::showIfDue(stack);
+        SaveNoticeLayer::showIfDue(this);
         return;
     }
     // The very first start: the key is written first, so that leaving the tutorial half-way does not bring
@@ -29,4 +33,5 @@ void StartScene::onEnter() {
     TeacherDengLu* tutorial = TeacherDengLu::create();
     addChild(tutorial);
     tutorial->runXinShouYinDao();
+    SaveNoticeLayer::showIfDue(this);
 }

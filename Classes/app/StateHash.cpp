@@ -1,10 +1,10 @@
 #include "app/StateHash.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "enemy/EnemyObj.h"
+#include "player/PlayerPlane.h"
 #include "save/SqlUser.h"
 #include "save/VkEventSaver.h"
 

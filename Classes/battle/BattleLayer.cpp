@@ -1,29 +1,27 @@
 #include "battle/BattleLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/BalanceScene.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "base/AudioManager.h"
+#include "base/BattleHud.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/EnemyCreater.h"
-#include "battle/ItemDropData.h"
-#include "battle/PlayerPlane.h"
 #include "battle/TouchLayer.h"
 #include "enemy/EnemyObj.h"
 #include "enemy/EnergyDot.h"
 #include "enemy/GameItem.h"
-#include "enemy/GameRandom.h"
+#include "enemy/ItemDropData.h"
 #include "enemy/MoneyCoin.h"
 #include "enemy/MoveItem.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
-#include "menu/UILayer.h"
-#include "module/actionNumber/VkNumber.h"
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "weapon/AttackGuard.h"
 #include "weapon/DefendGuard.h"
 #include "weapon/DispersonGun.h"
@@ -41,10 +39,6 @@
 
 namespace {
 
-constexpr int kTutorialNoHurtOn = 119;
-
-constexpr int kItemBomb = 6;
-constexpr int kItemShield = 8;
 constexpr int kCoinBurstCount = 10;
 
 BattleLayer* runningLayer = nullptr;
@@ -125,6 +119,34 @@ BattleLayer* BattleLayer::getRunning() {
     return runningLayer;
 }
 
+plat::Node* BattleLayer::getPlayerNode() const {
+    return player.get();
+}
+
+bool BattleLayer::getIsPlayerDying() const {
+    return player && player->isDying();
+}
+
+plat::Node* BattleLayer::getEnemyNode(int index) const {
+    return index >= 0 && index < int(enemyList.size()) ? enemyList[size_t(index)].get() : nullptr;
+}
+
+int BattleLayer::getWaveNumber() const {
+    return enemyCreater ? enemyCreater->getLevelManager().getWaveNumber() : 0;
+}
+
+void BattleLayer::showLevelUp() {
+    if (hud) hud->addUpLv();
+}
+
+void BattleLayer::showProgress(int progress) {
+    if (hud) hud->setJinDu(progress);
+}
+
+void BattleLayer::showFloor(int floor) {
+    if (hud) hud->setJiCeng(floor);
+}
+
 bool BattleLayer::init(bool setUp) {
     if (!plat::Layer::init()) return false;
     setUpOnEnter = setUp;
@@ -202,8 +224,7 @@ void BattleLayer::startBonus() {
     if (readKey(EventKey::kSkillExtra) != 1) return;
     if (player) player->setLevelUp(2);
     writeKey(EventKey::kSkillExtra, 0);
-    if (GameScene* scene = GameScene::running())
-        if (UILayer* hud = scene->getUILayer()) hud->addUpLv();
+    showLevelUp();
     VkEventSaver::getInstance()->save();
 }
 
@@ -246,8 +267,6 @@ void BattleLayer::showResults() {
     resultsShown = true;
     if (resultsMove) {
         resultsMove();
-    } else if (BalanceScene* results = BalanceScene::create()) {
-        plat::Director::getInstance().replaceScene(results);
     } else {
         plat::log("BattleLayer::showResults ~~ no results scene !!!");
     }
@@ -277,7 +296,10 @@ void BattleLayer::moveThePlayer() {
         const plat::Rect grab(p.x - 50, p.y - 80, 100, 140);
         if (touched && grab.containsPoint(touchLayer->getCurrentPoint())) {
             dragging = true;
+            // A finger that slid onto her picks her up where she is: the drag counts from here.
             dragStartPos = p;
+            touchLayer->setDragAnchor(touchLayer->getCurrentPoint());
+            steeringFinger = touchLayer->getSteeringFingers();
         }
         return;
     }
@@ -286,6 +308,11 @@ void BattleLayer::moveThePlayer() {
         lastPos = player->getPosition();
         player->setDir(PlayerPlane::kDirFront);
         return;
+    }
+    if (steeringFinger != touchLayer->getSteeringFingers()) {
+        // Another finger steers now, anchored where it is: she goes on from where she is.
+        steeringFinger = touchLayer->getSteeringFingers();
+        dragStartPos = player->getPosition();
     }
     const plat::Vec2 current = touchLayer->getCurrentPoint();
     plat::Vec2 anchor = touchLayer->getDragAnchor();
@@ -320,7 +347,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         }
         if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
         shot->explode();
-        if (readKey(EventKey::kTutorialProtection) == kTutorialNoHurtOn || player->isProtected()) continue;
+        if (readKey(EventKey::kTutorialProtection) == EventKey::kProtectionOn || player->isProtected())
+            continue;
 
         AudioManager::getInstance()->playEffectMusic("music/beHurt.mp3");
         VkValue* hp = player->getHp();
@@ -328,6 +356,8 @@ void BattleLayer::checkEnemyBulletCollide() {
         if (readKey(EventKey::kReliveExtra) == 1) {
             writeKey(EventKey::kReliveExtra, 0);
             hp->setValue(1);
+            // The shot that hit may have burst into more on her; a short, blinking bubble lets them pass.
+            player->setIsNoHurt(true, PlayerPlane::kReviveFrames);
             VkEventSaver::getInstance()->save();
             return;
         }
@@ -397,15 +427,15 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
         item->setPosition(p);
         addItem(item);
     };
-    if (readKey(EventKey::kTutorialDrops) == 71020) {
-        writeKey(EventKey::kTutorialDrops, 7101);
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsShieldNext) {
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsBombDue);
         dropItem(kItemShield);
     }
-    if (readKey(EventKey::kTutorialDrops) == 71010) {
+    if (readKey(EventKey::kTutorialDrops) == EventKey::kDropsBombNext) {
         dropItem(kItemBomb);
-        writeKey(EventKey::kTutorialDrops, 7171);
+        writeKey(EventKey::kTutorialDrops, EventKey::kDropsDone);
     }
-    if (readKey(EventKey::kTutorialProtection) != kTutorialNoHurtOn) {
+    if (readKey(EventKey::kTutorialProtection) != EventKey::kProtectionOn) {
         if (gameRandomInt() % 100 < long(int(dropChance)))
             dropItem(gameRandomInt() % 100 > 49 ? kItemShield : kItemBomb);
     }

@@ -6,8 +6,9 @@
 // Each frame the layer steers the player, tests enemy shots against the player and player shots against the
 // enemies, handles kills, prunes its lists and ends the run 0.1 s of unpaused time after the player died.
 // It also keeps the stocks of the two skills, bombs (event key 7101) and shields (event key 7102), and
-// saves a stock at once whenever it changes.
+// saves a stock at once whenever it changes. The battle's objects reach it only as their BattleWorld.
 
+#include "base/BattleWorld.h"
 #include "plat/Layer.h"
 #include "plat/Ref.h"
 #include "plat/Types.h"
@@ -24,11 +25,11 @@ class TouchLayer;
 class EnemyCreater;
 class VkNumber;
 class BonySprite;
+class BattleHud;
 
-class BattleLayer : public plat::Layer {
+class BattleLayer : public plat::Layer, public BattleWorld {
 public:
     using EnemyList = std::vector<plat::RefPtr<EnemyObj>>;
-    using ShotList = std::vector<plat::RefPtr<ShotNode>>;
     using EffectList = std::vector<plat::RefPtr<Effect>>;
     using ItemList = std::vector<plat::RefPtr<MoveItem>>;
 
@@ -54,15 +55,21 @@ public:
     // The shield: spends one shield on about 7.5 s of invulnerability (none while she is dying).
     void addBaoHuZhao();
     // Stock changes from pickups; each is saved at once.
-    void playerAddBiShaiNum(int n);
-    void playerAddBaoHuZhaoNum(int n);
+    void playerAddBiShaiNum(int n) override;
+    void playerAddBaoHuZhaoNum(int n) override;
     int getBiShaNum() const { return biShaNum; }
     int getBaoHuZhaoNum() const { return baoHuZhaoNum; }
     VkNumber* getBiShaDisplay() const { return biShaDisplay.get(); }
     VkNumber* getBaoHuZhaoDisplay() const { return baoHuZhaoDisplay.get(); }
 
     // --- what the battle's objects reach ---
-    PlayerPlane* getPlayer() const { return player.get(); }
+    PlayerPlane* getPlayer() const override { return player.get(); }
+    plat::Node* getPlayerNode() const override;
+    bool getIsPlayerDying() const override;
+    int getEnemyCount() const override { return int(enemyList.size()); }
+    plat::Node* getEnemyNode(int index) const override;
+    plat::Vec2 getWorldOrigin() const override { return getPosition(); }
+    int getWaveNumber() const override;
     // Puts a player plane on the layer (child at z 100), replacing any other: the set-up does it; tests may.
     void setPlayer(PlayerPlane* plane);
     TouchLayer* getTouchLayer() const { return touchLayer.get(); }
@@ -70,18 +77,18 @@ public:
 
     EnemyList& getEnemyList() { return enemyList; }
     ShotList& getPlayerShotList() { return playerShotList; }
-    ShotList& getEnemyShotList() { return enemyShotList; }
+    ShotList& getEnemyShotList() override { return enemyShotList; }
     EffectList& getEffectList() { return effectList; }
     ItemList& getItemList() { return itemList; }
 
     // Each adds the object as a child of this layer and to its list; null is skipped. The z sorts the
     // drawing: enemies, pickups, player shots, enemy shots and effects in rising bands below the player (z
     // 100), one z per kind inside a band so that a kind's objects are drawn together.
-    void addEnemy(EnemyObj* enemy);
-    void addPlayerShot(ShotNode* shot);
-    void addEnemyShot(ShotNode* shot);
-    void addEffect(Effect* effect);
-    void addItem(MoveItem* item);
+    void addEnemy(EnemyObj* enemy) override;
+    void addPlayerShot(ShotNode* shot) override;
+    void addEnemyShot(ShotNode* shot) override;
+    void addEffect(Effect* effect) override;
+    void addItem(MoveItem* item) override;
 
     // --- the frame's steps (public so that tests can drive one at a time) ---
     // Re-chooses the player's figure from the horizontal travel over the last quarter second.
@@ -94,6 +101,13 @@ public:
     void enemyBeKilled(EnemyObj* enemy);
     // The start-level bonus of the "skill" extra, 0.1 s after set-up.
     void startBonus();
+
+    // The HUD the battle tells of level-ups, progress and floors (the battle scene sets it; none in tests
+    // that build a battle alone). The scene holds both, so a plain pointer.
+    void setHud(BattleHud* shown) { hud = shown; }
+    void showLevelUp() override;
+    void showProgress(int progress) override;
+    void showFloor(int floor) override;
 
     bool getIsDragging() const { return dragging; }
     const plat::Vec2& getDragStartPos() const { return dragStartPos; }
@@ -128,6 +142,8 @@ private:
     plat::RefPtr<EnemyCreater> enemyCreater;
     bool dragging = false;
     plat::Vec2 dragStartPos;
+    // The touch layer's steering-finger count when the drag last started from the witch's place.
+    int steeringFinger = 0;
 
     EnemyList enemyList;
     ShotList playerShotList;
@@ -144,6 +160,7 @@ private:
     int biShaNum = 0;
     plat::RefPtr<VkNumber> biShaDisplay;
 
+    BattleHud* hud = nullptr;
     std::function<void()> resultsMove;
     // The skeletons the pause stopped, to be restarted when the battle goes on.
     std::vector<plat::RefPtr<BonySprite>> heldSkeletons;

@@ -1,7 +1,6 @@
 #include "battle/EnemyCreater.h"
 
-#include "app/GameScene.h"
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
 #include "battle/MapLayer.h"
 #include "enemy/EnemyObj.h"
 
@@ -31,22 +30,17 @@ void EnemyCreater::cleanup() {
 }
 
 MapLayer* EnemyCreater::getMapLayer() const {
-    if (mapLayer) return mapLayer.get();
-    GameScene* scene = GameScene::running();
-    return scene ? scene->getMapLayer() : nullptr;
-}
-
-BattleLayer* EnemyCreater::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
+    return mapLayer.get();
 }
 
 void EnemyCreater::doUpdate(float) {
-    BattleLayer* battle = getBattleLayer();
+    BattleWorld* battle = BattleWorld::of(this);
     if (!battle) return;
+    levelManager->setWorld(battle);
     MapLayer* map = getMapLayer();
     if (map && (map->isInDarkSpace() || map->isTeacherZanTing())) return;
 
-    if (!battle->getEnemyList().empty()) {
+    if (battle->getEnemyCount() > 0) {
         waiting = true;
     } else if (waiting) {
         if (--countdown <= 0) {

@@ -11,7 +11,6 @@
 
 #include <memory>
 
-class BattleLayer;
 class MapLayer;
 
 class EnemyCreater : public plat::Node {
@@ -24,12 +23,10 @@ public:
     // Lets go of the map, which may hold the battle layer this spawner is a child of.
     void cleanup() override;
 
-    // The map whose dark phase and tutorial hold the spawner obeys; without one it uses the running battle
-    // scene's map.
+    // The map whose dark phase and tutorial hold the spawner obeys (the battle scene sets it); without one
+    // nothing holds it.
     void setMapLayer(MapLayer* map);
     MapLayer* getMapLayer() const;
-    // The battle layer the waves go to: the parent.
-    BattleLayer* getBattleLayer() const;
 
     LevelManager& getLevelManager() { return *levelManager; }
     bool getIsWaiting() const { return waiting; }

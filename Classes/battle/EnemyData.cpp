@@ -1,14 +1,16 @@
 #include "battle/EnemyData.h"
 
+#include "enemy/EnemyKinds.h"
 #include "plat/Log.h"
 
 #include <tinyxml2.h>
 
 namespace {
 
-// The two big bosses read their attack time from the table; every other kind keeps the default.
+// The kinds that read their attack time from the table (the two big bosses); every other keeps the default.
 bool readsAttackTime(int enemyType) {
-    return enemyType == 6 || enemyType == 7;
+    const EnemyKinds::Kind* kind = EnemyKinds::find(enemyType);
+    return kind && kind->readsAttackTime;
 }
 
 } // namespace

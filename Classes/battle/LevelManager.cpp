@@ -1,19 +1,11 @@
 #include "battle/LevelManager.h"
 
-#include "app/GameScene.h"
+#include "base/BattleWorld.h"
 #include "battle/EnemyData.h"
-#include "battle/ItemDropData.h"
-#include "enemy/BattleShip.h"
-#include "enemy/BigAngle.h"
+#include "enemy/EnemyKinds.h"
 #include "enemy/EnemyObj.h"
-#include "enemy/EvilBear.h"
-#include "enemy/GreenDragon.h"
-#include "enemy/MotoAirship.h"
-#include "enemy/Pudding.h"
-#include "enemy/SmallDaimon.h"
-#include "enemy/ToyCopter.h"
+#include "enemy/ItemDropData.h"
 #include "engine/xml/VkXMLReadHelper.h"
-#include "menu/UILayer.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
@@ -21,6 +13,7 @@
 #include "plat/Types.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -45,29 +38,6 @@ int waveOfElement(const char* name) {
     char* end = nullptr;
     const long wave = std::strtol(digits, &end, 10);
     return *end == '\0' && wave > 0 && wave < 1000000 ? int(wave) : 0;
-}
-
-EnemyObj* createKind(int type) {
-    switch (type) {
-    case 0:
-        return ToyCopter::create();
-    case 1:
-        return EvilBear::create();
-    case 2:
-        return MotoAirship::create();
-    case 3:
-        return Pudding::create();
-    case 4:
-        return SmallDaimon::create();
-    case 5:
-        return BattleShip::create();
-    case 6:
-        return BigAngle::create();
-    case 7:
-        return GreenDragon::create();
-    default:
-        return nullptr;
-    }
 }
 
 } // namespace
@@ -105,10 +75,20 @@ void LevelManager::loadDropTable() {
         }
         dropTable.push_back(row);
     }
-    if (int(dropTable.size()) < kEnemyTypeCount)
+    if (const char* dot = root->Attribute("dotEnergy")) {
+        float energy = 0;
+        if (root->QueryFloatAttribute("dotEnergy", &energy) == tinyxml2::XML_SUCCESS &&
+            std::isfinite(energy) && energy >= 0)
+            ItemDropData::setFenShu(energy);
+        else
+            plat::log(
+                "LevelManager ~~ drop table (%s): dotEnergy \"%s\" is no energy, the last row's is kept !!!",
+                paths.items.c_str(), dot);
+    }
+    if (int(dropTable.size()) < EnemyKinds::count())
         plat::log("LevelManager ~~ drop table (%s) has rows for %d of the %d enemy "
                   "types !!!",
-                  paths.items.c_str(), int(dropTable.size()), kEnemyTypeCount);
+                  paths.items.c_str(), int(dropTable.size()), EnemyKinds::count());
 }
 
 ItemDropData* LevelManager::getDropData(int enemyType) const {
@@ -166,7 +146,7 @@ void LevelManager::readData() {
     ++progressStep;
     if (progressStep > kStageLength) progressStep = 2;
     const int progress = progressStep * kProgressUnit;
-    if (GameScene* scene = GameScene::running()) scene->setGameJinDu(progress);
+    if (world) world->showProgress(progress);
 
     const bool tutorial = VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialBattle) == 1;
     const std::string& path = tutorial ? paths.first : paths.normal;
@@ -176,8 +156,10 @@ void LevelManager::readData() {
     if (auto wave = t.waves.find(source); wave != t.waves.end()) records = wave->second;
 
     if (tutorial) {
-        if (progress == 55) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 71710);
-        if (progress == 33) VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, 72720);
+        if (progress == 55)
+            VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueWave5);
+        if (progress == 33)
+            VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueWave3);
     }
 
     for (const auto& record : records)
@@ -190,7 +172,7 @@ void LevelManager::readData() {
 }
 
 EnemyObj* LevelManager::buildEnemy(const EnemyData& record, const std::string& path, int wave) const {
-    EnemyObj* enemy = createKind(record.getEnemyType());
+    EnemyObj* enemy = EnemyKinds::create(record.getEnemyType());
     if (!enemy) {
         plat::log("LevelManager::readData ~~ %s wave %d: unknown enemy type %d, "
                   "skipped !!!",
@@ -210,7 +192,6 @@ bool LevelManager::isChangeMap() {
     if (waveNumber < 3 || waveNumber % kStageLength != 0) return false;
     const int floor = eventValue(EventKey::kFloor) + 1;
     VkEventSaver::getInstance()->setEventValue(EventKey::kFloor, floor);
-    if (GameScene* scene = GameScene::running())
-        if (UILayer* hud = scene->getUILayer()) hud->setJiCeng(floor);
+    if (world) world->showFloor(floor);
     return true;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+class BattleWorld;
 class EnemyData;
 class EnemyObj;
 class ItemDropData;
@@ -34,7 +35,10 @@ public:
     LevelManager(const LevelManager&) = delete;
     LevelManager& operator=(const LevelManager&) = delete;
 
-    // Reads and builds the next wave into the new-enemies list and tells the battle scene the progress.
+    // The battle told of the progress and the floor (none: nobody is told).
+    void setWorld(BattleWorld* battle) { world = battle; }
+
+    // Reads and builds the next wave into the new-enemies list and tells the battle the progress.
     void readData();
     // At the end of a stage (a wave number that is a multiple of 9): raises the floor counter (event key
     // 7001), shows it on the HUD and answers true.
@@ -57,8 +61,6 @@ public:
     // The number of the last wave of the table at path (0 when it has none or cannot be read).
     int getTableWaveCount(const std::string& path);
 
-    static constexpr int kEnemyTypeCount = 8;
-
 private:
     using Wave = std::vector<plat::RefPtr<EnemyData>>;
     struct Table {
@@ -79,4 +81,5 @@ private:
     std::map<std::string, Table> tables;
     int waveNumber = 0;
     int progressStep = 0;
+    BattleWorld* world = nullptr;
 };

@@ -1,12 +1,12 @@
 #include "battle/MapLayer.h"
 
-#include "app/Global.h"
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
 #include "enemy/MoneyCoin.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
@@ -211,16 +211,8 @@ void MapLayer::enterDarkSpace() {
 }
 
 void MapLayer::cleanup() {
-    battleLayer.reset();
+    world = nullptr;
     plat::Layer::cleanup();
-}
-
-void MapLayer::setBattleLayer(BattleLayer* layer) {
-    battleLayer = plat::RefPtr<BattleLayer>(layer);
-}
-
-BattleLayer* MapLayer::getBattleLayer() const {
-    return battleLayer ? battleLayer.get() : BattleLayer::getRunning();
 }
 
 void MapLayer::dropCoinRow() {
@@ -230,7 +222,7 @@ void MapLayer::dropCoinRow() {
 }
 
 int MapLayer::dropCoinRow(int shape, float x0, float y0) {
-    BattleLayer* battle = getBattleLayer();
+    BattleWorld* battle = world;
     if (!battle) return 0;
     int count = 0;
     const auto coin = [&](float x, float y) {

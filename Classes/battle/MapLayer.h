@@ -12,7 +12,7 @@
 #include "plat/Ref.h"
 #include "plat/Types.h"
 
-class BattleLayer;
+class BattleWorld;
 class VkSpriteX;
 namespace plat {
 class LayerGradient;
@@ -27,7 +27,7 @@ public:
 
     void onEnter() override;
     void doUpdate(float dt) override;
-    // Lets go of the battle layer, whose spawner may hold this map.
+    // Lets go of the battle, whose spawner may hold this map.
     void cleanup() override;
 
     // True from the first frame of the dark phase until the next map scrolls normally again.
@@ -53,9 +53,10 @@ public:
     // Coin rows the running dark phase has still to drop.
     int getCoinRowsLeft() const { return coinRowsLeft; }
 
-    // The battle layer that takes the coin rows; without one, the running battle layer.
-    void setBattleLayer(BattleLayer* layer);
-    BattleLayer* getBattleLayer() const;
+    // The battle that takes the coin rows (the battle scene sets it); without one no row is dropped. The
+    // scene holds both layers, so a plain pointer that cleanup() lets go of.
+    void setBattle(BattleWorld* battle) { world = battle; }
+    BattleWorld* getBattle() const { return world; }
 
     // One coin row of the given shape (0 triangle, 1 square, 2 rectangle, 3 diamond) anchored at (x0, y0);
     // the number of coins dropped.
@@ -91,5 +92,5 @@ private:
     bool teacherZanTing = false;
     bool tilesLoaded = false;
     int coinRowsLeft = 0;
-    plat::RefPtr<BattleLayer> battleLayer;
+    BattleWorld* world = nullptr;
 };

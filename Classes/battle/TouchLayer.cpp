@@ -24,6 +24,7 @@ void TouchLayer::onTouchesBegan(const std::vector<plat::Touch*>& touchSet, plat:
     if (wasEmpty && !touches.empty()) {
         currentPoint = touches.front()->getPoint();
         dragAnchor = currentPoint;
+        ++steeringFingers;
     }
 }
 
@@ -49,6 +50,7 @@ void TouchLayer::onTouchesEnded(const std::vector<plat::Touch*>& touchSet, plat:
     if (firstRemoved && !touches.empty()) {
         currentPoint = touches.front()->getPoint();
         dragAnchor = currentPoint;
+        ++steeringFingers;
     }
 }
 

@@ -23,6 +23,9 @@ public:
     const plat::Vec2& getCurrentPoint() const { return currentPoint; }
     const plat::Vec2& getDragAnchor() const { return dragAnchor; }
     void setDragAnchor(const plat::Vec2& p) { dragAnchor = p; }
+    // Counts the times a finger became the steering one (a first touch or a handover), so that the battle
+    // can tell that the drag must start again from where the witch is.
+    int getSteeringFingers() const { return steeringFingers; }
     const std::vector<plat::RefPtr<TouchData>>& getTouches() const { return touches; }
 
     void onTouchesBegan(const std::vector<plat::Touch*>& touchSet, plat::Event* event) override;
@@ -38,4 +41,5 @@ private:
     std::vector<plat::RefPtr<TouchData>> touches;
     plat::Vec2 currentPoint;
     plat::Vec2 dragAnchor;
+    int steeringFingers = 0;
 };

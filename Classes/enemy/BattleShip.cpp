@@ -1,7 +1,7 @@
 #include "enemy/BattleShip.h"
 
-#include "app/VkValue.h"
-#include "enemy/GameRandom.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/AngelShotEmitter.h"
 #include "weapon/DartleEmitter.h"

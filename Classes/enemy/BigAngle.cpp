@@ -1,9 +1,8 @@
 #include "enemy/BigAngle.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/EnemyCreater.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
@@ -105,9 +104,8 @@ void BigAngle::turnBack() {
 
 int BigAngle::getTableCounter() const {
     if (tableCounterOverride >= 0) return tableCounterOverride;
-    BattleLayer* layer = getBattleLayer();
-    EnemyCreater* creater = layer ? layer->getEnemyCreater() : nullptr;
-    return creater ? creater->getLevelManager().getWaveNumber() : 0;
+    BattleWorld* layer = BattleWorld::of(this);
+    return layer ? layer->getWaveNumber() : 0;
 }
 
 bool BigAngle::isPlayingShapeChange() const {

@@ -1,10 +1,10 @@
 #include "enemy/EnemyObj.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/ItemDropData.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
+#include "enemy/ItemDropData.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
@@ -28,13 +28,9 @@ bool EnemyObj::init() {
     return true;
 }
 
-BattleLayer* EnemyObj::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
-}
-
 void EnemyObj::addEffect(Effect* effect) {
     if (!effect) return;
-    if (BattleLayer* layer = getBattleLayer()) {
+    if (BattleWorld* layer = BattleWorld::of(this)) {
         layer->addEffect(effect);
     } else if (getParent()) {
         getParent()->addChild(effect);
@@ -44,7 +40,7 @@ void EnemyObj::addEffect(Effect* effect) {
 plat::Rect EnemyObj::getWorldHitRect() const {
     plat::Vec2 origin = hitRect.origin + getPosition();
     if (addsLayerOffset()) {
-        if (BattleLayer* layer = getBattleLayer()) origin = origin + layer->getPosition();
+        if (BattleWorld* layer = BattleWorld::of(this)) origin = origin + layer->getWorldOrigin();
     }
     return plat::Rect(origin.x, origin.y, hitRect.size.width, hitRect.size.height);
 }

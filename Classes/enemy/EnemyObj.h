@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-class BattleLayer;
 class BonySprite;
 class Effect;
 class ItemDropData;
@@ -98,8 +97,6 @@ protected:
     friend struct plat::Creation;
     bool init() override;
 
-    // The battle layer the enemy fights on (its parent), or null outside a battle.
-    BattleLayer* getBattleLayer() const;
     // Adds an effect to the battle layer and to its effect list (to the plain parent outside a battle).
     void addEffect(Effect* effect);
     // One explosion "id" at the enemy's position plus offset, at the given node scale; a frame frequency of 0

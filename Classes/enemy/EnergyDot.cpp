@@ -1,7 +1,7 @@
 #include "enemy/EnergyDot.h"
 
-#include "app/Global.h"
-#include "battle/ItemDropData.h"
+#include "base/Global.h"
+#include "enemy/ItemDropData.h"
 
 #include "plat/Sprite.h"
 

@@ -1,12 +1,12 @@
 #include "enemy/GameItem.h"
 
-#include "app/AudioManager.h"
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/GameRandom.h"
+#include "base/AudioManager.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/PumpkinEmitter.h"
 #include "weapon/ScatterGun.h"
@@ -53,7 +53,7 @@ void GameItem::setType(int k) {
     if (picture) picture->removeFromParentAndCleanup(true);
     picture.reset();
     sprite = ResourcesManager::getInstance()->getSpriteX("1400001");
-    const bool known = kind >= 1 && kind <= 8;
+    const bool known = kind >= kItemScatter && kind <= kItemKindLast;
     if (known && ITEM_LOOKS[kind - 1].picture) {
         picture = plat::Sprite::create(ITEM_LOOKS[kind - 1].picture);
         if (picture) addChild(picture.get(), 2);
@@ -118,28 +118,28 @@ void GameItem::getItem() {
     PlayerPlane* player = findPlayer();
     Weapon* gun = nullptr;
     switch (kind) {
-    case 1:
+    case kItemScatter:
         if (player) gun = player->getScatterGun();
         break;
-    case 2:
+    case kItemDispers:
         if (player) gun = player->getDispersGum();
         break;
-    case 3:
+    case kItemPumpkin:
         if (player) gun = player->getPumpkinGum();
         break;
-    case 4:
+    case kItemTrack:
         if (player) gun = player->getTrackGum();
         break;
-    case 5:
+    case kItemMissiles:
         assoilMissile();
         break;
-    case 6:
+    case kItemBomb:
         assoilLaser();
         break;
-    case 7:
+    case kItemHealth:
         fullLife();
         break;
-    case 8:
+    case kItemShield:
         noHurt();
         break;
     default:
@@ -149,7 +149,7 @@ void GameItem::getItem() {
 }
 
 void GameItem::assoilMissile() {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer) return;
     const auto launch = [layer](float x, float y, float heading) {
         TrackMissile* missile = TrackMissile::create();
@@ -170,7 +170,7 @@ void GameItem::assoilMissile() {
 }
 
 void GameItem::assoilLaser() {
-    if (BattleLayer* layer = getBattleLayer()) layer->playerAddBiShaiNum(1);
+    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBiShaiNum(1);
 }
 
 void GameItem::fullLife() {
@@ -188,5 +188,5 @@ void GameItem::fullLife() {
 }
 
 void GameItem::noHurt() {
-    if (BattleLayer* layer = getBattleLayer()) layer->playerAddBaoHuZhaoNum(1);
+    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBaoHuZhaoNum(1);
 }

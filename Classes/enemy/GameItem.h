@@ -11,6 +11,19 @@ namespace plat {
 class Sprite;
 }
 
+// The item kinds, numbered as the drops and the tutorial's script give them.
+enum ItemKind : int {
+    kItemScatter = 1,
+    kItemDispers = 2,
+    kItemPumpkin = 3,
+    kItemTrack = 4,
+    kItemMissiles = 5,
+    kItemBomb = 6,
+    kItemHealth = 7,
+    kItemShield = 8,
+    kItemKindLast = kItemShield
+};
+
 class GameItem : public MoveItem {
 public:
     static GameItem* create() { return plat::makeAutoreleased<GameItem>(); }

@@ -1,6 +1,6 @@
 #include "enemy/GreenDragon.h"
 
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
 #include "enemy/EvilBear.h"
 #include "enemy/Pudding.h"
 #include "enemy/SmallDaimon.h"
@@ -105,7 +105,7 @@ void GreenDragon::summon(EnemyObj* enemy, const plat::Vec2& offset) {
     enemy->setStopLine(plat::kCanvasHeight - kSummonStopBelowTop);
     enemy->setMaxHp(kSummonHp);
     enemy->setScale(0.05f);
-    if (BattleLayer* layer = getBattleLayer()) {
+    if (BattleWorld* layer = BattleWorld::of(this)) {
         layer->addEnemy(enemy);
     } else if (getParent()) {
         getParent()->addChild(enemy);

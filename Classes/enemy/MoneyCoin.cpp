@@ -1,9 +1,9 @@
 #include "enemy/MoneyCoin.h"
 
-#include "app/Global.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 
 #include <cmath>
 
@@ -52,7 +52,10 @@ void MoneyCoin::doUpdate(float dt) {
         const plat::Vec2 d = target->getPosition() - getPosition();
         if (attracted) {
             speed = speed < kMaxSpeed ? speed + acceleration : kMaxSpeed;
-            heading = std::atan2(d.y, d.x);
+            // Toward the middle of her hit box, which sits above her position: a fast coin aimed at her
+            // position would step over the box and circle her.
+            const plat::Rect box = target->getHitRect();
+            heading = std::atan2(box.getMidY() - getPositionY(), box.getMidX() - getPositionX());
         } else if (!fast) {
             if (-d.y < 200) attracted = true;
         } else {

@@ -1,12 +1,8 @@
 #include "enemy/MoveItem.h"
 
-#include "battle/BattleLayer.h"
-
-BattleLayer* MoveItem::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
-}
+#include "base/BattleWorld.h"
 
 PlayerPlane* MoveItem::findPlayer() const {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     return layer ? layer->getPlayer() : nullptr;
 }

@@ -4,7 +4,6 @@
 
 #include "plat/Node.h"
 
-class BattleLayer;
 class PlayerPlane;
 
 class MoveItem : public plat::Node {
@@ -15,8 +14,6 @@ protected:
     MoveItem() = default;
     friend struct plat::Creation;
 
-    // The battle layer the pickup lies on (its parent), or null outside a battle.
-    BattleLayer* getBattleLayer() const;
     // The battle's player plane, or null outside a battle.
     PlayerPlane* findPlayer() const;
 };

@@ -1,6 +1,5 @@
 #include "menu/Backdrop.h"
 
-#include "menu/XinShouYinDaoLayer.h"
 #include "plat/Director.h"
 #include "plat/Touch.h"
 #include "plat/TouchDispatcher.h"
@@ -69,7 +68,8 @@ bool Backdrop::onTouchBegan(plat::Touch* touch, plat::Event*) {
 }
 
 void Backdrop::runNextStep() {
-    if (auto* tutorial = dynamic_cast<XinShouYinDaoLayer*>(getParent())) tutorial->runXinShouYinDao();
+    // Only while it is shown: a backdrop taken off its tutorial moves nothing on.
+    if (nextStep && getParent()) nextStep();
 }
 
 // The menu tutorials take every touch; one in the light moves on.

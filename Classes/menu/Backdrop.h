@@ -7,6 +7,7 @@
 #include "plat/Layer.h"
 #include "plat/Renderer.h"
 
+#include <functional>
 #include <vector>
 
 // One light rectangle of a tutorial's step table.
@@ -37,16 +38,19 @@ public:
     void onExit() override;
     void draw(plat::Renderer& renderer, const plat::Affine& toWorld) override;
     bool onTouchBegan(plat::Touch* touch, plat::Event* event) override;
+    // What moving on does: the tutorial that shows this backdrop sets it.
+    void setNextStep(std::function<void()> next) { nextStep = std::move(next); }
 
 protected:
     Backdrop() = default;
     bool init(const TeacherLight& start);
     // The kind's touch rule for a touch that begins at a canvas point; true claims it.
     virtual bool takeTouch(const plat::Vec2& point) = 0;
-    // Runs the next step of the tutorial the backdrop belongs to (its parent).
+    // Runs the next step of the tutorial the backdrop belongs to, while it is shown.
     void runNextStep();
 
 private:
+    std::function<void()> nextStep;
     TeacherLight light;
     bool teacherEvent = true;
     std::vector<plat::Vertex> vertices;

@@ -30,3 +30,13 @@ void CurTime::getCurTime() {
 void CurTime::setFixedNow(long long secondsSinceEpoch) {
     fixedNow = std::time_t(secondsSinceEpoch);
 }
+
+int CurTime::getDayNumber() const {
+    // Days from the civil date (the proleptic Gregorian calendar), counted from 1970-01-01.
+    const int y = year - (month <= 2 ? 1 : 0);
+    const int era = (y >= 0 ? y : y - 399) / 400;
+    const int yearOfEra = y - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}

@@ -19,6 +19,8 @@ public:
     int getHour() const { return hour; }
     int getMinute() const { return minute; }
     int getSecond() const { return second; }
+    // The local date last read as a count of days since 1970-01-01, so that "the next day" is one more.
+    int getDayNumber() const;
 
 protected:
     CurTime() = default;

@@ -2,12 +2,16 @@
 
 #include "menu/CurTime.h"
 #include "plat/Actions.h"
+#include "plat/Director.h"
+#include "plat/LayerColor.h"
 #include "plat/Log.h"
 #include "plat/Menu.h"
 #include "plat/MenuItemImage.h"
 #include "plat/Sprite.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkUILayer.h"
+#include "ui/VkUILayerManager.h"
 
 #include <algorithm>
 #include <string>
@@ -30,9 +34,11 @@ const std::vector<Reward> kRewards[DengLuJiangLi::kDays] = {
     {{EventKey::kBombStock, 4}, {EventKey::kShieldStock, 2}},
 };
 
-const plat::Vec2 kSlots[DengLuJiangLi::kDays] = {{-200, 60},   {-55, 60}, {53, 60},   {162, 60},
+// Four cards above and three below, each row centred on the board so that no card reaches its border.
+const plat::Vec2 kSlots[DengLuJiangLi::kDays] = {{-160, 60},   {-53, 60}, {53, 60},   {160, 60},
                                                  {-110, -110}, {0, -110}, {110, -110}};
-const plat::Vec2 kStampOffset(45, -25);
+// The stamp rests on its own card, a little below the middle, over the day's gift.
+const plat::Vec2 kStampOffset(0, -10);
 
 bool isDay(int d) {
     return d >= 1 && d <= DengLuJiangLi::kDays;
@@ -45,6 +51,47 @@ plat::Sprite* picture(const std::string& path) {
 }
 
 } // namespace
+
+int DengLuJiangLi::dayDue() {
+    VkEventSaver* saver = VkEventSaver::getInstance();
+    CurTime::instance()->getCurTime();
+    const int today = CurTime::instance()->getDayNumber();
+    if (!saver->hasEventValue(EventKey::kLoginRewardDay)) {
+        recordClaim(1);
+        saver->save();
+        return 0;
+    }
+    const int last = saver->getEventValue(EventKey::kLoginRewardDay);
+    // A clock set back does not pay again.
+    if (today <= last) return 0;
+    const int cycle = saver->getEventValue(EventKey::kLoginRewardCycle);
+    if (today == last + 1 && cycle >= 1 && cycle < kDays) return cycle + 1;
+    return 1;
+}
+
+void DengLuJiangLi::recordClaim(int day) {
+    VkEventSaver* saver = VkEventSaver::getInstance();
+    CurTime::instance()->getCurTime();
+    saver->setEventValue(EventKey::kLoginRewardDay, CurTime::instance()->getDayNumber());
+    saver->setEventValue(EventKey::kLoginRewardCycle, day);
+}
+
+DengLuJiangLi* DengLuJiangLi::showIfDue(VkUILayerManager* stack) {
+    const int day = dayDue();
+    if (!stack || day == 0) return nullptr;
+    DengLuJiangLi* panel = create(day);
+    if (!panel) return nullptr;
+    // A plain screen on the stack holds the panel, so the menu below takes no touch until the claim.
+    VkUILayer* holder = VkUILayer::create();
+    holder->addChild(plat::LayerColor::create(plat::Color4B{10, 6, 24, 150}));
+    holder->addChild(panel);
+    stack->pushLayer(holder);
+    panel->setPosition(plat::kCanvasWidth / 2, 1000);
+    panel->runAction(plat::MoveTo::create(0.5f, plat::Vec2(plat::kCanvasWidth / 2, plat::kCanvasHeight / 2)));
+    panel->onLeft = [holder] { holder->setIsDead(true); };
+    plat::log("DengLuJiangLi ~~ day %d of the daily reward is due", day);
+    return panel;
+}
 
 plat::Vec2 DengLuJiangLi::slotPosition(int d) {
     return isDay(d) ? kSlots[d - 1] : plat::Vec2();
@@ -123,7 +170,10 @@ void DengLuJiangLi::jiangLiDongHua() {
 void DengLuJiangLi::leave() {
     jiangLiDongHua();
     const plat::Vec2 away(plat::kCanvasWidth / 2, 2 * plat::kCanvasHeight);
-    runAction(plat::Sequence::create({plat::DelayTime::create(0.6f), plat::MoveTo::create(0.5f, away)}));
+    runAction(plat::Sequence::create(
+        {plat::DelayTime::create(0.6f), plat::MoveTo::create(0.5f, away), plat::CallFunc::create([this] {
+             if (onLeft) onLeft();
+         })}));
 }
 
 void DengLuJiangLi::lingQu() {
@@ -133,6 +183,7 @@ void DengLuJiangLi::lingQu() {
     if (isDay(dayNum)) {
         for (const Reward& reward : kRewards[dayNum - 1])
             saver->setEventValue(reward.key, std::max(0, saver->getEventValue(reward.key)) + reward.amount);
+        recordClaim(dayNum);
     }
     if (saver->save() != 0) plat::log("DengLuJiangLi::lingQu ~~ the reward could not be saved");
     leave();

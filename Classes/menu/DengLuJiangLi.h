@@ -10,10 +10,23 @@
 #include "plat/Sprite.h"
 
 #include <array>
+#include <functional>
+
+class VkUILayerManager;
 
 class DengLuJiangLi : public plat::Layer {
 public:
     static constexpr int kDays = 7;
+
+    // The day of the cycle whose reward is due on the first start of a new day: the day after the last one
+    // claimed when that was yesterday, day 1 after a missed day or a full week; 0 when today's is claimed. A
+    // save from before the daily reward (nothing claimed on record) starts counting today.
+    static int dayDue();
+    // Writes today's claim of `day` into the event store (not saved).
+    static void recordClaim(int day);
+    // Slides the panel for the day due in over the screens of `stack`, which it keeps from touches until the
+    // reward is claimed; null when nothing is due.
+    static DengLuJiangLi* showIfDue(VkUILayerManager* stack);
 
     // A panel for the given day of the cycle (1 to 7).
     static DengLuJiangLi* create(int day) { return plat::makeAutoreleased<DengLuJiangLi>(day); }
@@ -59,4 +72,6 @@ private:
     std::array<plat::RefPtr<plat::Sprite>, kDays> shades;
     std::array<plat::RefPtr<plat::Sprite>, kDays> stamps;
     plat::RefPtr<plat::Menu> claimMenu;
+    // Called once the panel has flown off the top.
+    std::function<void()> onLeft;
 };

@@ -1,12 +1,11 @@
 #include "menu/GameMenuLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/StartScene.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
@@ -65,6 +64,8 @@ void GameMenuLayer::build() {
         return button;
     };
     resumeButton = makeButton("4000005", 1, kTagResume, -100, 0);
+    setBackButton(resumeButton.get());
+    setDefaultFocus(resumeButton.get());
     soundButton = makeButton("1000008", 3, kTagSound, 147, 130);
     quitButton = makeButton("4000005", 2, kTagQuit, 100, 0);
 
@@ -93,7 +94,7 @@ void GameMenuLayer::gameMenuBtnClick(plat::Node* sender, intptr_t tag) {
         if (quitCommand)
             quitCommand();
         else
-            plat::Director::getInstance().replaceScene(StartScene::create());
+            ScreenFlow::show(ScreenFlow::Screen::Start);
         break;
     case kTagSound: {
         soundOn = !soundOn;
@@ -187,8 +188,6 @@ void GameMenuLayer::finish() {
     plat::RefPtr<GameMenuLayer> keep(this);
     if (returnCommand) {
         returnCommand();
-    } else if (GameScene* scene = GameScene::running()) {
-        scene->gameReturn();
     } else {
         plat::log("GameMenuLayer ~~ no battle scene to resume");
     }

@@ -35,8 +35,8 @@ public:
     // Button handler: 1 resume, 2 quit, 3 sound switch.
     void gameMenuBtnClick(plat::Node* sender, intptr_t tag);
 
-    // What the end of the countdown and the quit button do; by default the running battle scene's
-    // gameReturn and a new start scene. Tests may set their own.
+    // What the end of the countdown and the quit button do: the battle scene sets the first (resuming it),
+    // the second by default leads to the start screen. Tests may set their own.
     using Command = std::function<void()>;
     void setReturnCommand(Command command) { returnCommand = std::move(command); }
     void setQuitCommand(Command command) { quitCommand = std::move(command); }

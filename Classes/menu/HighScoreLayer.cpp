@@ -1,12 +1,10 @@
 #include "menu/HighScoreLayer.h"
 
-#include "app/Global.h"
-#include "app/LevelSelectScene.h"
-#include "app/StartScene.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
-#include "module/actionNumber/VkNumber.h"
+#include "menu/ScreenFlow.h"
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Actions.h"
 #include "plat/Director.h"
@@ -15,6 +13,7 @@
 #include "plat/Log.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 
 #include <algorithm>
@@ -125,6 +124,8 @@ void HighScoreLayer::slideInButtons() {
     playAgainButton = makeButton(kPlayAgainLook, kTagPlayAgain, plat::Vec2(-100, 150), plat::Vec2(80, 10));
     mainMenuButton =
         makeButton(kMainMenuLook, kTagMainMenu, plat::Vec2(W + 100, 150), plat::Vec2(W - 80, 10));
+    setDefaultFocus(playAgainButton.get());
+    setBackButton(mainMenuButton.get());
 }
 
 void HighScoreLayer::showRecordBadge() {
@@ -211,8 +212,5 @@ void HighScoreLayer::btnClick(plat::Node* sender, intptr_t tag) {
         sceneMove(int(tag));
         return;
     }
-    if (tag == kTagPlayAgain)
-        plat::Director::getInstance().replaceScene(LevelSelectScene::create());
-    else
-        plat::Director::getInstance().replaceScene(StartScene::create());
+    ScreenFlow::show(tag == kTagPlayAgain ? ScreenFlow::Screen::LevelSelect : ScreenFlow::Screen::Start);
 }

@@ -9,9 +9,9 @@ namespace {
 constexpr int kGrowTag = 1;
 } // namespace
 
-bool HintLayer::init(PrepareLayer* prepare) {
+bool HintLayer::init(VkUILayer* opener) {
     if (!VkUILayer::init()) return false;
-    prepare_ = prepare;
+    opener_ = opener;
     return true;
 }
 
@@ -25,6 +25,7 @@ void HintLayer::onEnter() {
     if (VkSpriteX* panel = resources->getSpriteX("4000009")) addChild(panel);
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("4000009"), 1, 1)) {
         close->registerListener(this, &HintLayer::HintButtonClick, 0);
+        setBackButton(close);
         addChildWidget(close);
     }
     setScale(0.02f);

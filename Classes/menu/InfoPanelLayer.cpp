@@ -33,6 +33,7 @@ void InfoPanelLayer::onEnter() {
     }
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("1000008"), 4, 4)) {
         close->registerListener(this, &InfoPanelLayer::panelBtnClick, 0);
+        setBackButton(close);
         close->setPosition(closeX_, kCloseY);
         addChildWidget(close);
     }

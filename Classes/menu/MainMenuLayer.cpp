@@ -1,11 +1,11 @@
 #include "menu/MainMenuLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/LevelSelectScene.h"
+#include "base/AudioManager.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
+#include "menu/ScreenFlow.h"
 #include "menu/WitchPlayer.h"
 #include "plat/Actions.h"
 #include "plat/Director.h"
@@ -113,6 +113,7 @@ void MainMenuLayer::buildButtons() {
     const float w = plat::kCanvasWidth;
     const float h = plat::kCanvasHeight;
     startButton_ = makeButton(kStartId, 0, w / 2, 120, 0);
+    setDefaultFocus(startButton_.get());
     if (startButton_) {
         startButton_->setScale(0.01f);
         auto* pulse =
@@ -207,7 +208,7 @@ VkSpxButton* MainMenuLayer::getButton(int id) const {
 }
 
 void MainMenuLayer::enterGame() {
-    plat::Director::getInstance().replaceScene(LevelSelectScene::create());
+    ScreenFlow::show(ScreenFlow::Screen::LevelSelect);
 }
 
 void MainMenuLayer::menuButtonClick(plat::Node*, intptr_t userValue) {

@@ -1,19 +1,18 @@
 #include "menu/PrepareLayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/StartScene.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
 #include "menu/HintLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
@@ -108,8 +107,8 @@ void PrepareLayer::onEnter() {
     goldDisplay_->setScale(0.7f);
     addChild(goldDisplay_.get());
 
-    makeButton(kBackId, 0, 50, h - 80);
-    makeButton(kStartId, kStartAction, w / 2, 100);
+    setBackButton(makeButton(kBackId, 0, 50, h - 80));
+    setDefaultFocus(makeButton(kStartId, kStartAction, w / 2, 100));
     if (VkSpriteX* title = makeSpx(kPartsSpx, 8)) {
         title->setPosition(240, 750);
         addChild(title);
@@ -186,11 +185,12 @@ VkSpxButton* PrepareLayer::getButton(int id) const {
 
 void PrepareLayer::preButtonClick(plat::Node*, intptr_t userValue) {
     const int id = int(userValue);
+    if (leaving_) return;
     if (id == kBackId) {
-        plat::Director::getInstance().replaceScene(StartScene::create());
+        leaveFor(ScreenFlow::Screen::Start);
     } else if (id == kStartId) {
         confirmItem();
-        plat::Director::getInstance().replaceScene(GameScene::create());
+        leaveFor(ScreenFlow::Screen::Battle);
     } else if (id >= kFirstExtraId && id < kFirstExtraId + kExtraCount) {
         tapExtra(id - kFirstExtraId);
     }
@@ -270,6 +270,12 @@ void PrepareLayer::teacherBuyZhuangBei() {
 }
 
 void PrepareLayer::teacherStastGame() {
+    if (leaving_) return;
     confirmItem();
-    plat::Director::getInstance().replaceScene(GameScene::create());
+    leaveFor(ScreenFlow::Screen::Battle);
+}
+
+void PrepareLayer::leaveFor(ScreenFlow::Screen screen) {
+    leaving_ = true;
+    ScreenFlow::show(screen);
 }

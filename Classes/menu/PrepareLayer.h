@@ -4,6 +4,7 @@
 // gives the price back. Start writes the balance to the store, hands the extras to the run and starts the
 // battle; back leaves without writing anything.
 
+#include "menu/ScreenFlow.h"
 #include "plat/Ref.h"
 #include "ui/VkUILayer.h"
 #include <cstdint>
@@ -66,7 +67,10 @@ private:
     void tapExtra(int index);
     void showCost();
     void clearExplain();
+    // Leaves for the screen once: a second tap in the same frame would make a second scene.
+    void leaveFor(ScreenFlow::Screen screen);
 
+    bool leaving_ = false;
     std::array<bool, kExtraCount> chosen_{};
     bool freePurchase_ = false;
     std::array<plat::RefPtr<VkSpriteX>, kExtraCount> marks_;

@@ -1,6 +1,6 @@
 #include "menu/StaticSlot.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/ActiveSlot.h"

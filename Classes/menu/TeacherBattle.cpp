@@ -1,19 +1,16 @@
 #include "menu/TeacherBattle.h"
 
-#include "app/GameScene.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/UILayer.h"
 #include "plat/Actions.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkUILayerManager.h"
 
 namespace {
 
-constexpr int kDropScriptStart = 7102;
-constexpr int kProtectionOn = 119;
 const char* const kCheckKey = "TeacherBattle::updataTeacher";
 const char* const kHintKey = "TeacherBattle::hint";
 
@@ -26,12 +23,6 @@ constexpr int kLightShield = 4;
 constexpr int kShieldLesson = 7;
 constexpr int kBombLesson = 9;
 
-GameScene* sceneOf(const plat::Node* node) {
-    for (const plat::Node* n = node; n; n = n->getParent())
-        if (auto* scene = dynamic_cast<GameScene*>(const_cast<plat::Node*>(n))) return scene;
-    return nullptr;
-}
-
 } // namespace
 
 bool TeacherBattle::init(BattleLayer* battle, MapLayer* map, UILayer* hud, VkUILayerManager* stack) {
@@ -40,8 +31,8 @@ bool TeacherBattle::init(BattleLayer* battle, MapLayer* map, UILayer* hud, VkUIL
     uiLayer = hud;
     layerManager = stack;
     if (!XinShouYinDaoLayer::init()) return false;
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialDrops, kDropScriptStart);
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialProtection, kProtectionOn);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialProtection, EventKey::kProtectionOn);
     return true;
 }
 
@@ -51,7 +42,7 @@ void TeacherBattle::initTeacherData() {
     setStepLight(kLightAll, 0, 0, 900, 500);
     setStepLight(kLightBomb, 15, 25, 50, 50);
     setStepLight(kLightShield, 400, 25, 50, 50);
-    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, kCueStart);
+    VkEventSaver::getInstance()->setEventValue(EventKey::kTutorialCue, EventKey::kCueStart);
     setBackdrop(BackdropBattle::create(getStepLight(0)));
 }
 
@@ -62,9 +53,8 @@ void TeacherBattle::onEnter() {
 
 void TeacherBattle::gameZanTing(bool frozen) {
     lessonFrozen = frozen;
-    if (GameScene* scene = sceneOf(this)) {
-        // The scene keeps this hold apart from the pause menu's, so neither releases the other.
-        scene->setLessonFreeze(frozen);
+    if (lessonHold) {
+        lessonHold(frozen);
         return;
     }
     if (mapLayer) mapLayer->setIsPauseUpdate(frozen);
@@ -96,21 +86,20 @@ void TeacherBattle::updataTeacher(float dt) {
         runXinShouYinDao();
     }
     VkEventSaver* saver = VkEventSaver::getInstance();
-    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave3) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave3) {
         runXinShouYinDao();
-        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
-    if (saver->getEventValue(EventKey::kTutorialCue) == kCueWave5) {
+    if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave5) {
         runXinShouYinDao();
-        saver->setEventValue(EventKey::kTutorialCue, kCueDone);
+        saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
     if (pendingLesson) {
-        const GameScene* scene = sceneOf(this);
         if (step != pendingLesson + 1) {
             // A cue moved the tutorial past the lesson before it showed: it would freeze a battle that no
             // later step releases.
             pendingLesson = 0;
-        } else if (!(scene && scene->getIsPaused()) && !lessonFrozen) {
+        } else if (!(pausedQuery && pausedQuery()) && !lessonFrozen) {
             lessonDelay -= dt;
             if (lessonDelay <= 0.0001f) {
                 const int lesson = pendingLesson;

@@ -5,6 +5,8 @@
 
 #include "menu/XinShouYinDaoLayer.h"
 
+#include <functional>
+
 class BattleLayer;
 class MapLayer;
 class UILayer;
@@ -16,11 +18,6 @@ public:
         return plat::makeAutoreleased<TeacherBattle>(battle, map, hud, stack);
     }
 
-    // Event key 9988 values: the start of the tutorial battle, the cues of waves 3 and 5, and "moved on".
-    static constexpr int kCueStart = 1;
-    static constexpr int kCueWave3 = 72720;
-    static constexpr int kCueWave5 = 71710;
-    static constexpr int kCueDone = 8787;
     // The steering steps end when the player passes these x values.
     static constexpr float kLeftMark = 140;
     static constexpr float kRightMark = 180;
@@ -30,6 +27,10 @@ public:
 
     // Freezes or releases the battle for a lesson (the map's and the battle's frame update).
     void gameZanTing(bool frozen);
+    // How the battle scene keeps a lesson's freeze apart from the pause menu's, and whether that menu is
+    // open; without them a lesson freezes the map and the battle itself and never waits for a pause.
+    void setLessonHold(std::function<void(bool frozen)> hold) { lessonHold = std::move(hold); }
+    void setPausedQuery(std::function<bool()> query) { pausedQuery = std::move(query); }
     // The per-frame check of the steering steps and the cues.
     void updataTeacher(float dt);
 
@@ -65,4 +66,6 @@ private:
     bool lessonFrozen = false;
     int pendingLesson = 0;
     float lessonDelay = 0;
+    std::function<void(bool)> lessonHold;
+    std::function<bool()> pausedQuery;
 };

@@ -58,6 +58,8 @@ void TeacherDengLu::createBackdrop(int stepNumber) {
         VkEventSaver* saver = VkEventSaver::getInstance();
         saver->setEventValue(EventKey::kGoldTotal,
                              std::max(0, saver->getEventValue(EventKey::kGoldTotal)) + kRewardGold);
+        // The first day of the daily cycle is claimed here; the next one is due tomorrow.
+        DengLuJiangLi::recordClaim(1);
         if (saver->save() != 0) plat::log("TeacherDengLu ~~ the reward gold could not be saved");
         useLight(2);
         showUI(kPartDialogue, true);

@@ -1,24 +1,22 @@
 #include "menu/UILayer.h"
 
-#include "app/AudioManager.h"
-#include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/ItemDropData.h"
-#include "battle/PlayerPlane.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
+#include "enemy/ItemDropData.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
 #include "menu/ActiveSlot.h"
 #include "menu/StaticSlot.h"
-#include "module/actionNumber/VkNumber.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"
 #include "plat/Touch.h"
+#include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkUILayer.h"
 #include "ui/VkUILayerManager.h"
 #include "weapon/LaserEmitter.h"
@@ -177,9 +175,7 @@ void UILayer::setPlayer(PlayerPlane* plane) {
 }
 
 PlayerPlane* UILayer::battlePlayer() const {
-    if (player) return player.get();
-    BattleLayer* battle = BattleLayer::getRunning();
-    return battle ? battle->getPlayer() : nullptr;
+    return player.get();
 }
 
 void UILayer::setLayerManager(VkUILayerManager* stack) {
@@ -187,9 +183,7 @@ void UILayer::setLayerManager(VkUILayerManager* stack) {
 }
 
 VkUILayerManager* UILayer::getLayerManager() const {
-    if (layerManager) return layerManager.get();
-    GameScene* scene = GameScene::running();
-    return scene ? scene->getLayerManager() : nullptr;
+    return layerManager.get();
 }
 
 bool UILayer::isMenuOpen() const {
@@ -215,9 +209,10 @@ void UILayer::setJinDu(int jinDu) {
     }
 
     const int drops = store->getEventValue(EventKey::kTutorialDrops);
-    if (drops == 7102 && jinDu == 22) store->setEventValue(EventKey::kTutorialDrops, 71020);
-    if (drops == 7101 && jinDu == 44)
-        store->setEventValue(EventKey::kTutorialDrops, 71010);
+    if (drops == EventKey::kDropsStart && jinDu == 22)
+        store->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsShieldNext);
+    if (drops == EventKey::kDropsBombDue && jinDu == 44)
+        store->setEventValue(EventKey::kTutorialDrops, EventKey::kDropsBombNext);
     else if (jinDu == 66)
         store->setEventValue(EventKey::kTutorialProtection, 0);
 
@@ -316,29 +311,17 @@ void UILayer::setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, con
 }
 
 void UILayer::pressPause() {
-    if (pauseCommand) {
-        pauseCommand();
-    } else if (GameScene* scene = GameScene::running()) {
-        scene->gamePause();
-    }
+    if (pauseCommand) pauseCommand();
 }
 
 void UILayer::pressBomb() {
     bombCooling = true;
     scheduleOnce([this](float) { bombCooling = false; }, kBombCooling, "bombCooling");
-    if (bombCommand) {
-        bombCommand();
-    } else if (GameScene* scene = GameScene::running()) {
-        scene->shiFangDaZhao();
-    }
+    if (bombCommand) bombCommand();
 }
 
 void UILayer::pressShield() {
     shieldCooling = true;
     scheduleOnce([this](float) { shieldCooling = false; }, kShieldCooling, "shieldCooling");
-    if (shieldCommand) {
-        shieldCommand();
-    } else if (GameScene* scene = GameScene::running()) {
-        scene->addPlayerBaoHuZhao();
-    }
+    if (shieldCommand) shieldCommand();
 }

@@ -6,6 +6,7 @@
 // battle does not stop it. Its touch areas act only while no layer of the scene's layer stack is open; one
 // touch is tested against all three areas.
 
+#include "base/BattleHud.h"
 #include "plat/Layer.h"
 #include "plat/Ref.h"
 
@@ -21,7 +22,7 @@ class VkNumber;
 class VkSpriteX;
 class VkUILayerManager;
 
-class UILayer : public plat::Layer {
+class UILayer : public plat::Layer, public BattleHud {
 public:
     static constexpr float kBombCooling = 4.2f;
     static constexpr float kShieldCooling = 4.5f;
@@ -36,11 +37,11 @@ public:
     void onExit() override;
 
     // The stage progress of a new wave (11 per wave step).
-    void setJinDu(int jinDu);
+    void setJinDu(int jinDu) override;
     // The floor number.
-    void setJiCeng(int floor);
+    void setJiCeng(int floor) override;
     // One weapon level more (the start bonus).
-    void addUpLv();
+    void addUpLv() override;
 
     void doUpdate(float dt) override;
     // The HP and energy gauges, and the level-up when the energy passes the level's threshold.
@@ -50,7 +51,7 @@ public:
 
     void onTouchesBegan(const std::vector<plat::Touch*>& touches, plat::Event* event) override;
 
-    // --- what the HUD acts on; by default the running battle scene, tests may set their own ---
+    // --- what the HUD acts on: the battle scene sets them, tests may set their own ---
     void setPlayer(PlayerPlane* plane);
     PlayerPlane* getPlayer() const { return player.get(); }
     void setLayerManager(VkUILayerManager* stack);

@@ -193,7 +193,9 @@ void XinShouYinDaoLayer::setStepLight(int entry, float x, float y, float height,
 void XinShouYinDaoLayer::setBackdrop(Backdrop* made) {
     if (backdrop) removeChild(backdrop.get(), true);
     backdrop = made;
-    if (backdrop) addChild(backdrop.get(), kBackdropZ);
+    if (!backdrop) return;
+    backdrop->setNextStep([this] { runXinShouYinDao(); });
+    addChild(backdrop.get(), kBackdropZ);
 }
 
 void XinShouYinDaoLayer::beginStep() {

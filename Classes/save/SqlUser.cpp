@@ -5,10 +5,75 @@
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
 
-#include <cstdlib>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool isText(const std::string& type) {
+    return type == "text";
+}
+
+std::string createStatement(const std::string& table,
+                            const std::vector<std::pair<std::string, std::string>>& columns) {
+    std::string sql = "create table " + table + " (id integer primary key";
+    for (const auto& [name, type] : columns)
+        sql += "," + name + " " + type;
+    return sql + ")";
+}
+
+// The cell as it is bound: text for a "text" column, an integer where the text is one, NULL for an empty
+// cell (a stored NULL read back) and otherwise the text, which SQLite stores as it is.
+SqlBinding bindingOf(const std::string& type, const std::string& value) {
+    if (isText(type)) return SqlBinding::ofText(value);
+    if (value.empty()) return {};
+    if (const auto number = SqlValue::readInt(value.c_str())) return SqlBinding::ofInteger(*number);
+    return SqlBinding::ofText(value);
+}
+
+// A cell shown in a log line: at most a few dozen printable characters.
+std::string shown(const char* text) {
+    if (!text) return "NULL";
+    std::string out;
+    for (; *text && out.size() < 40; ++text)
+        out += (*text >= 32 && *text < 127) ? *text : '?';
+    return "'" + out + (*text ? "...'" : "'");
+}
+
+// Moves the file, and the journal that belongs to it, to the first free "<path>.unreadable-N"; the new
+// path, or empty when it could not be moved.
+std::string moveAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const std::string aside = path + ".unreadable-" + std::to_string(n);
+        std::error_code ec;
+        if (fs::exists(fs::symlink_status(aside, ec))) continue;
+        fs::rename(path, aside, ec);
+        if (ec) return {};
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            std::error_code sideError;
+            if (fs::exists(path + suffix, sideError)) fs::rename(path + suffix, aside + suffix, sideError);
+        }
+        return aside;
+    }
+    return {};
+}
+
+bool isPassing(int code) {
+    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM || code == SQLITE_INTERRUPT;
+}
+
+} // namespace
 
 SqlUser* SqlUser::create() {
     return plat::makeAutoreleased<SqlUser>();
+}
+
+std::string SqlUser::getPath() const {
+    return plat::FileUtils::getInstance().getWritablePath() + dbName;
 }
 
 bool SqlUser::open() {
@@ -21,32 +86,114 @@ void SqlUser::close() {
 }
 
 void SqlUser::load() {
-    rows.clear();
-    const bool opened = open();
-    const bool selected = DataUtil::getDataInfo(selectAllStatement(), this);
+    std::map<int, SqlRow> previous;
+    previous.swap(rows);
+    skippedRows = 0;
+    firstSkipped.clear();
+    keptAside.clear();
+    const bool read = open() && DataUtil::getDataInfo(selectAllStatement(), this);
+    const int code = DataUtil::getResultCode();
     close();
-    readable = opened && selected;
-    if (!readable) rows.clear();
+    if (skippedRows > 0)
+        plat::log(
+            "SqlUser::load ~~ %s: %d row(s) of %s hold no whole number that fits and are skipped (first: %s)",
+            getPath().c_str(), skippedRows, tableName.c_str(), firstSkipped.c_str());
+    if (!read) {
+        recoverFromUnreadable(code, std::move(previous));
+        return;
+    }
+    blocked = false;
+    loadResult = LoadResult::Read;
+    if (hasUnwritten()) {
+        for (auto& [id, row] : previous)
+            rows[id] = std::move(row);
+        plat::log("SqlUser::load ~~ %s: the values the file lacks stay in memory until a save stores them",
+                  getPath().c_str());
+    }
+}
+
+void SqlUser::recoverFromUnreadable(int code, std::map<int, SqlRow>&& previous) {
+    // What memory held is newer than whatever part of the file could be read.
+    for (auto& [id, row] : previous)
+        rows[id] = std::move(row);
+    markUnwritten();
+    const std::string path = getPath();
+    if (isPassing(code)) {
+        loadResult = LoadResult::Busy;
+        plat::log("SqlUser::load ~~ %s is in use (code %d); the values stay in memory", path.c_str(), code);
+        return;
+    }
+    std::error_code ec;
+    const bool there = fs::exists(fs::symlink_status(path, ec));
+    if (ec || !there) {
+        // Nothing to protect only when the file is certainly not there.
+        blocked = bool(ec);
+        loadResult = LoadResult::NoAccess;
+        plat::log("SqlUser::load ~~ the save directory %s cannot be used (code %d); progress stays in memory",
+                  plat::FileUtils::getInstance().getWritablePath().c_str(), code);
+        return;
+    }
+    keptAside = moveAside(path);
+    if (keptAside.empty()) {
+        blocked = true;
+        loadResult = LoadResult::NoAccess;
+        plat::log(
+            "SqlUser::load ~~ %s could not be read (code %d) nor moved aside; it is not written over and "
+            "progress stays in memory",
+            path.c_str(), code);
+        return;
+    }
+    blocked = false;
+    loadResult = LoadResult::KeptAside;
+    plat::log("SqlUser::load ~~ %s could not be read (code %d); it is kept as %s and a new save is started",
+              path.c_str(), code, keptAside.c_str());
 }
 
 int SqlUser::save() {
     if (rows.empty()) return 0;
-    if (!readable) {
-        // Writing now would replace stored values the last load could not read with whatever is in memory.
+    if (blocked) {
+        // The file may be readable, or movable, by now; what memory holds is kept either way.
+        unwrittenFor = getPath();
+        load();
+    }
+    if (blocked) {
         plat::log(
-            "SqlUser::save ~~ %s%s could not be read, so it is not written over; the values stay in memory",
-            plat::FileUtils::getInstance().getWritablePath().c_str(), dbName.c_str());
+            "SqlUser::save ~~ %s could not be read, so it is not written over; the values stay in memory",
+            getPath().c_str());
         return -1;
     }
-    if (!open() || !DataUtil::beginTransaction()) {
+    const int code = write(snapshot());
+    if (code != 0)
+        markUnwritten();
+    else
+        markWritten();
+    return code;
+}
+
+int SqlUser::write(const SqlSnapshot& target) {
+    if (target.rows.empty()) return 0;
+    if (!DataUtil::openPath(target.path) ||
+        !DataUtil::createTable(createStatement(target.table, target.columns), target.table) ||
+        !DataUtil::beginTransaction()) {
         const int code = DataUtil::getResultCode();
-        close();
-        return code;
+        DataUtil::closeDB();
+        return code == SQLITE_OK ? SQLITE_ERROR : code;
     }
+    const std::string update = updateStatement(target);
+    const std::string insert = insertStatement(target);
     bool ok = true;
-    for (const auto& [id, row] : rows) {
-        ok = DataUtil::idIsExist(tableName, id) ? DataUtil::updateData(updateStatement(id, row))
-                                                : DataUtil::insertData(insertStatement(id, row));
+    std::vector<SqlBinding> values;
+    for (const auto& [id, row] : target.rows) {
+        values.clear();
+        for (size_t j = 0; j < target.columns.size(); ++j)
+            values.push_back(j < row.size() ? bindingOf(target.columns[j].second, row[j]) : SqlBinding{});
+        if (DataUtil::idIsExist(target.table, id)) {
+            values.push_back(SqlBinding::ofInteger(id));
+            ok = DataUtil::updateData(update, values);
+        } else {
+            values.insert(values.begin(), SqlBinding::ofInteger(id));
+            ok = DataUtil::insertData(insert, values);
+        }
         if (!ok) break;
     }
     ok = ok && DataUtil::commitTransaction();
@@ -54,10 +201,34 @@ int SqlUser::save() {
     if (!ok) {
         DataUtil::rollbackTransaction();
         plat::log("SqlUser::save ~~ the save of %s was undone; the stored values are the previous ones",
-                  tableName.c_str());
+                  target.table.c_str());
     }
-    close();
-    return ok ? 0 : code;
+    DataUtil::closeDB();
+    return ok ? 0 : (code == SQLITE_OK ? SQLITE_ERROR : code);
+}
+
+SqlSnapshot SqlUser::snapshot() const {
+    SqlSnapshot out;
+    out.path = getPath();
+    out.table = tableName;
+    for (const auto& column : columns)
+        out.columns.emplace_back(column->getName(), column->getType());
+    for (const auto& [id, row] : rows) {
+        std::vector<std::string>& values = out.rows[id];
+        for (const auto& value : row)
+            values.push_back(value ? value->getValue() : std::string());
+    }
+    return out;
+}
+
+void SqlUser::restore(const SqlSnapshot& from) {
+    rows.clear();
+    for (const auto& [id, values] : from.rows) {
+        SqlRow& row = rows[id];
+        for (size_t j = 0; j < values.size(); ++j)
+            row.emplace_back(
+                SqlValue::create(j < columns.size() ? columns[j]->getType() : "integer", values[j]));
+    }
 }
 
 void SqlUser::deleteData() {
@@ -79,52 +250,51 @@ void SqlUser::setCowForId(int id, const SqlRow& values) {
 }
 
 void SqlUser::loadRecord(int count, char** values) {
+    const auto id = count > 0 ? SqlValue::readInt(values[0]) : std::nullopt;
+    bool fits = bool(id);
     SqlRow row;
-    for (size_t j = 0; j < columns.size(); ++j) {
+    for (size_t j = 0; j < columns.size() && fits; ++j) {
         const int at = static_cast<int>(j) + 1;
-        const char* text = at < count && values[at] ? values[at] : "";
-        row.emplace_back(SqlValue::create(columns[j]->getType(), text));
+        const char* text = at < count ? values[at] : nullptr;
+        // A number cell must read back as the int it was written as; anything else would reach the game as
+        // a made-up value.
+        if (!columns[j]->isText() && !SqlValue::readInt(text)) {
+            fits = false;
+            break;
+        }
+        row.emplace_back(SqlValue::create(columns[j]->getType(), text ? text : ""));
     }
-    const int id = count > 0 && values[0] ? std::atoi(values[0]) : 0;
-    rows[id] = std::move(row);
-}
-
-std::string SqlUser::literal(size_t column, const std::string& value) const {
-    // An empty cell of a number column came from a stored NULL and goes back as one.
-    if (column >= columns.size() || !columns[column]->isText()) return value.empty() ? "NULL" : value;
-    std::string quoted = "'";
-    for (char c : value) {
-        if (c == '\'') quoted += '\'';
-        quoted += c;
+    if (!fits) {
+        if (skippedRows++ == 0)
+            firstSkipped = "id " + shown(count > 0 ? values[0] : nullptr) +
+                           (count > 1 ? ", value " + shown(values[1]) : std::string());
+        return;
     }
-    quoted += '\'';
-    return quoted;
+    rows[*id] = std::move(row);
 }
 
 std::string SqlUser::createTableStatement() const {
-    std::string sql = "create table " + tableName + " (id integer primary key";
+    std::vector<std::pair<std::string, std::string>> named;
     for (const auto& column : columns)
-        sql += "," + column->getName() + " " + column->getType();
-    return sql + ")";
+        named.emplace_back(column->getName(), column->getType());
+    return createStatement(tableName, named);
 }
 
 std::string SqlUser::selectAllStatement() const {
     return "select * from " + tableName;
 }
 
-std::string SqlUser::updateStatement(int id, const SqlRow& row) const {
-    std::string sql = "update " + tableName + " set";
-    for (size_t j = 0; j < columns.size() && j < row.size(); ++j)
-        sql += (j ? ", " : " ") + columns[j]->getName() + "=" + literal(j, row[j]->getValue());
-    return sql + " where id=" + std::to_string(id);
+std::string SqlUser::updateStatement(const SqlSnapshot& target) {
+    std::string sql = "update " + target.table + " set";
+    for (size_t j = 0; j < target.columns.size(); ++j)
+        sql += (j ? ", " : " ") + target.columns[j].first + "=?";
+    return sql + " where id=?";
 }
 
-std::string SqlUser::insertStatement(int id, const SqlRow& row) const {
-    std::string sql = "insert into " + tableName + " values(" + std::to_string(id);
-    for (size_t j = 0; j < row.size(); ++j) {
-        sql += ',';
-        sql += literal(j, row[j]->getValue());
-    }
+std::string SqlUser::insertStatement(const SqlSnapshot& target) {
+    std::string sql = "insert into " + target.table + " values(?";
+    for (size_t j = 0; j < target.columns.size(); ++j)
+        sql += ",?";
     return sql + ")";
 }
 

@@ -3,6 +3,7 @@
 
 #include "plat/Ref.h"
 
+#include <optional>
 #include <string>
 
 class SqlValue : public plat::Ref {
@@ -13,6 +14,9 @@ public:
 
     const std::string& getType() const { return type; }
     const std::string& getValue() const { return value; }
+
+    // The whole text read as a decimal int; nothing when it is not one or does not fit (no silent wrapping).
+    static std::optional<int> readInt(const char* text);
 
 private:
     friend struct plat::Creation;

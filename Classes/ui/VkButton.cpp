@@ -34,6 +34,10 @@ bool VkButton::isVisibleUpToRoot() const {
     return true;
 }
 
+bool VkButton::isPressable() const {
+    return getIsEnable() && !getIsDead() && isVisibleUpToRoot();
+}
+
 bool VkButton::isHeld() const {
     return getState() == kStatePressed || getState() == kStatePressing;
 }

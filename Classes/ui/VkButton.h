@@ -31,6 +31,10 @@ public:
     virtual void setEventType(int value) { eventType = value; }
     // Whether a point in the button's own space lies on it.
     virtual bool containsPoint(const plat::Vec2& point) const = 0;
+    // The pressable area in the button's own space, for the keyboard focus; false when it has none now.
+    virtual bool getTouchRect(plat::Rect& rect) const = 0;
+    // Enabled, not dead, and it and every ancestor up to the root visible: a press could reach it.
+    bool isPressable() const;
 
     // Sets the first listener: operation(sender, userValue) on the target (a member of the target's class or
     // of one of its bases).

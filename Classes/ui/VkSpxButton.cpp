@@ -27,10 +27,13 @@ bool VkSpxButton::init(VkSpriteX* spriteX, int normal, int pressed) {
     return true;
 }
 
+bool VkSpxButton::getTouchRect(plat::Rect& rect) const {
+    return sprite->getCollision(0, rect) || sprite->getFrameBounds(rect);
+}
+
 bool VkSpxButton::containsPoint(const plat::Vec2& point) const {
     plat::Rect rect;
-    if (!sprite->getCollision(0, rect) && !sprite->getFrameBounds(rect)) return false;
-    return rect.containsPoint(point);
+    return getTouchRect(rect) && rect.containsPoint(point);
 }
 
 void VkSpxButton::doSetState(int newState) {

@@ -12,6 +12,7 @@ public:
     static VkSpxButton* createVkSpxButton(VkSpriteX* sprite, int normalAction, int pressedAction);
 
     bool containsPoint(const plat::Vec2& point) const override;
+    bool getTouchRect(plat::Rect& rect) const override;
     void doSetState(int newState) override;
     // Steps the sprite's frames.
     void doUpdate(float dt) override;

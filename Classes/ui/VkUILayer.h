@@ -4,7 +4,11 @@
 // dead-layer sweep stops here, so closed layers below stay until this one is gone. Shield visit is stored
 // only. The stack does not run its layers' frame update: a screen that needs it (its own doUpdate, its
 // buttons' animation, the dead-widget sweep) schedules its update when it enters the scene.
+// Keyboard and gamepad: the focus starts on the layer's first button (or the one set as default), and
+// "back" (Escape, a gamepad's B) presses its back button, when it has one.
 
+#include "plat/Ref.h"
+#include "ui/VkButton.h"
 #include "ui/VkWidget.h"
 
 class VkUILayer : public VkWidget {
@@ -20,6 +24,13 @@ public:
     virtual bool getIsShieldVisit() const { return shieldVisit; }
     virtual void setIsShieldVisit(bool value) { shieldVisit = value; }
 
+    // The button that "back" presses (close, leave, resume); none by default.
+    void setBackButton(VkButton* button);
+    VkButton* getBackButton() const;
+    // The button the keyboard focus starts on; the first button in reading order when none is set.
+    void setDefaultFocus(VkButton* button);
+    VkButton* getDefaultFocus() const;
+
 protected:
     VkUILayer() = default;
     friend struct plat::Creation;
@@ -28,4 +39,6 @@ private:
     bool shieldEvent = true;
     bool shieldUpdate = false;
     bool shieldVisit = false;
+    plat::RefPtr<VkButton> backButton;
+    plat::RefPtr<VkButton> defaultFocus;
 };

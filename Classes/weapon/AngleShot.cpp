@@ -1,6 +1,6 @@
 #include "weapon/AngleShot.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 
 bool AngleShot::init() {
     if (!ShotNode::init()) return false;

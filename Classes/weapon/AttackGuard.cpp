@@ -1,9 +1,7 @@
 #include "weapon/AttackGuard.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/EnemyObj.h"
+#include "base/BattleWorld.h"
+#include "base/VkValue.h"
 #include "weapon/AngleShot.h"
 #include "weapon/Weapon.h"
 
@@ -37,11 +35,11 @@ void AttackGuard::doUpdate(float dt) {
 }
 
 void AttackGuard::fire() {
-    BattleLayer* layer = getBattleLayer();
-    if (!layer || layer->getEnemyList().empty()) return;
+    BattleWorld* layer = BattleWorld::of(this);
+    if (!layer || layer->getEnemyCount() == 0) return;
     // A falling witch's escort stops firing with her guns.
-    if (const PlayerPlane* witch = layer->getPlayer(); witch && witch->isDying()) return;
-    const plat::Node* target = layer->getEnemyList().front().get();
+    if (layer->getIsPlayerDying()) return;
+    const plat::Node* target = layer->getEnemyNode(0);
     AngleShot* shot = AngleShot::create();
     shot->setAngle(
         std::atan2(target->getPositionY() - getPositionY(), target->getPositionX() - getPositionX()));

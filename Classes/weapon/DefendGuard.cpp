@@ -1,6 +1,6 @@
 #include "weapon/DefendGuard.h"
 
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/ShotNode.h"
 #include "weapon/Weapon.h"
@@ -32,7 +32,7 @@ void DefendGuard::doUpdate(float dt) {
 }
 
 void DefendGuard::checkCollide() {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer) return;
     auto& shots = layer->getEnemyShotList();
     // By index: a bursting shot appends its rings to this list while it is walked.

@@ -1,6 +1,6 @@
 #include "weapon/DisorderGun.h"
 
-#include "enemy/GameRandom.h"
+#include "base/GameRandom.h"
 
 DisorderGun::DisorderGun() {
     shotTimer = 0.08f;

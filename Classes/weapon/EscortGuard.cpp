@@ -1,8 +1,7 @@
 #include "weapon/EscortGuard.h"
 
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 
@@ -11,17 +10,13 @@
 EscortGuard::EscortGuard() = default;
 EscortGuard::~EscortGuard() = default;
 
-BattleLayer* EscortGuard::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
-}
-
 void EscortGuard::enterBattle(const std::string& spriteId) {
     if (entered) return;
     entered = true;
     sprite = ResourcesManager::getInstance()->getSpriteX(spriteId);
     if (sprite) addChild(sprite.get());
     if (!player) {
-        if (BattleLayer* layer = getBattleLayer()) player = layer->getPlayer();
+        if (BattleWorld* layer = BattleWorld::of(this)) player = layer->getPlayerNode();
     }
     if (player) setPosition(startPoint(player->getPosition()));
 }
@@ -33,7 +28,7 @@ void EscortGuard::showAction(int action) {
 void EscortGuard::move() {
     // A guard that entered before the battle had its player picks her up as soon as she is there.
     if (!player) {
-        if (BattleLayer* layer = getBattleLayer()) player = layer->getPlayer();
+        if (BattleWorld* layer = BattleWorld::of(this)) player = layer->getPlayerNode();
         if (!player) return;
     }
     if (following) {

@@ -7,7 +7,6 @@
 
 #include <string>
 
-class BattleLayer;
 class VkSpriteX;
 
 class EscortGuard : public plat::Node {
@@ -47,7 +46,6 @@ protected:
     // Where it appears beside a player at p.
     virtual plat::Vec2 startPoint(const plat::Vec2& p) const = 0;
 
-    BattleLayer* getBattleLayer() const;
     // Entering the scene: the look, the player and the starting place.
     void enterBattle(const std::string& spriteId);
     // Shows the look's action from its first frame (0 active, 1 recovering).

@@ -1,6 +1,6 @@
 #include "weapon/LaserBullet.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 
 bool LaserBullet::init() {
     if (!ShotNode::init()) return false;

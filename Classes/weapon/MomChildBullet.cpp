@@ -1,6 +1,6 @@
 #include "weapon/MomChildBullet.h"
 
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
 #include "weapon/AngleShot.h"
 
 void MomChildBullet::doUpdate(float dt) {
@@ -13,7 +13,7 @@ void MomChildBullet::explode() {
     // A shot that already burst (blocked and then reaching its line in the same frame) bursts only once.
     if (getIsDead()) return;
     setIsDead(true);
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer) return;
     for (int ring = 1; ring <= ringCount; ++ring) {
         float a = 0;

@@ -1,7 +1,7 @@
 #include "weapon/PumpkinBomb.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
+#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/bulletBomb.h"
 
@@ -32,7 +32,7 @@ void PumpkinBomb::doUpdate(float dt) {
 
 void PumpkinBomb::explode() {
     if (getIsDead()) return;
-    if (BattleLayer* layer = getBattleLayer()) {
+    if (BattleWorld* layer = BattleWorld::of(this)) {
         bulletBomb* blast = bulletBomb::create("120003");
         blast->setPosition(getPosition());
         // A negative scale draws it at 0.4 of its size turned half a turn.

@@ -1,7 +1,7 @@
 #include "weapon/ScatterGun.h"
 
-#include "app/AudioManager.h"
-#include "app/VkValue.h"
+#include "base/AudioManager.h"
+#include "base/VkValue.h"
 #include "weapon/Bullet.h"
 
 ScatterGun::ScatterGun() {

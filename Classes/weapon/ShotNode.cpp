@@ -1,7 +1,7 @@
 #include "weapon/ShotNode.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 
@@ -62,10 +62,6 @@ plat::Rect ShotNode::getCollisionRect() const {
 float ShotNode::getCollisionWidth() const {
     plat::Rect rect;
     return sprite && sprite->getCollision(0, rect) ? rect.size.width : 0.0f;
-}
-
-BattleLayer* ShotNode::getBattleLayer() const {
-    return dynamic_cast<BattleLayer*>(getParent());
 }
 
 void ShotNode::moveAlong(float angle, float dt) {

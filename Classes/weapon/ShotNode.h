@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-class BattleLayer;
 class VkSpriteX;
 class VkValue;
 
@@ -49,8 +48,6 @@ protected:
     friend struct plat::Creation;
     bool init() override;
 
-    // The battle layer the shot flies in (its parent), or null outside a battle.
-    BattleLayer* getBattleLayer() const;
     // One step along a heading at the current speed: each product is taken in double precision and rounded to
     // float.
     void moveAlong(float angle, float dt);

@@ -1,9 +1,8 @@
 #include "weapon/TrackMissile.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
-#include "enemy/EnemyObj.h"
-#include "enemy/GameRandom.h"
+#include "base/BattleWorld.h"
+#include "base/GameRandom.h"
+#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/bulletBomb.h"
 
@@ -38,17 +37,17 @@ void TrackMissile::checkDead() {
 }
 
 bool TrackMissile::findAim() {
-    BattleLayer* layer = getBattleLayer();
-    if (!layer || layer->getEnemyList().empty()) {
+    BattleWorld* layer = BattleWorld::of(this);
+    if (!layer || layer->getEnemyCount() == 0) {
         target.reset();
         return false;
     }
-    const auto& enemies = layer->getEnemyList();
-    EnemyObj* best = enemies.front().get();
+    plat::Node* best = layer->getEnemyNode(0);
     float lowest = best->getPositionY();
-    for (const auto& enemy : enemies) {
+    for (int i = 0; i < layer->getEnemyCount(); ++i) {
+        plat::Node* enemy = layer->getEnemyNode(i);
         if (enemy->getPositionY() <= lowest) {
-            best = enemy.get();
+            best = enemy;
             lowest = best->getPositionY();
         }
     }
@@ -98,7 +97,7 @@ void TrackMissile::doUpdate(float dt) {
 
 void TrackMissile::explode() {
     if (getIsDead()) return;
-    if (BattleLayer* layer = getBattleLayer()) {
+    if (BattleWorld* layer = BattleWorld::of(this)) {
         bulletBomb* blast = bulletBomb::create("120002");
         blast->setPosition(getPosition());
         blast->setScale(0.4f);

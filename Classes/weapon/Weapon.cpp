@@ -1,14 +1,9 @@
 #include "weapon/Weapon.h"
 
-#include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "base/BattleWorld.h"
 #include "weapon/ShotNode.h"
 
 #include <cmath>
-
-BattleLayer* Weapon::getBattleLayer() const {
-    return getParent() ? dynamic_cast<BattleLayer*>(getParent()->getParent()) : nullptr;
-}
 
 plat::Vec2 Weapon::getOwnerPosition() const {
     return getParent() ? getParent()->getPosition() : plat::Vec2();
@@ -19,8 +14,8 @@ plat::Vec2 Weapon::getShotOrigin() const {
 }
 
 float Weapon::angleToPlayer() const {
-    BattleLayer* layer = getBattleLayer();
-    PlayerPlane* player = layer ? layer->getPlayer() : nullptr;
+    BattleWorld* layer = BattleWorld::of(this);
+    const plat::Node* player = layer ? layer->getPlayerNode() : nullptr;
     // Straight down when there is nobody to aim at.
     if (!player) return 4.71f;
     const plat::Vec2 from = getShotOrigin();
@@ -28,14 +23,14 @@ float Weapon::angleToPlayer() const {
 }
 
 bool Weapon::addPlayerShot(ShotNode* shot) const {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer || !shot) return false;
     layer->addPlayerShot(shot);
     return true;
 }
 
 bool Weapon::addEnemyShot(ShotNode* shot) const {
-    BattleLayer* layer = getBattleLayer();
+    BattleWorld* layer = BattleWorld::of(this);
     if (!layer || !shot) return false;
     layer->addEnemyShot(shot);
     return true;

@@ -6,7 +6,6 @@
 #include "plat/Node.h"
 #include "plat/Types.h"
 
-class BattleLayer;
 class ShotNode;
 
 class Weapon : public plat::Node {
@@ -33,8 +32,6 @@ protected:
     Weapon() = default;
     friend struct plat::Creation;
 
-    // The battle layer: the parent's parent; null while the gun is not in a battle.
-    BattleLayer* getBattleLayer() const;
     // The gun's place in the battle layer: the parent's position plus the gun's own offset.
     plat::Vec2 getShotOrigin() const;
     // The owner's position (for the player's guns, the player's).

@@ -3,12 +3,11 @@
 // dispersing rings in flight. Prints one line with the median CPU time of a frame (logic and submission, on
 // this thread) and the draws and GL draws of that frame.
 
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "app/script/GameScriptBindings.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "enemy/BigAngle.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
@@ -17,6 +16,7 @@
 #include "plat/Log.h"
 #include "plat/Renderer.h"
 #include "plat/Scene.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "weapon/DispersonEmitter.h"
 #include "weapon/MomChildBullet.h"

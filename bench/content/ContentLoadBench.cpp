@@ -1,7 +1,7 @@
 // Time to load the whole built content through the start-up scripts, as the loading scene does, onto a real
 // GL context (offscreen llvmpipe): decoding and uploading every texture, reading every sprite, atlas and
 // skeleton file.
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"

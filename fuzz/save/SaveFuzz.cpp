@@ -1,5 +1,6 @@
-// Opens a damaged save database: the store must load what it can, keep working from memory, and never write
-// over a file it could not read.
+// Opens a damaged save database. A file the store can read keeps every value it held through the next save; a
+// file it cannot read is moved aside byte for byte and a new save is started; either way the save that
+// follows stores what the game set.
 
 #include "FuzzInput.h"
 #include "save/VkEventSaver.h"
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -23,6 +25,13 @@ std::vector<uint8_t> bytesOf(const std::string& path) {
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::map<int, int> image(VkEventSaver& store) {
+    std::map<int, int> out;
+    for (const auto& [id, row] : store.getTable()->getRows())
+        out[id] = store.getEventValue(id);
+    return out;
+}
+
 void run(const uint8_t* data, size_t size) {
     static const std::string dir = [] {
         const std::string path =
@@ -31,25 +40,37 @@ void run(const uint8_t* data, size_t size) {
         plat::FileUtils::getInstance().setWritablePath(path);
         return plat::FileUtils::getInstance().getWritablePath();
     }();
+    VkEventSaver& store = *VkEventSaver::getInstance();
+    store.flush();
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        std::filesystem::remove_all(entry.path());
     const std::string file = dir + "VkSave";
-    std::filesystem::remove(file);
-    std::filesystem::remove(file + "-journal");
     {
         std::ofstream out(file, std::ios::binary);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
-    VkEventSaver& store = *VkEventSaver::getInstance();
+    store.getTable()->markWritten();
     store.load();
-    const bool readable = store.getTable()->isReadable();
-    const std::vector<uint8_t> before = bytesOf(file);
+    store.takeNotice();
+    const SqlUser::LoadResult result = store.getTable()->getLoadResult();
+    if (result == SqlUser::LoadResult::KeptAside &&
+        bytesOf(store.getKeptAsidePath()) != std::vector<uint8_t>(data, data + size))
+        std::abort();
+    std::map<int, int> expected = image(store);
     for (int key : {1, 2, 3, 7101}) {
         const int value = store.getEventValue(key);
         store.setEventValue(key, value < 0 || value == INT32_MAX ? 0 : value + 1);
+        expected[key] = store.getEventValue(key);
     }
-    const int saved = store.save();
-    if (store.getEventValue(1) < 0) std::abort();
-    if (!readable && (saved == 0 || bytesOf(file) != before)) std::abort();
+    store.save();
+    const int written = store.flush();
+    // A file the store moved aside or started itself always takes the save.
+    if (result == SqlUser::LoadResult::KeptAside && written != 0) std::abort();
+    if (written != 0) return;
+    store.getTable()->markWritten();
+    store.load();
+    if (image(store) != expected) std::abort();
 }
 
 } // namespace

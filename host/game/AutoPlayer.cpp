@@ -4,7 +4,6 @@
 
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
 #include "enemy/EnemyObj.h"
 #include "menu/DengLuJiangLi.h"
 #include "menu/GameMenuLayer.h"
@@ -14,6 +13,7 @@
 #include "menu/TeacherBattle.h"
 #include "menu/UILayer.h"
 #include "menu/XinShouYinDaoLayer.h"
+#include "player/PlayerPlane.h"
 #include "ui/VkSpxButton.h"
 #include "weapon/ShotNode.h"
 

@@ -3,8 +3,12 @@
 #include "app/GameScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "menu/Backdrop.h"
 #include "menu/UILayer.h"
+#include "plat/Director.h"
+#include "plat/Scene.h"
+#include "player/PlayerPlane.h"
+#include "ui/VkFocus.h"
 
 namespace GameHooks {
 
@@ -24,7 +28,37 @@ plat::Rect canvasRect(const plat::Node* node, const plat::Rect& rect) {
     return plat::Rect(origin.x, origin.y, rect.size.width, rect.size.height);
 }
 
+// The tutorial backdrop in the scene that takes touches now, if any.
+const Backdrop* waitingBackdrop(const plat::Node* node) {
+    for (const plat::Node* child : node->getChildren()) {
+        if (!child->isVisible()) continue;
+        if (const auto* backdrop = dynamic_cast<const Backdrop*>(child)) {
+            const bool takes = !dynamic_cast<const BackdropBattle*>(backdrop) || backdrop->getTeacherEnent();
+            if (takes) return backdrop;
+        }
+        if (const Backdrop* inner = waitingBackdrop(child)) return inner;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+std::optional<plat::Vec2> pressPoint() {
+    const plat::Scene* scene = plat::Director::getInstance().getRunningScene();
+    if (const Backdrop* backdrop = scene ? waitingBackdrop(scene) : nullptr) {
+        const TeacherLight& light = backdrop->getLight();
+        const plat::Vec2 centre(light.origin.x + light.width * 0.5f, light.origin.y + light.height * 0.5f);
+        if (backdrop->isInLight(centre)) return centre;
+    }
+    return VkFocus::pressPoint();
+}
+
+std::optional<plat::Vec2> resumePoint() {
+    GameScene* scene = GameScene::running();
+    if (!scene || !scene->getIsPaused() || !scene->getGameMenuLayer()) return std::nullopt;
+    // The pause menu's back button is its resume button.
+    return VkFocus::backPoint();
+}
 
 std::optional<plat::Vec2> grabPoint() {
     UILayer* hud = liveHud();
@@ -56,7 +90,8 @@ std::optional<plat::Vec2> buttonPoint(PadAction action) {
 }
 
 VirtualPad::Game padGame() {
-    return {grabPoint, buttonPoint};
+    return {grabPoint,          buttonPoint, VkFocus::move, pressPoint,
+            VkFocus::backPoint, resumePoint, VkFocus::hide};
 }
 
 std::string stateHash() {

@@ -1,7 +1,7 @@
 #pragma once
 // What the host asks the running game, answered from its scene graph: where a finger picks up the witch,
-// where the HUD's buttons are, and the state hash for --stats. Only the game program links this file; the
-// host itself and the platform demonstration know nothing of the game.
+// where the HUD's buttons are, the keyboard focus of the menus, and the state hash for --stats. Only the game
+// program links this file; the host itself and the platform demonstration know nothing of the game.
 
 #include "VirtualPad.h"
 
@@ -17,6 +17,16 @@ namespace GameHooks {
 std::optional<plat::Vec2> grabPoint();
 // The centre of the HUD's pause, bomb or shield button on the canvas while a battle runs unpaused.
 std::optional<plat::Vec2> buttonPoint(PadAction action);
+// Where Return or a gamepad's A presses: inside the light of a tutorial that waits for a tap, otherwise the
+// focused button of the screen on top.
+std::optional<plat::Vec2> pressPoint();
+// The centre of the pause menu's resume button while a battle is paused.
+std::optional<plat::Vec2> resumePoint();
+// Where Return or a gamepad's A presses: inside the light of a tutorial that waits for a tap, otherwise the
+// focused button of the screen on top.
+std::optional<plat::Vec2> pressPoint();
+// The centre of the pause menu's resume button while a battle is paused.
+std::optional<plat::Vec2> resumePoint();
 // The pad's view of the game.
 VirtualPad::Game padGame();
 // The run's state hash as sixteen hex digits.

@@ -4,17 +4,17 @@
 #include "BattleTestSupport.h"
 
 #include "app/GameScene.h"
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/ItemDropData.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "enemy/EnergyDot.h"
 #include "enemy/GameItem.h"
+#include "enemy/ItemDropData.h"
 #include "enemy/MoneyCoin.h"
-#include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
 #include "plat/Renderer.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "weapon/Effect.h"
 #include "weapon/LaserEmitter.h"
 #include "weapon/ScatterGun.h"
@@ -125,8 +125,8 @@ TEST_P(EnemyShotPass, SpendsReliveShieldOrRun) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, EnemyShotPass,
     ::testing::Values(
-        // A bought revive takes the hit, keeps the shields and ends the pass.
-        HitCase{"Relive", 1, 2, 0, false, 2, 1, false, 2, 1, false},
+        // A bought revive takes the hit, keeps the shields, ends the pass and leaves her untouchable a while.
+        HitCase{"Relive", 1, 2, 0, false, 2, 1, false, 2, 1, true},
         // A shield takes the lethal hit; the later shots of the frame meet an invulnerable player.
         HitCase{"Shield", 0, 2, 0, false, 3, 1, false, 1, 3, true},
         // Nothing left: the first hit kills and ends the pass.
@@ -135,6 +135,28 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"TutorialPhase", 0, 1, 119, false, 2, 1, false, 1, 2, false},
         HitCase{"AlreadyShielded", 0, 1, 0, true, 2, 1, false, 1, 2, true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The shot that spends the revive may leave a burst of shots on her (a splitting shot does): the revive the
+// player paid for must outlast them, and then she is vulnerable again.
+TEST_F(BattleFixture, ABoughtReviveOutlastsTheShotsItsHitLeavesBehind) {
+    BattleLayer* battle = enter(false);
+    PlayerPlane* player = battle->getPlayer();
+    setKey(4444, 1);
+    battle->addEnemyShot(TestShot::create(kOnPlayer));
+    battle->checkEnemyBulletCollide();
+    ASSERT_FLOAT_EQ(player->getHp()->getValue(), 1);
+    for (int i = 0; i < 5; ++i)
+        battle->addEnemyShot(TestShot::create(kOnPlayer));
+    frames(2);
+    EXPECT_FALSE(player->isDying());
+    EXPECT_FLOAT_EQ(player->getHp()->getValue(), 1);
+    EXPECT_TRUE(player->getIsNoHurt());
+    frames(PlayerPlane::kReviveFrames);
+    EXPECT_FALSE(player->getIsNoHurt());
+    battle->addEnemyShot(TestShot::create(kOnPlayer));
+    battle->checkEnemyBulletCollide();
+    EXPECT_TRUE(player->isDying());
+}
 
 TEST_F(BattleFixture, DeadEnemyShotsAreDroppedWithoutHittingAndDyingPlayerIsNotHit) {
     BattleLayer* battle = enter(false);

@@ -1,10 +1,9 @@
 #include "BattleTestSupport.h"
 
 #include "ByteStream.h"
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/ItemDropData.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
+#include "enemy/ItemDropData.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/SPXFile.h"
@@ -14,6 +13,7 @@
 #include "plat/RecordingBackend.h"
 #include "plat/Renderer.h"
 #include "plat/Texture2D.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "weapon/bulletBomb.h"
 

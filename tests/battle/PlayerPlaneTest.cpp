@@ -2,8 +2,8 @@
 
 #include "BattleTestSupport.h"
 
-#include "battle/PlayerPlane.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/PumpkinEmitter.h"
@@ -22,6 +22,7 @@ namespace {
 struct LevelCase {
     int level;
     std::array<int, 4> guns; // scatter, dispers, track, pumpkin
+    int stored;
 };
 
 class GunLevels : public BattleFixture, public ::testing::WithParamInterface<LevelCase> {};
@@ -33,15 +34,17 @@ TEST_P(GunLevels, FollowTheLevelTable) {
     const std::array<int, 4> guns{player->getScatterGun()->level, player->getDispersGum()->level,
                                   player->getTrackGum()->level, player->getPumpkinGum()->level};
     EXPECT_EQ(guns, GetParam().guns);
-    EXPECT_EQ(player->getLevel(), GetParam().level);
+    EXPECT_EQ(player->getLevel(), GetParam().stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, GunLevels,
-                         ::testing::Values(LevelCase{0, {0, 0, 0, 0}}, LevelCase{1, {1, 1, 1, 0}},
-                                           LevelCase{2, {2, 1, 2, 1}}, LevelCase{4, {2, 3, 3, 2}},
-                                           LevelCase{5, {2, 3, 3, 3}},
+                         ::testing::Values(LevelCase{0, {0, 0, 0, 0}, 0}, LevelCase{1, {1, 1, 1, 0}, 1},
+                                           LevelCase{2, {2, 1, 2, 1}, 2}, LevelCase{4, {2, 3, 3, 2}, 4},
+                                           LevelCase{5, {2, 3, 3, 3}, 5},
                                            // Above 5 only the level is stored.
-                                           LevelCase{7, {2, 2, 3, 1}}));
+                                           LevelCase{7, {2, 2, 3, 1}, 7},
+                                           // Below 0 is level 0.
+                                           LevelCase{-2, {0, 0, 0, 0}, 0}));
 
 TEST_F(BattleFixture, GunsHangAtTheirOffsetsBelowTheWitch) {
     PlayerPlane* player = enter(false)->getPlayer();

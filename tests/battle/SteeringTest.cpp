@@ -3,10 +3,10 @@
 
 #include "BattleTestSupport.h"
 
-#include "battle/PlayerPlane.h"
 #include "battle/TouchLayer.h"
 #include "plat/Director.h"
 #include "plat/TouchDispatcher.h"
+#include "player/PlayerPlane.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Borders, DragBorders,
                                            BorderCase{"Top", {0, 800}, {240, 807}, {0, -10}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BattleFixture, SecondFingerTakesOverWithItsOwnAnchor) {
+TEST_F(BattleFixture, SecondFingerTakesOverWhereTheWitchIs) {
     BattleLayer* battle = enter(true);
     const Fingers f;
     PlayerPlane* player = battle->getPlayer();
@@ -91,11 +91,11 @@ TEST_F(BattleFixture, SecondFingerTakesOverWithItsOwnAnchor) {
     EXPECT_EQ(battle->getTouchLayer()->getDragAnchor(), plat::Vec2(60, 410));
     frames(1);
     EXPECT_TRUE(battle->getIsDragging());
-    EXPECT_EQ(player->getPosition(), kStart) << "the offset starts again from zero";
+    EXPECT_EQ(player->getPosition(), plat::Vec2(300, 130)) << "she stays where the first finger left her";
 
     touches().touchMoved(f(2), {80, 400});
     frames(1);
-    EXPECT_EQ(player->getPosition(), plat::Vec2(260, 90));
+    EXPECT_EQ(player->getPosition(), plat::Vec2(320, 120));
 }
 
 TEST_F(BattleFixture, CancelledTouchEndsTheDrag) {
@@ -120,7 +120,7 @@ TEST_F(BattleFixture, CancelledTouchEndsTheDrag) {
     EXPECT_EQ(player->getPosition(), plat::Vec2(140, 100));
 }
 
-TEST_F(BattleFixture, FingerSlidingOntoTheWitchKeepsItsTouchPointAsAnchor) {
+TEST_F(BattleFixture, FingerSlidingOntoTheWitchPicksHerUpWhereSheIs) {
     BattleLayer* battle = enter(true);
     const Fingers f;
     PlayerPlane* player = battle->getPlayer();
@@ -131,7 +131,10 @@ TEST_F(BattleFixture, FingerSlidingOntoTheWitchKeepsItsTouchPointAsAnchor) {
     frames(1);
     ASSERT_TRUE(battle->getIsDragging());
     frames(1);
-    EXPECT_EQ(player->getPosition(), plat::Vec2(240, 0)) << "she jumps by the 150 units travelled";
+    EXPECT_EQ(player->getPosition(), kStart) << "the slide that reached her does not move her";
+    touches().touchMoved(f(1), {250, 160});
+    frames(1);
+    EXPECT_EQ(player->getPosition(), plat::Vec2(250, 110));
 }
 
 struct LeanCase {

@@ -6,8 +6,8 @@
 #include "ContentInventory.h"
 #include "LogCapture.h"
 
+#include "app/script/GameScriptBindings.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/xdf/XDFModule.h"
 #include "module/bone2d/BoneEntity.h"

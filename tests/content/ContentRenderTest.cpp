@@ -6,8 +6,8 @@
 #include "ContentInventory.h"
 #include "OffscreenGL.h"
 
+#include "app/script/GameScriptBindings.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"
 #include "module/bone2d/node/BonySprite.h"

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -106,6 +107,20 @@ TEST_P(SpriteContent, DumpAndPackGiveBackTheSameBytes) {
 
 INSTANTIATE_TEST_SUITE_P(Inventory, SpriteContent, ::testing::ValuesIn(inventory::sprites()),
                          [](const auto& info) { return "id" + info.param.id; });
+
+// content/sprites.list is the one list of sprite ids the build and the start-up script use: the inventory
+// must know what each of them has to hold, and nothing else.
+TEST(SpriteContentSet, TheInventoryHoldsExactlyTheSpriteList) {
+    std::ifstream list(std::string(BROOM_TEST_DIR) + "/../../content/sprites.list");
+    ASSERT_TRUE(list) << "content/sprites.list";
+    std::set<std::string> listed;
+    for (std::string line; std::getline(list, line);)
+        if (!line.empty() && line[0] != '#') listed.insert(line);
+    std::set<std::string> known;
+    for (const auto& s : inventory::sprites())
+        known.insert(s.id);
+    EXPECT_EQ(known, listed);
+}
 
 TEST(SpriteContentSet, NoSpriteFileOutsideTheInventory) {
     std::set<std::string> known;

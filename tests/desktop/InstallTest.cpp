@@ -4,6 +4,7 @@
 
 #include "FileContents.h"
 #include "ScratchDir.h"
+#include "Shell.h"
 
 #include "plat/Texture2D.h"
 
@@ -14,7 +15,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -22,15 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::string kAppId = "org.broomstorm.Broomstorm";
-
-int shell(const std::string& command) {
-    const int raw = std::system(command.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-}
-
-bool haveTool(const std::string& name) {
-    return shell("command -v " + name + " >/dev/null 2>&1") == 0;
-}
 
 class InstallTest : public ::testing::Test {
 protected:

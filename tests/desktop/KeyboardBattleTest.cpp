@@ -4,11 +4,12 @@
 #include "GameHooks.h"
 #include "VirtualPad.h"
 
+#include "PadTouches.h"
 #include "SceneTestSupport.h"
 
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 
 #include <vector>
 
@@ -16,13 +17,6 @@ namespace {
 
 constexpr int kKeyTutorialDone = 40002;
 constexpr int kKeyBombs = 7101;
-
-SDL_Event keyEvent(SDL_Scancode code, bool down) {
-    SDL_Event event{};
-    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    event.key.keysym.scancode = code;
-    return event;
-}
 
 class KeyboardBattleTest : public SceneTest {
 protected:
@@ -36,15 +30,7 @@ protected:
     }
     // One logic step: the pad's touches, then the frame.
     void step() {
-        std::vector<TouchInput> out;
-        pad.step(1.0 / 60.0, out);
-        plat::TouchDispatcher& touches = plat::Director::getInstance().getTouchDispatcher();
-        for (const TouchInput& t : out) {
-            if (t.phase == TouchPhase::Down) touches.touchBegan(t.id, t.canvas);
-            if (t.phase == TouchPhase::Move) touches.touchMoved(t.id, t.canvas);
-            if (t.phase == TouchPhase::Up) touches.touchEnded(t.id, t.canvas);
-            if (t.phase == TouchPhase::Cancel) touches.touchCancelled(t.id, t.canvas);
-        }
+        deliverPadStep(pad);
         frames(1);
     }
     VirtualPad pad{GameHooks::padGame()};

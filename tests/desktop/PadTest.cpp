@@ -1,5 +1,7 @@
 // The keyboard as a finger: the virtual touch presses where the witch can be picked up, drags at the pad's
-// steady speed while keys are held and lets go on release; the action keys tap the HUD's buttons.
+// steady speed while keys are held and lets go on release; the action keys tap the HUD's buttons. Off the
+// battle the directions move the menus' focus and the keys tap where the game says the focus, the back
+// button and the resume button are.
 
 #include "VirtualPad.h"
 
@@ -28,7 +30,14 @@ protected:
                     return action == PadAction::Bomb     ? plat::Vec2(400, 60)
                            : action == PadAction::Shield ? plat::Vec2(80, 60)
                                                          : plat::Vec2(390, 757);
-                }};
+                },
+                [this](int dx, int dy) {
+                    moves.push_back({dx, dy});
+                },
+                [] { return std::optional<plat::Vec2>(plat::Vec2(240, 120)); },
+                [this] { return back; },
+                [this] { return resume; },
+                [this] { ++hides; }};
     }
     std::vector<TouchInput> step() {
         std::vector<TouchInput> out;
@@ -37,6 +46,10 @@ protected:
     }
     std::optional<plat::Vec2> grab = plat::Vec2(100, 200);
     bool buttons = true;
+    std::vector<std::pair<int, int>> moves;
+    std::optional<plat::Vec2> back = plat::Vec2(50, 777);
+    std::optional<plat::Vec2> resume;
+    int hides = 0;
     VirtualPad pad{game()};
 };
 
@@ -125,6 +138,63 @@ TEST_F(PadTest, ActionKeysTapTheirButtonsOncePerPress) {
     EXPECT_TRUE(step().empty());
     buttons = true;
     EXPECT_TRUE(step().empty());
+}
+
+TEST_F(PadTest, OffTheBattleKeysMoveTheFocusAndTapWhereTheGameSays) {
+    grab.reset();
+    buttons = false;
+    const std::optional<plat::Vec2> press = plat::Vec2(240, 120), nothing;
+    const struct {
+        SDL_Scancode code;
+        std::optional<plat::Vec2> resumeShown;
+        std::optional<plat::Vec2> tapped;
+    } cases[] = {
+        {SDL_SCANCODE_RETURN, nothing, press},
+        {SDL_SCANCODE_SPACE, nothing, press},
+        {SDL_SCANCODE_ESCAPE, nothing, back},
+        {SDL_SCANCODE_P, nothing, nothing},
+        {SDL_SCANCODE_P, plat::Vec2(140, 428), plat::Vec2(140, 428)},
+        {SDL_SCANCODE_X, nothing, nothing},
+        {SDL_SCANCODE_C, nothing, nothing},
+    };
+    for (const auto& c : cases) {
+        resume = c.resumeShown;
+        pad.handleEvent(key(c.code, true));
+        pad.handleEvent(key(c.code, false));
+        std::vector<TouchInput> out = step();
+        if (!c.tapped) {
+            EXPECT_TRUE(out.empty()) << c.code;
+            continue;
+        }
+        ASSERT_EQ(out.size(), 1u) << c.code;
+        EXPECT_EQ(out[0].phase, TouchPhase::Down);
+        EXPECT_EQ(out[0].canvas, *c.tapped) << c.code;
+        out = step();
+        ASSERT_EQ(out.size(), 1u);
+        EXPECT_EQ(out[0].phase, TouchPhase::Up);
+    }
+    // Every press of a direction, and the keyboard's own repeats, steps the focus; nothing steers.
+    for (SDL_Scancode code : {SDL_SCANCODE_UP, SDL_SCANCODE_DOWN, SDL_SCANCODE_A, SDL_SCANCODE_RIGHT})
+        pad.handleEvent(key(code, true));
+    pad.handleEvent(key(SDL_SCANCODE_RIGHT, true, true));
+    EXPECT_TRUE(step().empty());
+    EXPECT_EQ(moves, (std::vector<std::pair<int, int>>{{0, 1}, {0, -1}, {-1, 0}, {1, 0}, {1, 0}}));
+    // The same keys in a battle steer and never reach the focus.
+    pad.releaseAll();
+    grab = plat::Vec2(100, 200);
+    moves.clear();
+    pad.handleEvent(key(SDL_SCANCODE_UP, true));
+    EXPECT_EQ(step().size(), 1u);
+    EXPECT_TRUE(moves.empty());
+}
+
+TEST_F(PadTest, AMouseOrFingerPressHidesTheFocusAndIsLeftToTheTouches) {
+    for (const Uint32 type : {Uint32(SDL_MOUSEBUTTONDOWN), Uint32(SDL_FINGERDOWN)}) {
+        SDL_Event event{};
+        event.type = type;
+        EXPECT_FALSE(pad.handleEvent(event));
+    }
+    EXPECT_EQ(hides, 2);
 }
 
 TEST_F(PadTest, F11AsksForFullscreenOnce) {

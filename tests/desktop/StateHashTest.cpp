@@ -4,9 +4,9 @@
 
 #include "app/GameScene.h"
 #include "app/StateHash.h"
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 #include "battle/BattleLayer.h"
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 
 #include <functional>
 

@@ -1,6 +1,6 @@
 #include "EnemyTestSupport.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 #include "enemy/BigAngle.h"
 #include "enemy/EvilBear.h"
 #include "enemy/GreenDragon.h"

@@ -4,7 +4,8 @@
 #include "EnemyTestSupport.h"
 #include "LogCapture.h"
 
-#include "app/VkValue.h"
+#include "app/script/GameScriptBindings.h"
+#include "base/VkValue.h"
 #include "enemy/BattleShip.h"
 #include "enemy/BigAngle.h"
 #include "enemy/EvilBear.h"
@@ -14,7 +15,6 @@
 #include "enemy/SmallDaimon.h"
 #include "enemy/ToyCopter.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"

@@ -1,7 +1,7 @@
 #include "EnemyTestSupport.h"
 #include "LogCapture.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 #include "enemy/BattleShip.h"
 #include "enemy/BigAngle.h"
 #include "enemy/EnemyObj.h"

@@ -1,8 +1,8 @@
 #include "EnemyTestSupport.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
+#include "player/PlayerPlane.h"
 #include "weapon/ShotNode.h"
 
 #include "plat/Director.h"

@@ -1,7 +1,8 @@
 #include "EnemyTestSupport.h"
 
-#include "app/Global.h"
+#include "base/Global.h"
 #include "enemy/BattleShip.h"
+#include "enemy/EnemyKinds.h"
 #include "enemy/EvilBear.h"
 #include "enemy/MotoAirship.h"
 #include "enemy/Pudding.h"
@@ -9,7 +10,9 @@
 #include "enemy/ToyCopter.h"
 
 #include <functional>
+#include <set>
 #include <string>
+#include <typeinfo>
 
 using namespace enemytest;
 
@@ -54,3 +57,22 @@ INSTANTIATE_TEST_SUITE_P(
                       FirstShotCase{"EvilBear", [] { return (EnemyObj*)EvilBear::create(); }, 0},
                       FirstShotCase{"BattleShip", [] { return (EnemyObj*)BattleShip::create(); }, 0}),
     [](const ::testing::TestParamInfo<FirstShotCase>& info) { return std::string(info.param.name); });
+
+// The kinds table is indexed by type: a row out of order, a type no row has, or a row pasted from another
+// (the same class made twice) would put the wrong enemy on the field.
+TEST_F(EnemyFixture, EveryTypeOfTheKindsTableMakesAnEnemyOfItsOwnClass) {
+    std::set<std::string> classes;
+    for (int type = 0; type < EnemyKinds::count(); ++type) {
+        const EnemyKinds::Kind* kind = EnemyKinds::find(type);
+        ASSERT_NE(kind, nullptr) << type;
+        EXPECT_EQ(kind->type, type);
+        plat::RefPtr<EnemyObj> enemy(EnemyKinds::create(type));
+        ASSERT_NE(enemy.get(), nullptr) << kind->name;
+        EXPECT_TRUE(classes.insert(typeid(*enemy).name()).second)
+            << kind->name << " makes another kind's class";
+    }
+    for (const int unknown : {-1, EnemyKinds::count()}) {
+        EXPECT_EQ(EnemyKinds::find(unknown), nullptr);
+        EXPECT_EQ(EnemyKinds::create(unknown), nullptr);
+    }
+}

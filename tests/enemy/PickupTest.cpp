@@ -1,10 +1,10 @@
 #include "EnemyTestSupport.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
-#include "battle/PlayerPlane.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "enemy/GameItem.h"
 #include "enemy/MoneyCoin.h"
+#include "player/PlayerPlane.h"
 #include "weapon/DispersonGun.h"
 #include "weapon/ScatterGun.h"
 #include "weapon/TrackMissile.h"
@@ -193,3 +193,31 @@ TEST_P(ItemEffect, AnItemTouchingTheWitchGivesItsKindsEffectAndLeaves) {
 INSTANTIATE_TEST_SUITE_P(Kinds, ItemEffect,
                          ::testing::Values(ItemEffectCase{1, 1, 1}, ItemEffectCase{2, 0, 1},
                                            ItemEffectCase{7, 0, 15}, ItemEffectCase{9, 0, 1}));
+
+// Coins home on the middle of the witch's hit box, which sits above her position: aimed at her position, a
+// fast coin steps over the box and circles her for ever.
+TEST_F(PickupFixture, EveryAttractedCoinAroundAStillWitchIsCollected) {
+    const plat::Vec2 witch(240, 300);
+    addPlayer(witch);
+    std::vector<plat::RefPtr<MoneyCoin>> coins;
+    for (int angle = 0; angle < 360; angle += 15) {
+        for (const float distance : {25.0f, 60.0f, 150.0f}) {
+            for (const float speed : {400.0f, MoneyCoin::kMaxSpeed}) {
+                const float a = float(angle) * 3.14159265f / 180;
+                plat::RefPtr<MoneyCoin> coin(MoneyCoin::create());
+                coin->setPosition(witch.x + distance * std::cos(a), witch.y + distance * std::sin(a));
+                coin->setAttracted(true);
+                coin->setSpeed(speed);
+                layer->addItem(coin.get());
+                coins.push_back(coin);
+            }
+        }
+    }
+    const int money = Global::instance()->playerMoney;
+    frames(120);
+    int flying = 0;
+    for (const auto& coin : coins)
+        flying += coin->getIsDead() ? 0 : 1;
+    EXPECT_EQ(flying, 0) << "of " << coins.size() << " coins";
+    EXPECT_EQ(Global::instance()->playerMoney, money + int(coins.size()));
+}

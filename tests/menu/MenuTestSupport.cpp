@@ -1,7 +1,8 @@
 #include "MenuTestSupport.h"
 
 #include "ScratchDir.h"
-#include "engine/script/GameScriptBindings.h"
+#include "app/GameScreens.h"
+#include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
@@ -25,6 +26,7 @@ void loadContent() {
     plat::FileUtils::getInstance().setWritablePath(saves.path().string() + "/");
     plat::FileUtils::getInstance().setContentRoot(std::string(BROOM_BINARY_DIR) + "/content");
     GameScriptBindings::open();
+    GameScreens::install();
     XDFModule::package("r2");
     XDFModule::runScript("lib.lua");
     XDFModule::runScript("load_menu.lua");

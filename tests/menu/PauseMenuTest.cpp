@@ -4,8 +4,8 @@
 #include "LogCapture.h"
 #include "MenuTestSupport.h"
 
-#include "app/AudioManager.h"
-#include "app/Global.h"
+#include "base/AudioManager.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"

@@ -7,9 +7,9 @@
 
 #include "app/BalanceScene.h"
 #include "app/GameScene.h"
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
-#include "battle/ItemDropData.h"
+#include "enemy/ItemDropData.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/HighScoreLayer.h"
 #include "menu/UILayer.h"

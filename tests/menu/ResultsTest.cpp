@@ -5,14 +5,14 @@
 #include "MenuTestSupport.h"
 #include "ScratchDir.h"
 
-#include "app/Global.h"
+#include "base/Global.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/HighScoreLayer.h"
-#include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/TouchDispatcher.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 

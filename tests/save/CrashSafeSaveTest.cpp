@@ -49,6 +49,7 @@ TEST_F(CrashSafeSave, AKilledSaveLeavesTheOldValues) {
     VkEventSaver::getInstance()->load();
     setAll(1);
     ASSERT_EQ(VkEventSaver::getInstance()->save(), 0);
+    ASSERT_EQ(VkEventSaver::getInstance()->flush(), 0);
     for (int killAfter : {1, 2, 15, 29, 30}) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -58,6 +59,7 @@ TEST_F(CrashSafeSave, AKilledSaveLeavesTheOldValues) {
             VkEventSaver::getInstance()->load();
             setAll(2);
             VkEventSaver::getInstance()->save();
+            VkEventSaver::getInstance()->flush();
             _exit(0);
         }
         int status = 0;
@@ -70,6 +72,7 @@ TEST_F(CrashSafeSave, AKilledSaveLeavesTheOldValues) {
     EXPECT_EQ(VkEventSaver::getInstance()->getEventValue(30), 1);
     setAll(3);
     ASSERT_EQ(VkEventSaver::getInstance()->save(), 0);
+    ASSERT_EQ(VkEventSaver::getInstance()->flush(), 0);
     EXPECT_EQ(commonValue(savetest::readEventTable(savePath())), 3);
 }
 
@@ -77,6 +80,7 @@ TEST_F(CrashSafeSave, KillsAtAnyMomentLeaveOneGeneration) {
     VkEventSaver::getInstance()->load();
     setAll(0);
     ASSERT_EQ(VkEventSaver::getInstance()->save(), 0);
+    ASSERT_EQ(VkEventSaver::getInstance()->flush(), 0);
     for (int round = 0; round < 12; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);

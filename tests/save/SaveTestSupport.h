@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -29,5 +30,14 @@ private:
 // The rows of table "event" read straight from the file (rolling back a save cut short, as any open does);
 // empty when it cannot be read.
 std::map<int, int> readEventTable(const std::string& path);
+
+// Writes a save file as an older or damaged game might have left it: the table made by `createSql`, then each
+// (id, value) pair, whole numbers as integers and anything else as text.
+void writeEventTable(const std::string& path, const std::string& createSql,
+                     const std::vector<std::pair<std::string, std::string>>& rows);
+
+// Runs `body` in a forked child (as the nobody account when `unprivileged` and we are root, so that folder
+// permissions apply); what it returns is the failure, empty when all went well.
+std::string inChild(const std::function<std::string()>& body, bool unprivileged = false);
 
 } // namespace savetest

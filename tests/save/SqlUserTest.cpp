@@ -23,32 +23,42 @@ SqlRow rowOf(int value) {
     return SqlRow{plat::RefPtr<SqlValue>(SqlValue::create(value))};
 }
 
-TEST(SqlUserStatements, AreTheEventStoreTexts) {
+TEST(SqlUserStatements, AreTheEventStoreTextsWithValuesBound) {
     auto table = eventTable();
     EXPECT_EQ(table->createTableStatement(), "create table event (id integer primary key,event integer)");
-    EXPECT_EQ(DataUtil::idExistsStatement("event", 7101), "select count(*) from event where id = 7101");
-    EXPECT_EQ(table->updateStatement(7101, rowOf(3)), "update event set event=3 where id=7101");
-    EXPECT_EQ(table->insertStatement(7101, rowOf(3)), "insert into event values(7101,3)");
+    EXPECT_EQ(DataUtil::idExistsStatement("event"), "select count(*) from event where id = ?");
+    EXPECT_EQ(SqlUser::updateStatement(table->snapshot()), "update event set event=? where id=?");
+    EXPECT_EQ(SqlUser::insertStatement(table->snapshot()), "insert into event values(?,?)");
     EXPECT_EQ(table->selectAllStatement(), "select * from event");
     EXPECT_EQ(table->dropTableStatement(), "drop table event");
-    EXPECT_EQ(DataUtil::tableExistsStatement("event"),
-              "select count(type) from sqlite_master where type='table' and name ='event'");
-}
-
-TEST(SqlUserStatements, QuoteTextColumns) {
-    plat::RefPtr<SqlUser> table(SqlUser::create());
-    table->setTableName("names");
-    table->addValueAndNames(ValueAndName::create("name", "text"));
-    table->addValueAndNames(ValueAndName::create("age", "integer"));
-    const SqlRow row{plat::RefPtr<SqlValue>(SqlValue::create("text", "it's")),
-                     plat::RefPtr<SqlValue>(SqlValue::create(7))};
-    EXPECT_EQ(table->createTableStatement(),
-              "create table names (id integer primary key,name text,age integer)");
-    EXPECT_EQ(table->updateStatement(2, row), "update names set name='it''s', age=7 where id=2");
-    EXPECT_EQ(table->insertStatement(2, row), "insert into names values(2,'it''s',7)");
+    EXPECT_EQ(DataUtil::tableExistsStatement(),
+              "select count(type) from sqlite_master where type='table' and name = ?");
 }
 
 class SqlUserFile : public savetest::SaveDirTest {};
+
+TEST_F(SqlUserFile, TextColumnsKeepQuotesAndStatementsAsTheyAre) {
+    plat::RefPtr<SqlUser> table(SqlUser::create());
+    table->setDBName("Names");
+    table->setTableName("names");
+    table->addValueAndNames(ValueAndName::create("name", "text"));
+    table->addValueAndNames(ValueAndName::create("age", "integer"));
+    EXPECT_EQ(table->createTableStatement(),
+              "create table names (id integer primary key,name text,age integer)");
+    const char* names[] = {"it's", "x'); drop table names; --", "Zoë"};
+    for (int id = 0; id < 3; ++id)
+        table->setCowForId(id, SqlRow{plat::RefPtr<SqlValue>(SqlValue::create("text", names[id])),
+                                      plat::RefPtr<SqlValue>(SqlValue::create(7 + id))});
+    ASSERT_EQ(table->save(), 0);
+    table->load();
+    ASSERT_EQ(table->getRows().size(), 3u);
+    for (int id = 0; id < 3; ++id) {
+        SqlRow out;
+        ASSERT_TRUE(table->getCowForId(id, out));
+        EXPECT_EQ(out[0]->getValue(), names[id]);
+        EXPECT_EQ(out[1]->getValue(), std::to_string(7 + id));
+    }
+}
 
 TEST_F(SqlUserFile, SaveWithAnEmptyImageTouchesNoFile) {
     auto table = eventTable();
@@ -86,15 +96,15 @@ TEST_F(SqlUserFile, LoadReplacesTheImage) {
     EXPECT_EQ(out[1]->getType(), "integer");
 }
 
-TEST_F(SqlUserFile, ARowWithoutANumericIdLandsUnderZero) {
+TEST_F(SqlUserFile, ARowWithoutANumericIdIsSkipped) {
     auto table = eventTable();
     char id[] = "abc";
     char value[] = "5";
     char* values[] = {id, value};
     table->loadRecord(2, values);
     SqlRow out;
-    ASSERT_TRUE(table->getCowForId(0, out));
-    EXPECT_EQ(out[0]->getValue(), "5");
+    EXPECT_FALSE(table->getCowForId(0, out));
+    EXPECT_TRUE(table->getRows().empty());
 }
 
 TEST_F(SqlUserFile, AStoredNullIsWrittenBackAsNull) {

@@ -3,9 +3,9 @@
 
 #include "SceneTestSupport.h"
 
-#include "app/AudioManager.h"
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
+#include "base/AudioManager.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/MainMenuLayer.h"

@@ -9,7 +9,7 @@
 #include "engine/xml/VkXml.h"
 #include "menu/HintLayer.h"
 #include "menu/PrepareLayer.h"
-#include "module/actionNumber/VkNumber.h"
+#include "ui/VkNumber.h"
 
 #include "plat/Label.h"
 
@@ -128,6 +128,19 @@ TEST_F(PrepareTest, StartWithNothingChosenWritesTheBalanceAndSetsNoFlag) {
     EXPECT_NE(runningAs<GameScene>(), nullptr);
     EXPECT_EQ(savedKey(kKeyGold), 300);
     expectRunFlags(false, false, false, false, false);
+}
+
+// Two taps on START within one frame: one battle is made, and the in-game flag (which makes coming back from
+// the background pause the battle) stays with it.
+TEST_F(PrepareTest, TwoTapsOnStartInOneFrameMakeOneBattle) {
+    PrepareLayer* screen = openScreen(300);
+    LogCapture log;
+    tap(screen->getButton(PrepareLayer::kStartId));
+    tap(screen->getButton(PrepareLayer::kStartId));
+    frames(2);
+    ASSERT_NE(runningAs<GameScene>(), nullptr);
+    EXPECT_EQ(log.countEqual("create-------------"), 1) << "battle scenes made";
+    EXPECT_TRUE(Global::instance()->getisInGame());
 }
 
 TEST_F(PrepareTest, StartHandsTheChosenExtrasToTheRun) {

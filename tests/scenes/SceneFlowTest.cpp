@@ -245,7 +245,7 @@ TEST_F(SceneFlowTest, ComingBackToTheForegroundPausesOnlyARunningUnpausedBattle)
     frames(1);
     GameScene* next = GameScene::create();
     plat::Director::getInstance().replaceScene(next);
-    EXPECT_TRUE(Global::instance()->getisInGame());
+    EXPECT_FALSE(Global::instance()->getisInGame()) << "the flag follows the scene that runs";
     app.applicationWillEnterForeground();
     frames(1);
     ASSERT_EQ(running(), next);

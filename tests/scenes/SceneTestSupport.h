@@ -6,9 +6,9 @@
 #include "LogCapture.h"
 #include "ScratchDir.h"
 
-#include "app/Global.h"
+#include "app/script/GameScriptBindings.h"
+#include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"
 #include "save/VkEventSaver.h"
@@ -16,6 +16,7 @@
 #include "ui/VkUILayer.h"
 #include "ui/VkUILayerManager.h"
 
+#include "app/GameScreens.h"
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/HostBridge.h"
@@ -37,6 +38,7 @@ protected:
         plat::Renderer::getInstance().setBackend(std::make_unique<plat::RecordingBackend>());
         plat::FileUtils::getInstance().setContentRoot(std::string(BROOM_BINARY_DIR) + "/content");
         GameScriptBindings::open();
+        GameScreens::install();
         // The loading lines of every resource say nothing about the scenes.
         LogCapture quiet(LogCapture::Stderr::Silence);
         XDFModule::package("r2");

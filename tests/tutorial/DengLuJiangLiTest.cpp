@@ -5,6 +5,7 @@
 #include "plat/Menu.h"
 #include "plat/Sprite.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkUILayerManager.h"
 
 #include <ctime>
 #include <vector>
@@ -13,7 +14,18 @@ namespace {
 
 using tutorialtest::TutorialTest;
 
-constexpr int kGold = 1, kBombs = 7101, kShields = 7102;
+constexpr int kGold = 1, kBombs = 7101, kShields = 7102, kRewardDay = 40004, kRewardCycle = 40005;
+
+// Fixes the clock at noon of a local date and answers the date's day number.
+void fixDate(int year, int month, int day) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    CurTime::setFixedNow(std::mktime(&local));
+}
 
 class DengLuJiangLiTest : public TutorialTest {
 protected:
@@ -53,7 +65,7 @@ TEST_F(DengLuJiangLiTest, StampsEarlierDaysUncoversTodayAndShadesTheRest) {
         EXPECT_EQ(stamped, c.stamped) << "day " << c.day;
         EXPECT_EQ(shaded, c.shaded) << "day " << c.day;
     }
-    EXPECT_EQ(DengLuJiangLi::stampPosition(5), plat::Vec2(-65, -135));
+    EXPECT_EQ(DengLuJiangLi::stampPosition(5), plat::Vec2(-110, -120));
 }
 
 TEST_F(DengLuJiangLiTest, ClaimOnAFreshInstallPaysExactlyTheRewardOnce) {
@@ -106,6 +118,88 @@ TEST_F(DengLuJiangLiTest, ClaimStampsAndSendsThePanelOffTheTop) {
     EXPECT_EQ(p->getPositionY(), plat::kCanvasHeight / 2);
     frames(50);
     EXPECT_NEAR(p->getPositionY(), 2 * plat::kCanvasHeight, 0.01);
+}
+
+TEST_F(DengLuJiangLiTest, EveryCardAndItsStampSitOnTheBoard) {
+    plat::RefPtr<DengLuJiangLi> p(DengLuJiangLi::create(1));
+    plat::RefPtr<plat::Sprite> board(plat::Sprite::create("r4/DengLuBg.png"));
+    ASSERT_TRUE(board);
+    // The board's rim is drawn about a dozen units wide.
+    const float inside = board->getContentSize().width / 2 - 12;
+    for (int d = 1; d <= DengLuJiangLi::kDays; ++d) {
+        const float card = p->getShade(d)->getContentSize().width / 2;
+        const float stamp = p->getStamp(d)->getContentSize().width / 2;
+        EXPECT_LE(std::abs(DengLuJiangLi::slotPosition(d).x) + card, inside) << "day " << d;
+        EXPECT_LE(std::abs(DengLuJiangLi::stampPosition(d).x - DengLuJiangLi::slotPosition(d).x) + stamp,
+                  card + 2)
+            << "day " << d << ": the stamp lands on its card";
+    }
+}
+
+TEST_F(DengLuJiangLiTest, TheDayDueFollowsTheClaimsOfTheCycle) {
+    struct Case {
+        const char* what;
+        int lastDay; // relative to today; 1000 for no claim on record
+        int cycle;
+        int due;
+    };
+    const Case cases[] = {{"claimed today", 0, 3, 0},        {"claimed yesterday", -1, 1, 2},
+                          {"sixth yesterday", -1, 6, 7},     {"the week done", -1, 7, 1},
+                          {"a missed day", -2, 3, 1},        {"clock set back", 3, 2, 0},
+                          {"no claim on record", 1000, 0, 0}};
+    fixDate(2026, 3, 1);
+    const int today = 20513;
+    for (const Case& c : cases) {
+        VkEventSaver* store = VkEventSaver::getInstance();
+        store->load();
+        if (c.lastDay != 1000) {
+            store->setEventValue(kRewardDay, today + c.lastDay);
+            store->setEventValue(kRewardCycle, c.cycle);
+        }
+        EXPECT_EQ(DengLuJiangLi::dayDue(), c.due) << c.what;
+    }
+    // A save from before the daily reward starts its count today, so the next day is day 2.
+    EXPECT_EQ(savedValue(kRewardDay), today);
+    EXPECT_EQ(savedValue(kRewardCycle), 1);
+}
+
+TEST_F(DengLuJiangLiTest, ANewDayShowsThePanelOverTheMenuAndTheClaimIsKept) {
+    fixDate(2027, 1, 1);
+    VkEventSaver* store = VkEventSaver::getInstance();
+    store->setEventValue(kRewardDay, 20818);
+    store->setEventValue(kRewardCycle, 1);
+    store->setEventValue(kGold, 40);
+    VkUILayerManager* stack = VkUILayerManager::create();
+    scene->addChild(stack);
+    DengLuJiangLi* p = DengLuJiangLi::showIfDue(stack);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p->getDayNum(), 2);
+    frames(40);
+    tapClaim();
+    EXPECT_TRUE(p->getIsClaimed());
+    EXPECT_EQ(savedValue(kGold), 1040);
+    EXPECT_EQ(savedValue(kBombs), 1);
+    EXPECT_EQ(savedValue(kRewardDay), 20819);
+    EXPECT_EQ(savedValue(kRewardCycle), 2);
+    frames(80);
+    EXPECT_TRUE(stack->getChildren().empty() || stack->getChildren().front()->getIsDead())
+        << "the panel's screen closes once it has flown off";
+    EXPECT_EQ(DengLuJiangLi::showIfDue(stack), nullptr) << "claimed once a day";
+}
+
+TEST(CurTime, DayNumbersCountLocalDatesFromTheEpoch) {
+    const struct {
+        int year, month, day, number;
+    } cases[] = {{1970, 1, 1, 0},
+                 {2024, 2, 29, 19782},
+                 {2024, 3, 1, 19783},
+                 {2026, 12, 31, 20818},
+                 {2027, 1, 1, 20819}};
+    for (const auto& c : cases) {
+        fixDate(c.year, c.month, c.day);
+        CurTime::instance()->getCurTime();
+        EXPECT_EQ(CurTime::instance()->getDayNumber(), c.number) << c.year << "-" << c.month << "-" << c.day;
+    }
 }
 
 TEST(CurTime, AFixedMomentIsReadInsteadOfTheClock) {

@@ -3,11 +3,12 @@
 #include "app/GameScene.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
-#include "battle/PlayerPlane.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/TeacherBattle.h"
 #include "plat/Director.h"
 #include "plat/TargetedTouchDelegate.h"
+#include "player/PlayerPlane.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
 namespace {
@@ -115,10 +116,10 @@ TEST_F(TeacherBattleTest, SteeringStepsAdvanceOnThePlayersX) {
 TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
     steer();
     ASSERT_EQ(tutorial->getStep(), 7);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 8);
-    EXPECT_EQ(VkEventSaver::getInstance()->getEventValue(kCue), TeacherBattle::kCueDone);
+    EXPECT_EQ(VkEventSaver::getInstance()->getEventValue(kCue), EventKey::kCueDone);
     frames(60 * 4 - 10);
     EXPECT_FALSE(teacherEvent());
     EXPECT_FALSE(frozen());
@@ -134,7 +135,7 @@ TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
     EXPECT_FALSE(frozen());
     EXPECT_FALSE(teacherEvent());
 
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 10);
     frames(60 * 8 + 10);
@@ -155,7 +156,7 @@ TEST_F(TeacherBattleTest, ACueAdvancesOneStepWhateverStepIsRunning) {
     tap(240, 400);
     tap(240, 400);
     ASSERT_EQ(tutorial->getStep(), 4);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 5);
     frames(1);
@@ -164,10 +165,10 @@ TEST_F(TeacherBattleTest, ACueAdvancesOneStepWhateverStepIsRunning) {
 
 TEST_F(TeacherBattleTest, ALessonOvertakenByACueNeverFreezesTheBattle) {
     steer();
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     ASSERT_EQ(tutorial->getPendingLesson(), 7);
-    cue(TeacherBattle::kCueWave5);
+    cue(EventKey::kCueWave5);
     frames(1);
     EXPECT_EQ(tutorial->getStep(), 9);
     frames(60 * 5);
@@ -215,7 +216,7 @@ TEST_F(FirstBattle, ThePauseMenuAndALessonHoldTheBattleApart) {
     witch->setPositionX(300);
     frames(1);
     ASSERT_EQ(tutorial->getStep(), 7);
-    cue(TeacherBattle::kCueWave3);
+    cue(EventKey::kCueWave3);
     frames(1);
     ASSERT_EQ(tutorial->getPendingLesson(), 7);
 

@@ -1,19 +1,19 @@
 #include "TutorialTestSupport.h"
 
 #include "app/GameScene.h"
-#include "app/Global.h"
 #include "app/LevelSelectScene.h"
+#include "base/Global.h"
 #include "menu/DengLuJiangLi.h"
 #include "menu/MainMenuLayer.h"
 #include "menu/PrepareLayer.h"
 #include "menu/TeacherDengLu.h"
 #include "menu/TeacherZhuangBei.h"
 #include "menu/TeacherZhuangBeiJieShao.h"
-#include "module/actionNumber/VkNumber.h"
 #include "plat/Director.h"
 #include "plat/Label.h"
 #include "plat/Sprite.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 
 #include <vector>
 

@@ -1,7 +1,8 @@
 #include "TutorialTestSupport.h"
+#include "app/GameScreens.h"
 
-#include "app/Global.h"
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
+#include "base/Global.h"
 #include "engine/xdf/XDFModule.h"
 #include "engine/xml/VkXml.h"
 #include "plat/Director.h"
@@ -39,6 +40,8 @@ void TutorialTest::SetUp() {
     plat::FileUtils::getInstance().setWritablePath(saveDir->path().string());
     VkEventSaver::getInstance()->load();
     Global::instance()->resetDatas();
+    // The tutorials run on a plain scene here, so no game scene has told the menus where they lead.
+    GameScreens::install();
     scene = plat::RefPtr<plat::Scene>(plat::Scene::create());
     plat::Director::getInstance().runWithScene(scene.get());
     frames(1);

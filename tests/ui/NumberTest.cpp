@@ -2,7 +2,7 @@
 #include "UiTestSupport.h"
 
 #include "engine/spritex/VkSpriteX.h"
-#include "module/actionNumber/VkNumber.h"
+#include "ui/VkNumber.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "WeaponFixture.h"
 
-#include "app/VkValue.h"
-#include "battle/PlayerPlane.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "player/PlayerPlane.h"
 #include "weapon/AngelShotEmitter.h"
 #include "weapon/AngleShot.h"
 #include "weapon/Bullet.h"

@@ -1,6 +1,6 @@
 #include "WeaponFixture.h"
 
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 #include "enemy/EnemyObj.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/AngleShot.h"

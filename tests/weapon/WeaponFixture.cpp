@@ -1,11 +1,11 @@
 #include "WeaponFixture.h"
 
 #include "ByteStream.h"
-#include "battle/PlayerPlane.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/SPXFile.h"
 #include "engine/spritex/SPXScript.h"
+#include "player/PlayerPlane.h"
 
 #include "WhiteSheet.h"
 #include "plat/ActionManager.h"

@@ -3,12 +3,12 @@
 
 #include "LogCapture.h"
 
-#include "app/Global.h"
-#include "app/VkValue.h"
+#include "base/Global.h"
+#include "base/VkValue.h"
 #include "battle/EnemyData.h"
-#include "battle/ItemDropData.h"
 #include "battle/LevelManager.h"
 #include "enemy/EnemyObj.h"
+#include "enemy/ItemDropData.h"
 #include "save/VkEventSaver.h"
 
 #include "plat/Types.h"
@@ -212,6 +212,25 @@ TEST_F(LevelManagerTest, DropTableFillsThresholdsAndTheDotEnergy) {
     EXPECT_FLOAT_EQ(manager.getDropData(4)->getMoneyPersent(), 45);
     EXPECT_EQ(manager.getDropData(5), nullptr);
     EXPECT_EQ(manager.getDropData(-1), nullptr);
+}
+
+// The energy of a dot is the table's own "dotEnergy" value, not the meaning of whichever row comes last; a
+// table without one (or with one that is no number) keeps the last row's "Laser".
+TEST_F(LevelManagerTest, TheDotEnergyIsTheTablesOwnValue) {
+    struct Case {
+        const char* table;
+        float energy;
+        int complaints;
+    };
+    for (const Case& c :
+         {Case{"Items.xml", 7, 0}, Case{"DotEnergyText.xml", 150, 1}, Case{"DotEnergy.xml", 3, 0}}) {
+        ItemDropData::resetTableValues();
+        LogCapture log(LogCapture::Stderr::Silence);
+        LevelManager manager(tables("Stages.xml", c.table));
+        EXPECT_FLOAT_EQ(ItemDropData::getFenShu(), c.energy) << c.table;
+        EXPECT_EQ(log.count("dotEnergy"), c.complaints) << c.table;
+    }
+    EXPECT_EQ(ItemDropData::getLvJingYan(2), 150) << "the last row still sets its level's threshold";
 }
 
 TEST_F(LevelManagerTest, EnemyWithoutDropRowKeepsItsOwnEmptyOne) {

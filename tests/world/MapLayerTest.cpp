@@ -4,7 +4,7 @@
 #include "LogCapture.h"
 
 #include "ByteStream.h"
-#include "app/Global.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
 #include "battle/MapLayer.h"
 #include "enemy/MoneyCoin.h"
@@ -81,7 +81,7 @@ public:
         scene = plat::Scene::create();
         map = MapLayer::create();
         battle = BattleLayer::createEmpty();
-        map->setBattleLayer(battle.get());
+        map->setBattle(battle.get());
         scene->addChild(map.get());
         scene->addChild(battle.get());
         plat::Director::getInstance().runWithScene(scene.get());

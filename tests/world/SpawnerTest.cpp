@@ -42,7 +42,7 @@ public:
         tables.items = fixture("Items.xml");
         spawner = EnemyCreater::create(tables);
         spawner->setMapLayer(map.get());
-        map->setBattleLayer(battle.get());
+        map->setBattle(battle.get());
         scene->addChild(map.get());
         scene->addChild(battle.get());
         battle->addChild(spawner.get());

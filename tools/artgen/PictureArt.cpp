@@ -66,22 +66,49 @@ void hudButton(Paint& p, const std::string& label, bool bomb) {
     p.text(bomb ? 62 : 38, 16, 14, label, palette::text, palette::panelDark, 2.5);
 }
 
+// The small picture of what a day gives, centred at (x, y).
+void rewardIcon(Paint& p, double x, double y, char kind) {
+    if (kind == 'g') {
+        p.circle(x, y, 14, palette::gold, palette::goldDark, 3);
+        p.circle(x, y, 7, palette::clear, palette::goldLight, 2);
+    } else if (kind == 'b') {
+        p.orb(x, y, 13, palette::goldLight, palette::gold, palette::goldDark);
+        p.star(x, y, 8, 3.5, 5, 0, palette::white);
+    } else {
+        p.polygon(
+            {{x, y - 14}, {x + 12, y - 9}, {x + 10, y + 5}, {x, y + 14}, {x - 10, y + 5}, {x - 12, y - 9}},
+            palette::violet, palette::violetDark, 2.5);
+    }
+}
+
 void rewardBoard(Paint& p) {
     p.roundRect(4, 4, 452, 432, 26, palette::panel, palette::panelDark, 5);
     p.roundRect(18, 60, 424, 360, 16, palette::panelLight);
     p.text(230, 34, 28, "DAILY REWARD", palette::text, palette::panelDark, 3);
-    // Slot centres relative to the board centre (230, 220), y up in the game, so y down here.
-    const double slots[7][2] = {{-200, 60},   {-55, 60}, {53, 60},   {162, 60},
+    // Slot centres relative to the board centre (230, 220), y up in the game, so y down here; the same as the
+    // panel's slot table.
+    const double slots[7][2] = {{-160, 60},   {-53, 60}, {53, 60},   {160, 60},
                                 {-110, -110}, {0, -110}, {110, -110}};
-    const char* rewards[7] = {"500", "1000 +1", "1500", "+1 +1", "2000", "3000 +2", "+4 +2"};
+    // What each day gives, in words a player reads at a glance, with an icon per kind of gift.
+    struct Gift {
+        const char* icons;
+        const char* lines[2];
+    };
+    const Gift gifts[7] = {{"g", {"500 gold", ""}},           {"gb", {"1000 gold", "+1 bomb"}},
+                           {"g", {"1500 gold", ""}},          {"bs", {"+1 bomb", "+1 shield"}},
+                           {"g", {"2000 gold", ""}},          {"gb", {"3000 gold", "+2 bombs"}},
+                           {"bs", {"+4 bombs", "+2 shields"}}};
     for (int i = 0; i < 7; ++i) {
-        // The first slot sits near the board's left edge, so its card is narrower.
-        const double x = 230 + slots[i][0] * (i == 0 ? 0.95 : 1.0) + (i == 0 ? 2 : 0), y = 220 - slots[i][1];
-        const double half = i == 0 ? 32 : 48;
-        p.roundRect(x - half, y - 58, 2 * half, 116, 12, palette::panel, palette::panelDark, 3);
-        p.text(x, y - 40, 16, "DAY " + std::to_string(i + 1), palette::text, palette::panelDark, 2);
-        p.circle(x, y + 2, 18, palette::gold, palette::goldDark, 3);
-        p.text(x, y + 38, 15, rewards[i], palette::ink, palette::panelLight, 0);
+        const double x = 230 + slots[i][0], y = 220 - slots[i][1];
+        p.roundRect(x - 48, y - 58, 96, 116, 12, palette::panel, palette::panelDark, 3);
+        p.text(x, y - 42, 16, "DAY " + std::to_string(i + 1), palette::text, palette::panelDark, 2);
+        const Gift& gift = gifts[i];
+        const bool two = gift.lines[1][0] != '\0';
+        const int icons = int(std::string(gift.icons).size());
+        for (int k = 0; k < icons; ++k)
+            rewardIcon(p, x + (k - (icons - 1) / 2.0) * 32, y - 10, gift.icons[k]);
+        p.text(x, y + (two ? 20 : 30), 14, gift.lines[0], palette::ink, palette::panelLight, 0);
+        if (two) p.text(x, y + 38, 14, gift.lines[1], palette::ink, palette::panelLight, 0);
     }
 }
 
@@ -186,11 +213,12 @@ void makePictureArt(Studio& studio) {
     studio.picture("r4/DengLuBg.png", 460, 440, rewardBoard);
     // The veil over a day still to come: dimmed, with its number large so that the week reads at a glance.
     for (int d = 1; d <= 7; ++d) {
-        const int w = d == 1 ? 64 : 96;
+        const int w = 96;
         studio.picture("r4/H" + std::to_string(d) + ".png", w, 116, [d, w](Paint& p) {
             p.roundRect(0, 0, w, 116, 12, rgb(0x2a1a10, 0.45));
-            p.circle(w / 2.0, 60, 24, rgb(0x2a1638, 0.75), palette::gold, 2.5);
-            p.text(w / 2.0, 60, 30, std::to_string(d), palette::goldLight, palette::panelDark, 2.5);
+            // The number covers the gift's icon and leaves its words readable.
+            p.circle(w / 2.0, 48, 21, rgb(0x2a1638, 0.8), palette::gold, 2.5);
+            p.text(w / 2.0, 48, 26, std::to_string(d), palette::goldLight, palette::panelDark, 2.5);
         });
     }
     studio.picture("r4/Zhang.png", 90, 90, [](Paint& p) {

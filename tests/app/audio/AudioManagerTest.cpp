@@ -1,7 +1,7 @@
 #include "ScratchDir.h"
 #include "SoundFiles.h"
 
-#include "app/AudioManager.h"
+#include "base/AudioManager.h"
 
 #include "plat/AudioEngine.h"
 #include "plat/FileUtils.h"

@@ -1,7 +1,7 @@
 #include "LoaderTestSupport.h"
 
+#include "app/script/GameScriptBindings.h"
 #include "engine/resource/ResourcesManager.h"
-#include "engine/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
 
 #include "plat/LuaEngine.h"

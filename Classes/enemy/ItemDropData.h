@@ -1,7 +1,8 @@
 #pragma once
 // One drop record of the item table: the chances and coin count of an enemy type. Reading the table also
 // fills two process-wide values: the energy needed for weapon levels 1 to 5 (the "Laser" value of the records
-// of types 0 to 4) and the energy of one energy dot (the "Laser" value of the last record read).
+// of types 0 to 4) and the energy of one energy dot (the table's "dotEnergy"; a table without one keeps the
+// older rule, the "Laser" value of the last record read).
 
 #include "engine/xml/VkXMLData.h"
 
@@ -22,6 +23,7 @@ public:
     static int getLvJingYan(int n);
     // The energy of one energy dot.
     static float getFenShu();
+    static void setFenShu(float energy);
     // Back to the values before any table was read (thresholds and dot energy 0).
     static void resetTableValues();
 

@@ -1,4 +1,4 @@
-#include "app/AudioManager.h"
+#include "base/AudioManager.h"
 
 #include "plat/AudioEngine.h"
 

@@ -1,4 +1,4 @@
-#include "module/actionNumber/VkNumber.h"
+#include "ui/VkNumber.h"
 
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"

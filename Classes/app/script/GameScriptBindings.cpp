@@ -1,4 +1,4 @@
-#include "engine/script/GameScriptBindings.h"
+#include "app/script/GameScriptBindings.h"
 
 #include "plat/LuaEngine.h"
 

@@ -1,7 +1,7 @@
-#include "battle/PlayerPlane.h"
+#include "player/PlayerPlane.h"
 
-#include "app/VkValue.h"
-#include "battle/BattleLayer.h"
+#include "base/BattleWorld.h"
+#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "module/bone2d/node/BonySprite.h"
@@ -15,9 +15,9 @@
 #include "weapon/TrackShotEmitter.h"
 #include "weapon/bulletBomb.h"
 
-namespace {
+#include <algorithm>
 
-// The tutorial's no-damage phase: event key 119 holding 119.
+namespace {
 
 struct GunLevels {
     int scatter, dispers, track, pumpkin;
@@ -114,8 +114,10 @@ void PlayerPlane::createGuns() {
 }
 
 void PlayerPlane::setLevelUp(int level) {
+    // No level below 0: a negative one would be kept and shown as it is.
+    level = std::max(level, 0);
     weaponLevel = level;
-    if (level < 0 || level > 5) return;
+    if (level > 5) return;
     const GunLevels& levels = kGunLevels[level];
     if (m_scatterGun) m_scatterGun->level = levels.scatter;
     if (m_dispersGum) m_dispersGum->level = levels.dispers;
@@ -134,15 +136,15 @@ void PlayerPlane::setDir(int d) {
     if (shown) shown->setVisible(true);
 }
 
-void PlayerPlane::setIsNoHurt(bool b) {
+void PlayerPlane::setIsNoHurt(bool b, int frames) {
     noHurt = b;
-    noHurtTimer = kNoHurtFrames;
+    noHurtTimer = frames;
     if (shieldSprite) shieldSprite->setVisible(b);
 }
 
 bool PlayerPlane::isProtected() const {
     return VkEventSaver::getInstance()->getEventValue(EventKey::kTutorialProtection) ==
-               EventKey::kTutorialProtection ||
+               EventKey::kProtectionOn ||
            noHurt;
 }
 
@@ -183,7 +185,7 @@ void PlayerPlane::beKilled() {
         if (gun) gun->level = 1;
     dying = true;
     setVisible(false);
-    if (auto* battle = dynamic_cast<BattleLayer*>(getParent())) {
+    if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* explosion = bulletBomb::create("120005");
         explosion->setPosition(getPosition());
         battle->addEffect(explosion);

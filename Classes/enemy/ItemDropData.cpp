@@ -1,7 +1,7 @@
-#include "battle/ItemDropData.h"
+#include "enemy/ItemDropData.h"
 
-#include "app/Global.h"
-#include "enemy/GameRandom.h"
+#include "base/GameRandom.h"
+#include "base/Global.h"
 
 #include <tinyxml2.h>
 
@@ -48,6 +48,10 @@ int ItemDropData::getLvJingYan(int n) {
 
 float ItemDropData::getFenShu() {
     return dotEnergy;
+}
+
+void ItemDropData::setFenShu(float energy) {
+    dotEnergy = energy;
 }
 
 void ItemDropData::resetTableValues() {

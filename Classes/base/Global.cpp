@@ -1,4 +1,4 @@
-#include "app/Global.h"
+#include "base/Global.h"
 
 namespace {
 constexpr int kMapCount = 4;

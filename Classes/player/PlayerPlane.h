@@ -26,6 +26,8 @@ public:
     // Frames of invulnerability a shield gives; the bubble blinks over the last kBlinkFrames of them.
     static constexpr int kNoHurtFrames = 450;
     static constexpr int kBlinkFrames = 130;
+    // Frames of invulnerability after a bought revive: shorter than a shield's, so the bubble blinks all along.
+    static constexpr int kReviveFrames = 90;
 
     static PlayerPlane* create();
     ~PlayerPlane() override;
@@ -44,7 +46,8 @@ public:
     int getDir() const { return dir; }
 
     // Invulnerable or not; either way the countdown restarts at 450 frames and the bubble follows the flag.
-    void setIsNoHurt(bool noHurt);
+    // Invulnerable (the shield bubble shown) for `frames` frames, or no longer.
+    void setIsNoHurt(bool noHurt, int frames = kNoHurtFrames);
     bool getIsNoHurt() const { return noHurt; }
     int getNoHurtTimer() const { return noHurtTimer; }
     // Invulnerable by the flag, or by the tutorial's no-damage phase (event key 119 holding 119).

@@ -1,4 +1,4 @@
-#include "app/VkValue.h"
+#include "base/VkValue.h"
 
 #include "plat/Log.h"
 
