@@ -276,6 +276,12 @@ void HostRunner::pollEvents() {
     if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
+void HostRunner::markStartUp() {
+    const double now = FrameStats::msSinceStart();
+    stats_.markFirstFrame(now);
+    if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
+}
+
 bool HostRunner::begin() {
     if (!setUp()) return false;
     pacer_ = std::make_unique<FramePacer>(options_.fixedStep);
@@ -290,9 +296,12 @@ bool HostRunner::frame() {
     pollEvents();
     const unsigned drawnBefore = director.getTotalFrames();
     const uint64_t workStart = SDL_GetPerformanceCounter();
-    // Only the last step of a frame is drawn: the ones before it catch the game up.
-    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i)
-        runStep(i + 1 == due || (options_.frames != 0 && step_ + 1 == options_.frames));
+    // Only the last step of a frame is drawn: the ones before it catch the game up. Without drawing, only
+    // the last step of the run is, and only for the screenshot.
+    for (int i = 0; i < due && !quit_ && stepsLeft(); ++i) {
+        const bool lastOfRun = options_.frames != 0 && step_ + 1 == options_.frames;
+        runStep(options_.logicOnly ? lastOfRun && !options_.screenshot.empty() : i + 1 == due || lastOfRun);
+    }
     if (due > 0) {
         const double workMs =
             double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
@@ -302,7 +311,10 @@ bool HostRunner::frame() {
     if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
         screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
     // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-    if (director.getTotalFrames() != drawnBefore) window_->swap();
+    if (director.getTotalFrames() != drawnBefore) {
+        window_->swap();
+        markStartUp();
+    }
     if (externalLoop_) return !quit_ && stepsLeft();
     pacer_->endFrame();
     return true;

@@ -36,6 +36,8 @@ struct HostGame {
     std::function<Player()> makePlayer;
     // Gives the game the wall-clock time of the run, read once before it starts (seconds since the epoch).
     std::function<void(long long)> setClock;
+    // True while the game shows its main menu, for --stats' menu_ms.
+    std::function<bool()> menuShown;
 };
 
 class HostRunner {
@@ -77,6 +79,8 @@ private:
     // Hands the game the input of the step due and runs it, drawn or not.
     void runStep(bool draw);
     void deliver(const TouchInput& touch);
+    // After a drawn frame: the start-up marks of --stats.
+    void markStartUp();
     bool stepsLeft() const { return options_.frames == 0 || step_ < options_.frames; }
 
     Options options_;

@@ -54,6 +54,10 @@ const std::map<std::string, FlagSetter>& flags() {
         {"--mute", [](Options& o) { o.mute = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"--autoplay", [](Options& o) { o.autoplay = true; }},
+        {"--autoplay=novice", [](Options& o) { o.autoplay = true, o.autoplaySkill = "novice"; }},
+        {"--autoplay=average", [](Options& o) { o.autoplay = true, o.autoplaySkill = "average"; }},
+        {"--autoplay=expert", [](Options& o) { o.autoplay = true, o.autoplaySkill = "expert"; }},
+        {"--logic-only", [](Options& o) { o.logicOnly = o.headless = true; }},
     };
     return table;
 }
@@ -193,7 +197,9 @@ std::string usageText() {
            "                       state=HEX, a hash of the run's state at the last step)\n"
            "  --window WxH         window size in pixels (default 480x857)\n"
            "  --mute               music off\n"
-           "  --autoplay           the built-in player plays, run after run\n"
+           "  --autoplay[=SKILL]   the built-in player plays, run after run; SKILL novice,\n"
+           "                       average (default) or expert\n"
+           "  --logic-only         headless, and no frame is drawn but the one --screenshot writes\n"
            "  --record FILE        write every input as a touch script, '# seed N' first\n"
            "  --replay FILE        replay a recording exactly: its seed, its touches, fixed steps\n"
            "  --help               this text\n";

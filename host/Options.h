@@ -23,6 +23,10 @@ struct Options {
     bool mute = false;
     bool help = false;
     bool autoplay = false;
+    // The built-in player's skill: novice, average or expert.
+    std::string autoplaySkill = "average";
+    // Steps without drawing, but for the frame a screenshot captures.
+    bool logicOnly = false;
     std::string record; // empty: no recording
     std::string replay; // empty: no replay; else a recording that names its seed
 };

@@ -11,10 +11,10 @@
 
 namespace {
 // Below this share of its hit points the ship shows its burning damage.
-constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
+constexpr float kHeavyDamageShare = 0.35f;
 // The muzzle: this far along the turret, the two barrels this far either side of its line.
-constexpr float MUZZLE_LENGTH = 33;
-constexpr float BARREL_SPREAD = 5;
+constexpr float kMuzzleLength = 33;
+constexpr float kBarrelSpread = 5;
 } // namespace
 
 BattleShip::BattleShip() {
@@ -57,8 +57,8 @@ void BattleShip::adjustEmtrPosition() {
     const float sides[2] = {-1.57f, 1.57f};
     for (int i = 0; i < 2; ++i) {
         if (!muzzleGuns[i]) continue;
-        muzzleGuns[i]->setPosition(MUZZLE_LENGTH * std::cos(a) + BARREL_SPREAD * std::cos(a + sides[i]),
-                                   MUZZLE_LENGTH * std::sin(a) + BARREL_SPREAD * std::sin(a + sides[i]));
+        muzzleGuns[i]->setPosition(kMuzzleLength * std::cos(a) + kBarrelSpread * std::cos(a + sides[i]),
+                                   kMuzzleLength * std::sin(a) + kBarrelSpread * std::sin(a + sides[i]));
     }
 }
 
@@ -89,7 +89,7 @@ void BattleShip::turnBack() {
 
 void BattleShip::doUpdate(float) {
     if (moveLogic()) createEmitter();
-    if (!hurtEffectShown && hp->getValue() < HEAVY_DAMAGE_SHARE * hp->getMaxValue()) {
+    if (!hurtEffectShown && hp->getValue() < kHeavyDamageShare * hp->getMaxValue()) {
         hurtEffectShown = true;
         createHurtEff();
     }

@@ -13,12 +13,12 @@
 #include "weapon/SingleEmitter.h"
 
 namespace {
-const char* const SKELETON = "bigAngle";
-const char* const SHAPE_CHANGE = "shapeChange";
+const char* const kSkeleton = "bigAngle";
+const char* const kShapeChange = "shapeChange";
 // At or below this share of its hit points the angel changes its shape (from table 50 on).
-constexpr float SHAPE_CHANGE_SHARE = 0.5f;
+constexpr float kShapeChangeShare = 0.5f;
 // Below this share it shows its wounds.
-constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
+constexpr float kHeavyDamageShare = 0.35f;
 } // namespace
 
 BigAngle::BigAngle() {
@@ -36,7 +36,7 @@ void BigAngle::enterScene() {
     sprite = addSpriteLook("2400001", 0, plat::Vec2(), 1);
     addSpriteLook("2400001", 1, plat::Vec2(-252, -35), 1);
     addSpriteLook("2400001", 1, plat::Vec2(252, -35), 1);
-    body = addSkeletonLook(SKELETON, "shape1", 1);
+    body = addSkeletonLook(kSkeleton, "shape1", 1);
     // Every later animation of the body plays once too and holds its last pose.
     if (body) body->setPlayAnimationOnce(true);
     setScale(0.85f);
@@ -111,15 +111,15 @@ int BigAngle::getTableCounter() const {
 bool BigAngle::isPlayingShapeChange() const {
     if (!body || !body->getAnimation()) return false;
     return body->getAnimation() ==
-           ResourcesManager::getInstance()->getBone2DAnimation(SKELETON, SHAPE_CHANGE);
+           ResourcesManager::getInstance()->getBone2DAnimation(kSkeleton, kShapeChange);
 }
 
 void BigAngle::doUpdate(float dt) {
     if (moveLogic()) initWeapons();
     if (phase == 0 && getTableCounter() > kShapeChangeTable &&
-        hp->getValue() <= SHAPE_CHANGE_SHARE * hp->getMaxValue()) {
+        hp->getValue() <= kShapeChangeShare * hp->getMaxValue()) {
         phase = 1;
-        if (body) body->setAnimation(SHAPE_CHANGE);
+        if (body) body->setAnimation(kShapeChange);
     }
     // Without its skeleton or the animation the shape change is over at once.
     if (phase == 1) {
@@ -137,7 +137,7 @@ void BigAngle::doUpdate(float dt) {
             useLeftGun = !useLeftGun;
         }
     }
-    if (!hurtEffectShown && hp->getValue() < HEAVY_DAMAGE_SHARE * hp->getMaxValue()) {
+    if (!hurtEffectShown && hp->getValue() < kHeavyDamageShare * hp->getMaxValue()) {
         hurtEffectShown = true;
         createHurtEff();
     }

@@ -14,9 +14,9 @@
 #include "plat/Log.h"
 
 namespace {
-const char* const COUNT_TIMER_KEY = "EnemyObj::countTimer";
+const char* const kCountTimerKey = "EnemyObj::countTimer";
 // Frames during which a second spark and tint wait after a hit.
-constexpr int HURT_PAUSE_FRAMES = 5;
+constexpr int kHurtPauseFrames = 5;
 } // namespace
 
 EnemyObj::EnemyObj() = default;
@@ -94,10 +94,10 @@ bool EnemyObj::moveLogic() {
 }
 
 void EnemyObj::addHurtEff(const plat::Vec2& p) {
-    hurtFreeFrames = HURT_PAUSE_FRAMES;
+    hurtFreeFrames = kHurtPauseFrames;
     if (tintFrames < 1) {
         turnBlue();
-        tintFrames = HURT_PAUSE_FRAMES;
+        tintFrames = kHurtPauseFrames;
     }
     bulletBomb* spark = bulletBomb::create(gameRandomRange(0, 4) <= 2 ? "120007" : "120008");
     if (!spark) return;
@@ -169,7 +169,7 @@ void EnemyObj::onEnter() {
     arrived = false;
     hurtFreeFrames = 0;
     tintFrames = 0;
-    schedule([this](float dt) { countTimer(dt); }, 0, COUNT_TIMER_KEY);
+    schedule([this](float dt) { countTimer(dt); }, 0, kCountTimerKey);
     if (!lookLoaded) {
         lookLoaded = true;
         enterScene();

@@ -13,9 +13,9 @@
 
 namespace {
 // Seconds between the opening summons.
-constexpr float OPENING_STEP_TIME = 1.0f;
+constexpr float kOpeningStepTime = 1.0f;
 // The step number once the opening is over.
-constexpr int MOUTH_PHASE = 10;
+constexpr int kMouthPhase = 10;
 } // namespace
 
 GreenDragon::GreenDragon() {
@@ -61,7 +61,7 @@ void GreenDragon::setState(int s) {
     if (step == 0) {
         plat::log(" Dragon_Normal");
         attackStep = 1;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackLeft");
         asoilPudding();
         return;
@@ -69,7 +69,7 @@ void GreenDragon::setState(int s) {
     if (step == 1) {
         plat::log(" Dragon_RightAtt");
         attackStep = 2;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackRight");
         asoilDaimon();
         return;
@@ -77,9 +77,9 @@ void GreenDragon::setState(int s) {
     if (step == 2) {
         attackStep = 3;
         summon(EvilBear::create(), rightSpawnOffset);
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
     } else {
-        attackStep = MOUTH_PHASE;
+        attackStep = kMouthPhase;
     }
     if (mouthReady) {
         playOnce("attackMouth");

@@ -9,7 +9,7 @@
 
 namespace {
 // A coin that falls this far below the canvas bottom without homing in has missed the witch.
-constexpr float LEAVE_BELOW_Y = -10;
+constexpr float kLeaveBelowY = -10;
 } // namespace
 
 MoneyCoin::MoneyCoin() = default;
@@ -66,5 +66,5 @@ void MoneyCoin::doUpdate(float dt) {
     const double step = double(speed) * dt;
     setPosition(float(getPositionX() + step * std::cos(double(heading))),
                 float(getPositionY() + step * std::sin(double(heading))));
-    if (!attracted && getPositionY() < LEAVE_BELOW_Y) setIsDead(true);
+    if (!attracted && getPositionY() < kLeaveBelowY) setIsDead(true);
 }

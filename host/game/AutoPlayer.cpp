@@ -3,7 +3,9 @@
 #include "GameHooks.h"
 
 #include "app/GameScene.h"
+#include "base/Global.h"
 #include "battle/BattleLayer.h"
+#include "enemy/BigAngle.h"
 #include "enemy/EnemyObj.h"
 #include "menu/DengLuJiangLi.h"
 #include "menu/GameMenuLayer.h"
@@ -24,8 +26,10 @@
 #include "plat/Menu.h"
 #include "plat/Scene.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -52,11 +56,42 @@ template <class T> T* findNode(plat::Node* root, bool last = false) {
     return found;
 }
 
+constexpr int kStepsPerMinute = 60 * 60;
+constexpr int kFirstBossType = 5;
+// Where the witch waits under her target, and the part of the canvas she keeps to.
+constexpr float kHomeHeight = 150;
+constexpr float kSideMargin = 25, kBottomMargin = 40, kTopLimit = 520;
+// Half the witch's hit box, and the steps between two looks along a planned path.
+constexpr float kWitchReach = 6;
+constexpr int kLookStep = 2;
+// Steps a move is planned to last before the finger stops.
+constexpr int kCommitSteps = 10;
+// Shots nearer than this count toward a crowd; a boss this far to the side is still in reach of her guns.
+constexpr float kCrowdRadius = 120;
+constexpr float kBossReach = 90;
+// Steps between two bombs: the laser pours for 4.2 s.
+constexpr int kBombPause = 5 * 60;
+
 bool onCanvas(const plat::Vec2& p) {
     return p.x >= 0 && p.x <= plat::kCanvasWidth && p.y >= 0 && p.y <= plat::kCanvasHeight;
 }
 
 } // namespace
+
+// Reaction about 400, 250 and 150 ms.
+const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 20, 150, 5.0f, 4, 0, false};
+const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 20, 140, 7.0f, 4, 0, true};
+const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 12, 10, true};
+
+AutoPlayer::AutoPlayer(const Skill& skill) : skill_(skill) {}
+
+AutoPlayer::~AutoPlayer() = default;
+
+const AutoPlayer::Skill* AutoPlayer::skillNamed(const std::string& name) {
+    for (const Skill* skill : {&kNovice, &kAverage, &kExpert})
+        if (name == skill->name) return skill;
+    return nullptr;
+}
 
 void AutoPlayer::tapAt(const plat::Vec2& point, std::vector<TouchInput>& out) {
     tapHeld_ = true;
@@ -139,31 +174,64 @@ void AutoPlayer::noteResults(plat::Node* node) {
     auto* results = static_cast<HighScoreLayer*>(node);
     if (!inRun_ || !results->getIsStored()) return;
     inRun_ = false;
+    bosses_.clear();
     ++runs_;
-    plat::log("autoplay: run %d score=%d coins=%d floor=%d frames=%d", runs_, results->getRunScore(),
-              results->getRunCoins(), floor_, step_ - runStart_);
+    plat::log("autoplay: run %d skill=%s score=%d coins=%d floor=%d frames=%d bosses=%d peak_bombs=%d "
+              "peak_shields=%d",
+              runs_, skill_.name, results->getRunScore(), results->getRunCoins(), floor_, step_ - runStart_,
+              bossKills_, peakBombs_, peakShields_);
 }
 
-void AutoPlayer::steer(std::vector<TouchInput>& out) {
-    BattleLayer* battle = BattleLayer::getRunning();
-    PlayerPlane* player = battle ? battle->getPlayer() : nullptr;
-    const std::optional<plat::Vec2> grab = GameHooks::grabPoint();
-    if (!player || !grab) {
-        if (steering_) {
-            steering_ = false;
-            out.push_back({kSteerTouchId, TouchPhase::Cancel, steerPoint_});
+void AutoPlayer::look(BattleLayer* battle, const plat::Vec2& me) {
+    std::vector<SeenShot> now;
+    std::unordered_map<const ShotNode*, Track> tracks;
+    for (const auto& shot : battle->getEnemyShotList()) {
+        if (!shot || shot->getIsDead()) continue;
+        // The centre of what hits, which need not be the shot's position.
+        const plat::Rect r = shot->getCollisionRect();
+        const plat::Vec2 p(r.getMidX(), r.getMidY());
+        Track track{p, plat::Vec2(), plat::Vec2()};
+        if (const auto last = tracks_.find(shot.get()); last != tracks_.end()) {
+            track.velocity = p - last->second.position;
+            // Shots that slow down and turn back (the demon's) show it in their change of speed.
+            track.acceleration = track.velocity - last->second.velocity;
         }
-        return;
+        tracks[shot.get()] = track;
+        if ((p - me).length() > skill_.sightRadius) continue;
+        now.push_back({p, track.velocity, track.acceleration, std::max(r.size.width, r.size.height) / 2});
     }
-    if (!steering_) {
-        steering_ = true;
-        steerPoint_ = *grab;
-        out.push_back({kSteerTouchId, TouchPhase::Down, steerPoint_});
-        return;
+    tracks_ = std::move(tracks);
+    seen_.push_back(std::move(now));
+    while (int(seen_.size()) > skill_.reactionSteps + 1)
+        seen_.pop_front();
+}
+
+void AutoPlayer::noteBosses(BattleLayer* battle) {
+    for (auto it = bosses_.begin(); it != bosses_.end();) {
+        if (auto* angel = dynamic_cast<BigAngle*>(it->get());
+            angel && angel->getPhase() > 0 && !shapeChangeSeen_) {
+            shapeChangeSeen_ = true;
+            plat::log("autoplay: run %d skill=%s angel changed shape at frame %d", runs_ + 1, skill_.name,
+                      step_ - runStart_);
+        }
+        if ((*it)->getIsDead()) {
+            ++bossKills_;
+            it = bosses_.erase(it);
+        } else {
+            ++it;
+        }
     }
-    const plat::Vec2 me = player->getPosition();
-    // Under the lowest enemy on screen, kept low on the canvas.
-    plat::Vec2 target(plat::kCanvasWidth / 2, 150);
+    for (const auto& enemy : battle->getEnemyList()) {
+        if (!enemy || enemy->getIsDead() || enemy->getEnemyType() < kFirstBossType) continue;
+        const bool known = std::any_of(bosses_.begin(), bosses_.end(),
+                                       [&](const auto& boss) { return boss.get() == enemy.get(); });
+        if (!known) bosses_.push_back(enemy.get());
+    }
+}
+
+plat::Vec2 AutoPlayer::chooseTarget(BattleLayer* battle, const plat::Vec2& me) const {
+    // Under the lowest enemy on screen, kept low on the canvas where shots are seen coming.
+    plat::Vec2 target(plat::kCanvasWidth / 2, kHomeHeight);
     float lowest = plat::kCanvasHeight;
     for (const auto& enemy : battle->getEnemyList()) {
         if (!enemy || enemy->getIsDead()) continue;
@@ -178,65 +246,142 @@ void AutoPlayer::steer(std::vector<TouchInput>& out) {
         if (lesson->getStep() == 4) target.x = TeacherBattle::kLeftMark - 60;
         if (lesson->getStep() == 6) target.x = TeacherBattle::kRightMark + 80;
     }
-    plat::Vec2 move = target - me;
-    float nearest = 1e9f;
-    if (step_ - runStart_ < kAlertSteps) {
-        // Away from the shots near her, the nearer the harder.
-        for (const auto& shot : battle->getEnemyShotList()) {
-            if (!shot || shot->getIsDead()) continue;
-            const plat::Vec2 away = me - shot->getPosition();
-            const float distance = away.length();
-            nearest = std::min(nearest, distance);
-            if (distance < 110 && distance > 0.01f) move = move + away * (9000.0f / (distance * distance));
+    return target;
+}
+
+plat::Vec2 AutoPlayer::dodge(const plat::Vec2& me, const plat::Vec2& target) {
+    // Tries the finger's moves (sixteen ways at full and half speed, or none), each held for a moment and
+    // then stopped, and takes the one whose path keeps clearest of the shots and ends nearest the target.
+    // The shots are those seen a reaction time ago, flown on as they were moving then: a shot fired since,
+    // or one that turned, is not known yet.
+    const std::vector<SeenShot>& shots = seen_.front();
+    const float late = float(seen_.size() - 1);
+    const float speed = skill_.fingerSpeed;
+    float bestCost = 1e30f;
+    plat::Vec2 best;
+    for (int c = 0; c <= 32; ++c) {
+        plat::Vec2 move;
+        if (c < 32) {
+            const float angle = float(c % 16) * 6.2831853f / 16.0f;
+            move = plat::Vec2(std::cos(angle), std::sin(angle)) * (c < 16 ? speed : speed / 2);
         }
-    } else {
-        // Tired, she drifts into the nearest shot.
-        float best = 1e9f;
-        for (const auto& shot : battle->getEnemyShotList()) {
-            if (!shot || shot->getIsDead()) continue;
-            const float distance = (shot->getPosition() - me).length();
-            if (distance < best) {
-                best = distance;
-                move = shot->getPosition() - me;
+        auto pathAt = [&](int k) {
+            plat::Vec2 at = me + move * float(std::min(k, kCommitSteps));
+            at.x = std::clamp(at.x, kSideMargin, plat::kCanvasWidth - kSideMargin);
+            at.y = std::clamp(at.y, kBottomMargin, kTopLimit);
+            return at;
+        };
+        float cost = 0;
+        for (const SeenShot& shot : shots) {
+            // The closest the shot comes to her along the path, and how soon.
+            float closest = 1e9f;
+            int when = 0;
+            for (int k = 0; k <= skill_.foresightSteps; k += kLookStep) {
+                const float t = float(k) + late;
+                const plat::Vec2 there = shot.position + shot.velocity * t + shot.acceleration * (t * t / 2);
+                const float d = (there - pathAt(k)).length();
+                if (d < closest) {
+                    closest = d;
+                    when = k;
+                }
             }
+            const float room = kWitchReach + shot.reach + skill_.margin;
+            if (closest < room)
+                cost += (1.0f + (room - closest) / room) * 100.0f / (1.0f + float(when) / 20.0f);
+            else if (closest < 2 * room)
+                cost += (2 * room - closest) / room * 5.0f;
+        }
+        const plat::Vec2 end = pathAt(skill_.foresightSteps);
+        // Near the target, off the edges where she is cornered, and a little faithful to the last move so
+        // that the finger does not tremble.
+        const float edge = std::max(0.0f, 70.0f - std::min(end.x, plat::kCanvasWidth - end.x)) +
+                           std::max(0.0f, 80.0f - end.y);
+        cost += (end - target).length() * 0.02f + edge * 0.1f + (move - lastMove_).length() * 0.05f;
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = move;
         }
     }
-    const float length = move.length();
-    if (length > kStepDistance) move = move * (kStepDistance / length);
-    // A press that something else took (a lesson's backdrop, a button) drags nothing: lift and press again.
-    stuckSteps_ = me == lastWitch_ && length > 1.0f ? stuckSteps_ + 1 : 0;
+    lastMove_ = best;
+    return best;
+}
+
+bool AutoPlayer::isStuck(const plat::Vec2& me, float moved) {
+    // A press that something else took (a lesson's backdrop, a button) drags nothing.
+    stuckSteps_ = me == lastWitch_ && moved > 1.0f ? stuckSteps_ + 1 : 0;
     lastWitch_ = me;
-    if (stuckSteps_ > kStuckLimit) {
-        stuckSteps_ = 0;
+    if (stuckSteps_ <= kStuckLimit) return false;
+    stuckSteps_ = 0;
+    return true;
+}
+
+void AutoPlayer::useSkills(BattleLayer* battle, const plat::Vec2& me, std::vector<TouchInput>& out) {
+    if (tapHeld_ || tapWait_ > 0 || skillWait_ > 0 || battle->getBiShaNum() <= 0) return;
+    // Shields need no press: a hit spends one by itself. A bomb clears the way when the shots crowd in, or
+    // pours into a boss above her.
+    int close = 0;
+    for (const SeenShot& shot : seen_.front())
+        close += (shot.position - me).length() < kCrowdRadius;
+    bool boss = false;
+    for (const auto& enemy : bosses_)
+        boss = boss || (std::abs(enemy->getPositionX() - me.x) < kBossReach &&
+                        enemy->getPositionY() < plat::kCanvasHeight - 60);
+    const bool crowded = skill_.bombCrowd > 0 && close >= skill_.bombCrowd;
+    if (!crowded && !(skill_.bombsBosses && boss)) return;
+    if (const std::optional<plat::Vec2> button = GameHooks::buttonPoint(PadAction::Bomb)) {
+        skillWait_ = kBombPause;
+        tapAt(*button, out);
+    }
+}
+
+void AutoPlayer::steer(std::vector<TouchInput>& out) {
+    BattleLayer* battle = BattleLayer::getRunning();
+    PlayerPlane* player = battle ? battle->getPlayer() : nullptr;
+    const std::optional<plat::Vec2> grab = GameHooks::grabPoint();
+    if (!player || !grab) {
+        if (steering_) {
+            steering_ = false;
+            out.push_back({kSteerTouchId, TouchPhase::Cancel, steerPoint_});
+        }
+        return;
+    }
+    // The centre of her hit box, which sits a little above her position.
+    const plat::Rect hitBox = player->getHitRect();
+    const plat::Vec2 me(hitBox.getMidX(), hitBox.getMidY());
+    look(battle, me);
+    noteBosses(battle);
+    peakBombs_ = std::max(peakBombs_, battle->getBiShaNum());
+    peakShields_ = std::max(peakShields_, battle->getBaoHuZhaoNum());
+    if (!steering_) {
+        steering_ = true;
+        steerPoint_ = *grab;
+        out.push_back({kSteerTouchId, TouchPhase::Down, steerPoint_});
+        return;
+    }
+    const plat::Vec2 move = dodge(me, chooseTarget(battle, me));
+    if (isStuck(me, move.length())) {
         releaseSteering(out);
         return;
     }
     steerPoint_ = steerPoint_ + move;
     out.push_back({kSteerTouchId, TouchPhase::Move, steerPoint_});
-    if (tapHeld_ || tapWait_ > 0) return;
-    const bool alert = step_ - runStart_ < kAlertSteps;
-    if (!alert) {
-        // Tired, she presses the shield button over and over until her stock is gone.
-        if (battle->getBaoHuZhaoNum() <= 0) return;
-        if (const std::optional<plat::Vec2> shield = GameHooks::buttonPoint(PadAction::Shield))
-            tapAt(*shield, out);
-        return;
-    }
-    // A shot about to hit: shield first, bomb when there is no shield to spend.
-    if (skillWait_ > 0 || nearest > 28) return;
-    const bool shield = battle->getBaoHuZhaoNum() > 0 && !player->isProtected();
-    const std::optional<plat::Vec2> button =
-        GameHooks::buttonPoint(shield ? PadAction::Shield : PadAction::Bomb);
-    if (!button || (!shield && battle->getBiShaNum() <= 0)) return;
-    skillWait_ = 120;
-    tapAt(*button, out);
+    useSkills(battle, me, out);
 }
 
 void AutoPlayer::playBattle(GameScene* scene, std::vector<TouchInput>& out) {
     if (!inRun_) {
         inRun_ = true;
         runStart_ = step_;
+        bossKills_ = peakBombs_ = peakShields_ = minutesLogged_ = 0;
+        shapeChangeSeen_ = false;
+        seen_.clear();
+        tracks_.clear();
     }
+    if (step_ - runStart_ >= (minutesLogged_ + 1) * kStepsPerMinute)
+        plat::log(
+            "autoplay: run %d skill=%s minute=%d score=%d floor=%d bosses=%d peak_bombs=%d peak_shields=%d",
+            runs_ + 1, skill_.name, ++minutesLogged_, Global::instance()->getScore(), floor_, bossKills_,
+            peakBombs_, peakShields_);
     if (UILayer* hud = scene->getUILayer(); hud && hud->getFloorLabel())
         floor_ = std::atoi(hud->getFloorLabel()->getString().c_str());
     const bool free = tapWait_ == 0 && !tapHeld_;

@@ -16,6 +16,10 @@
 namespace {
 
 constexpr float kCanvasHeight = 857;
+// No enemy stops higher than this (the HUD's counters are above it), nor farther under its wander area
+// than this.
+constexpr float kHighestStop = 640;
+constexpr float kBelowArea = 60;
 
 struct Spawn {
     int wave, type;
@@ -71,12 +75,14 @@ void expectRunRules(const std::string& file) {
             angelAfterFifty = angelAfterFifty || (boss == 6 && wave > 50);
         }
         for (const auto& s : list) {
+            // Inside the wander area's width; stopping off the HUD at the top and not below the area's
+            // reach: an enemy under its area drifts up into it once arrived.
             const auto& area = inventory::wanderAreas()[size_t(s.type)];
             const float stopLine = kCanvasHeight - s.y, centre = kCanvasHeight + area.offsetFromTop;
             EXPECT_GE(s.x, 240 - area.width / 2) << file << " wave " << wave;
             EXPECT_LE(s.x, 240 + area.width / 2) << file << " wave " << wave;
-            EXPECT_GE(stopLine, centre - area.height / 2) << file << " wave " << wave;
-            EXPECT_LE(stopLine, centre + area.height / 2) << file << " wave " << wave;
+            EXPECT_LE(stopLine, kHighestStop) << file << " wave " << wave;
+            EXPECT_GE(stopLine, centre - area.height / 2 - kBelowArea) << file << " wave " << wave;
         }
     }
     EXPECT_TRUE(angelAfterFifty) << file << ": the angel's shape change needs a wave above 50";

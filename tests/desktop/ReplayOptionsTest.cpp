@@ -22,6 +22,9 @@ TEST(ReplayOptions, RecordReplayAndAutoplayAreParsedAndCheckedUpFront) {
         const char* error; // part of the message when not ok
     } cases[] = {
         {{"--autoplay"}, true, ""},
+        {{"--autoplay=novice"}, true, ""},
+        {{"--autoplay=wizard"}, false, "unknown option"},
+        {{"--autoplay="}, false, "unknown option"},
         {{"--record", "out.touch"}, true, ""},
         {{"--record"}, false, "needs a value"},
         {{"--record", ""}, false, "bad value"},
@@ -42,6 +45,13 @@ TEST(ReplayOptions, RecordReplayAndAutoplayAreParsedAndCheckedUpFront) {
     EXPECT_TRUE(all.options.autoplay);
     EXPECT_EQ(all.options.record, "a.touch");
     EXPECT_EQ(all.options.replay, good);
+    EXPECT_EQ(all.options.autoplaySkill, "average");
+    for (const std::string skill : {"novice", "average", "expert"}) {
+        const OptionsResult r = parseOptions({"--autoplay=" + skill});
+        ASSERT_TRUE(r.ok) << skill;
+        EXPECT_TRUE(r.options.autoplay);
+        EXPECT_EQ(r.options.autoplaySkill, skill);
+    }
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The game program end to end: the built-in player reaches a battle, its recording replays to the same state
-// hash, and the same seed and touches give the same hash on every run.
+// hash, the same seed and touches give the same hash on every run, and so does a run that draws nothing.
 
 #include "FileContents.h"
 #include "ScratchDir.h"
@@ -78,6 +78,21 @@ TEST_F(ReplayTest, TheBuiltInPlayersRecordingReplaysToTheSameStateAndAnotherSeed
     const RunResult other = run("--seed 12 --autoplay --fixed-step" + frames);
     ASSERT_FALSE(other.state.empty()) << other.out << other.err;
     EXPECT_NE(other.state, played.state);
+}
+
+TEST_F(ReplayTest, ARunWithoutDrawingEndsInTheSameStateAndShootsTheSamePicture) {
+    const std::string common = "--seed 11 --autoplay=expert --fixed-step --frames " + std::to_string(kFrames);
+    const RunResult drawn = run(common + " --screenshot '" + path("drawn.png") + "'");
+    const RunResult logic = run(common + " --logic-only --screenshot '" + path("logic.png") + "'");
+    ASSERT_EQ(drawn.status, 0) << drawn.err;
+    ASSERT_EQ(logic.status, 0) << logic.err;
+    ASSERT_FALSE(drawn.state.empty()) << drawn.out;
+    EXPECT_EQ(logic.state, drawn.state);
+    EXPECT_NE(logic.err.find("scene: GameScene"), std::string::npos) << "the player never reached a battle";
+    // Only the captured frame is drawn, and it is the frame a drawn run shows.
+    const std::string picture = fileText(path("drawn.png"));
+    EXPECT_FALSE(picture.empty());
+    EXPECT_TRUE(fileText(path("logic.png")) == picture) << "the two screenshots differ";
 }
 
 TEST_F(ReplayTest, AReplayWithoutItsSeedAndAMissingContentFolderAreWrongValues) {

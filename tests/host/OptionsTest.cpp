@@ -49,6 +49,8 @@ TEST(Options, AcceptsEveryOptionWithItsValue) {
          [](const Options& o) { return o.windowWidth == 240 && o.windowHeight == 428; }},
         {{"--mute"}, [](const Options& o) { return o.mute; }},
         {{"--help"}, [](const Options& o) { return o.help; }},
+        // A run without drawing has no window to show either.
+        {{"--logic-only"}, [](const Options& o) { return o.logicOnly && o.headless; }},
         // A value that looks like an option is still the value.
         {{"--screenshot", "--stats"}, [](const Options& o) { return o.screenshot == "--stats" && !o.stats; }},
         {{"--headless", "--fixed-step", "--frames", "3", "--stats", "--seed", "9"},

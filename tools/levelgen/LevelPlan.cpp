@@ -1,20 +1,20 @@
 #include "LevelPlan.h"
 
+#include "EnemyKinds.h"
+
 #include <algorithm>
 #include <cstdio>
 
 namespace {
 
-// Wander areas: the y range of the level table that puts the stop line inside the area (stop line =
-// 857 - y), and the x range of the area. Types: 0 copter, 1 bear, 2 airship, 3 pudding, 4 demon,
-// 5 turret ship, 6 angel, 7 dragon.
-struct Area {
-    int xMin, xMax, yMin, yMax;
-};
-const Area kAreas[8] = {{100, 380, 105, 235}, {110, 370, 110, 230}, {100, 380, 105, 235},
-                        {100, 380, 215, 345}, {100, 380, 185, 315}, {150, 330, 130, 210},
-                        {195, 285, 125, 175}, {200, 280, 125, 175}};
-const int kBaseHp[8] = {20, 45, 28, 34, 38, 520, 900, 1200};
+constexpr int kCanvasHeight = 857;
+constexpr int kMostPerWave = 10;
+// The first run's first stage: the lessons' waves fall at once (the battle lessons wait for them), then
+// copters and airships that take a few seconds of the first weapon level each, and a weak turret ship.
+constexpr int kLessonWaves = 6;
+constexpr int kLessonHp = 10;
+constexpr int kGentleHp = 90;
+constexpr int kGentleBossHp = 700;
 
 } // namespace
 
@@ -24,35 +24,36 @@ int LevelPlan::next(int range) {
 }
 
 SpawnRecord LevelPlan::enemy(int type, int stage, int slot, int count) {
-    const Area& a = kAreas[type];
+    const EnemyKind& kind = kEnemyKinds[size_t(type)];
     SpawnRecord r;
     r.type = type;
-    r.hp = kBaseHp[type] + 6 * (stage - 1);
-    // Spread across the area's width, two rows deep, with a little jitter.
-    const int span = a.xMax - a.xMin;
-    r.x = count <= 1 ? (a.xMin + a.xMax) / 2 : a.xMin + span * slot / (count - 1);
-    r.x = std::clamp(r.x + next(21) - 10, a.xMin, a.xMax);
-    const int rows = a.yMax - a.yMin;
-    r.y = a.yMin + (slot % 2 ? rows * 2 / 3 : rows / 4) + next(21) - 10;
-    r.y = std::clamp(r.y, a.yMin, a.yMax);
+    r.hp = kind.baseHp + kind.hpPerStage * (stage - 1);
+    // Spread across the kind's width, two rows deep, with a little jitter.
+    const int span = kind.xMax - kind.xMin;
+    r.x = count <= 1 ? (kind.xMin + kind.xMax) / 2 : kind.xMin + span * slot / (count - 1);
+    r.x = std::clamp(r.x + next(21) - 10, kind.xMin, kind.xMax);
+    const int rows = kind.stopMax - kind.stopMin;
+    const int stop = std::clamp(kind.stopMin + (slot % 2 ? rows / 4 : rows * 3 / 4) + next(11) - 5,
+                                kind.stopMin, kind.stopMax);
+    r.y = kCanvasHeight - stop;
     return r;
 }
 
 int LevelPlan::bossType(int stage) {
-    // The turret ship, the angel and the dragon in turn: the gentlest boss closes the first stage, and the
-    // angel's third fight (wave 72) comes past wave 49, where it changes its shape.
-    return 5 + (stage - 1) % 3;
+    // The gentlest boss closes the first stage; the angel's third fight (wave 72) comes past wave 49, where
+    // it changes its shape.
+    return kBossOrder[size_t(stage - 1) % kBossOrder.size()];
 }
 
 SpawnRecord LevelPlan::boss(int stage) {
     const int type = bossType(stage);
-    const Area& a = kAreas[type];
+    const EnemyKind& kind = kEnemyKinds[size_t(type)];
     SpawnRecord r;
     r.type = type;
-    r.hp = kBaseHp[type] + 120 * (stage - 1);
-    if (gentle_ && stage == 1) r.hp = 260;
-    r.x = (a.xMin + a.xMax) / 2;
-    r.y = (a.yMin + a.yMax) / 2;
+    r.hp = kind.baseHp + kind.hpPerStage * (stage - 1);
+    if (gentle_ && stage == 1) r.hp = kGentleBossHp;
+    r.x = (kind.xMin + kind.xMax) / 2;
+    r.y = kCanvasHeight - (kind.stopMin + kind.stopMax) / 2;
     // The big bosses attack more often as the run goes on.
     r.attackTime = std::max(2.0f, 4.5f - 0.15f * float(stage));
     return r;
@@ -71,32 +72,43 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         out.push_back(boss(stage));
         return out;
     }
-    // Kinds in the order they are met, from the gentlest shots to the sharpest: copter (straight down),
-    // pudding (slow spread), airship (aimed pairs), bear (aimed bursts), demon (aimed fans). The first stage
-    // brings one new kind every other wave; every kind flies from the second stage on.
-    static const int order[5] = {0, 3, 2, 1, 4};
-    int count = 0, kinds = 5;
-    if (stage == 1) {
-        static const int firstCounts[8] = {2, 2, 3, 3, 3, 4, 4, 4};
-        count = firstCounts[place - 1];
-        kinds = std::min(4, (place + 1) / 2);
-    } else {
-        count = std::min(stage + 1 + (place - 2) / 2, 10);
-    }
-    if (gentle_ && stage == 1) count = place <= 4 ? 2 : 3;
+    // The first stage brings one new kind every other wave; every kind flies from the second stage on.
+    const int kinds = stage == 1 ? std::min(4, (place + 1) / 2) : int(kMeetingOrder.size());
+    const int count = waveSize(stage, place);
     for (int i = 0; i < count; ++i) {
         // In the first stage the newest kind leads and the older ones fill in; later the mix turns with the
         // wave.
-        int type = stage == 1 ? order[(kinds - 1 + i) % kinds] : order[(place + i) % kinds];
+        int type = stage == 1 ? kMeetingOrder[size_t((kinds - 1 + i) % kinds)]
+                              : kMeetingOrder[size_t((place + i) % kinds)];
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
         if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
         SpawnRecord r = enemy(type, stage, i, count);
-        // At the first weapon level the first stage's enemies fall in about a second of fire.
-        if (stage == 1) r.hp = kBaseHp[type] / 2;
-        if (gentle_ && stage == 1) r.hp = 10;
+        r.hp = hitPoints(type, stage, place);
         out.push_back(r);
     }
     return out;
+}
+
+int LevelPlan::waveSize(int stage, int place) const {
+    // A few sturdy enemies at a time while the guns are weak, so the first minutes are slow to score; then
+    // ever wider waves.
+    if (stage == 1) {
+        if (gentle_) return 2;
+        static const int firstCounts[8] = {2, 2, 2, 2, 3, 3, 3, 3};
+        return firstCounts[place - 1];
+    }
+    if (stage == 2) return 2 + (place - 2) / 3;
+    if (stage == 3) return 3 + (place - 2) / 2;
+    return std::min(stage + 2 + (place - 2) / 2, kMostPerWave);
+}
+
+int LevelPlan::hitPoints(int type, int stage, int place) const {
+    const EnemyKind& kind = kEnemyKinds[size_t(type)];
+    if (stage == 1 && gentle_) return place <= kLessonWaves ? kLessonHp : kGentleHp;
+    if (stage == 1) return kind.baseHp * 2;
+    if (stage == 2) return kind.baseHp * 3 / 2 + kind.hpPerStage;
+    // Later the game's own bonus of two hit points a wave does the growing.
+    return kind.baseHp / 3;
 }
 
 int LevelPlan::waveCount() const {
@@ -114,7 +126,7 @@ std::string LevelPlan::xml() {
         // The wave after each stage's boss is never read: the stage change uses up its number.
         if (w > 9 && w % 9 == 1) continue;
         for (const SpawnRecord& r : wave(w)) {
-            if (r.type >= 6)
+            if (kEnemyKinds[size_t(r.type)].attackTime)
                 std::snprintf(line, sizeof line,
                               "\t<EnemyData%d id=\"%d\" EnemyType=\"%d\" Hp=\"%d\" x=\"%d\" y=\"%d\" "
                               "attackTime=\"%.2f\"/>\n",

@@ -26,6 +26,9 @@ public:
 private:
     SpawnRecord enemy(int type, int stage, int slot, int count);
     SpawnRecord boss(int stage);
+    // The number of enemies in a wave and their hit points, by stage and place in it (1 to 8).
+    int waveSize(int stage, int place) const;
+    int hitPoints(int type, int stage, int place) const;
     static int bossType(int stage);
     int next(int range);
 

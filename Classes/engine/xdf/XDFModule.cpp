@@ -8,6 +8,7 @@
 #include "module/bone2d/Bone2dHelp.h"
 #include "module/bone2d/BoneEntity.h"
 #include "plat/FileUtils.h"
+#include "plat/ImageLoader.h"
 #include "plat/Log.h"
 #include "plat/LuaEngine.h"
 #include "plat/ReloadRegistry.h"
@@ -98,13 +99,23 @@ std::unique_ptr<XDFImage> XDFModule::ccImage(const std::string& path) {
 }
 
 void XDFModule::ccTexture(const std::string& path) {
-    std::unique_ptr<XDFImage> image = ccImage(path);
-    if (!image) return;
     const std::string key = keyBeforeLastDot(path);
-    // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
-    plat::premultiplyAlpha(image->rgba);
-    plat::Texture2D* texture =
-        plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    plat::Texture2D* texture = nullptr;
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    if (plat::FileUtils::getInstance().readFile(packagePath(path), bytes) &&
+        plat::readPngSize(bytes.data(), bytes.size(), width, height)) {
+        // A PNG is decoded on the loader's threads while loading goes on, and uploaded when first drawn.
+        plat::ImageLoader::Ticket ticket =
+            plat::ImageLoader::getInstance().decode(std::move(bytes), path, true);
+        texture = plat::Texture2D::createDeferred(width, height, std::move(ticket), true, packagePath(path));
+    } else {
+        std::unique_ptr<XDFImage> image = ccImage(path);
+        if (!image) return;
+        // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
+        plat::premultiplyAlpha(image->rgba);
+        texture = plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    }
     if (!texture) return;
     plat::TextureCache::getInstance().addTexture(key, texture);
     plat::ReloadRegistry::getInstance().addTexture(texture, packagePath(path));
