@@ -71,13 +71,7 @@ void SaveWriter::submit(SqlSnapshot snapshot) {
         } else {
             pending = std::move(snapshot);
         }
-#ifdef __EMSCRIPTEN__
-        // The browser build runs without threads: the snapshot is written here, within the frame.
-        writePending(lock);
-        return;
-#else
         startThread();
-#endif
     }
     wake.notify_all();
 }
@@ -105,28 +99,24 @@ void SaveWriter::run() {
     for (;;) {
         wake.wait(lock, [this] { return pending || stopping; });
         if (!pending) break;
-        writePending(lock);
+        SqlSnapshot job = std::move(*pending);
+        pending.reset();
+        writing = true;
+        lock.unlock();
+        const int code = SqlUser::write(job);
+        lock.lock();
+        writing = false;
+        lastCode = code;
+        if (code != 0) {
+            outcome.failure = code;
+            outcome.failedPath = job.path;
+            outcome.stored = false;
+        } else {
+            outcome.stored = true;
+        }
+        if (!pending) idle.notify_all();
     }
     idle.notify_all();
-}
-
-void SaveWriter::writePending(std::unique_lock<std::mutex>& lock) {
-    SqlSnapshot job = std::move(*pending);
-    pending.reset();
-    writing = true;
-    lock.unlock();
-    const int code = SqlUser::write(job);
-    lock.lock();
-    writing = false;
-    lastCode = code;
-    if (code != 0) {
-        outcome.failure = code;
-        outcome.failedPath = job.path;
-        outcome.stored = false;
-    } else {
-        outcome.stored = true;
-    }
-    if (!pending) idle.notify_all();
 }
 
 void SaveWriter::beforeFork() {

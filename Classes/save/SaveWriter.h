@@ -37,8 +37,6 @@ public:
 
 private:
     void run();
-    // Writes the pending snapshot with the lock held on entry and on return (released while writing).
-    void writePending(std::unique_lock<std::mutex>& lock);
     void startThread();
     static void beforeFork();
     static void afterForkInParent();
