@@ -71,6 +71,9 @@ private:
     void redrawStopped();
     bool setUp();
     bool setUpRecording();
+    // The steps a replay runs: the recording's own length, or its last input and a short tail when the
+    // length is missing or beyond reason (logged).
+    int replayLength(const RecordingHeader& header) const;
     void setUpPaths();
     void updateViewport();
     void pollEvents();

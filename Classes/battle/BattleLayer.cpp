@@ -39,6 +39,8 @@
 
 namespace {
 
+// Enemy types 5 to 7 of the level tables are the battleship, the angel and the dragon.
+constexpr int kFirstBossType = 5;
 constexpr int kCoinBurstCount = 10;
 
 BattleLayer* runningLayer = nullptr;
@@ -244,6 +246,7 @@ void BattleLayer::startBonus() {
 
 void BattleLayer::doUpdate(float dt) {
     if (getIsPauseUpdate()) return;
+    Global::instance()->runSeconds += dt;
     if (player && touchLayer) {
         updatePlayerDir(dt);
         moveThePlayer();
@@ -421,6 +424,7 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
     addItem(dot);
     enemy->explode();
     Global::instance()->score += enemy->getScore();
+    Global::instance()->addKill(enemy->getEnemyType() >= kFirstBossType);
 
     if (readKey(EventKey::kCoinShower) != 0) {
         writeKey(EventKey::kCoinShower, 0);

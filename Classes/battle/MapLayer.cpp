@@ -42,8 +42,9 @@ MapLayer::~MapLayer() = default;
 
 bool MapLayer::init() {
     if (!plat::Layer::init()) return false;
-    const plat::Color4B white{255, 255, 255, 255};
-    flashLayer = plat::RefPtr<plat::LayerGradient>(plat::LayerGradient::create(white, white));
+    // A soft cream-to-sky glow rather than pure white: the warm, dark-rimmed enemy shots stand out on it.
+    const plat::Color4B cream{255, 246, 226, 255}, sky{196, 212, 255, 255};
+    flashLayer = plat::RefPtr<plat::LayerGradient>(plat::LayerGradient::create(cream, sky));
     if (!flashLayer) return false;
     flashLayer->setOpacity(uint8_t(flashAlpha));
     flashLayer->setPosition(0, 0);

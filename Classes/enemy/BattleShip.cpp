@@ -1,5 +1,6 @@
 #include "enemy/BattleShip.h"
 
+#include "base/AudioManager.h"
 #include "base/GameRandom.h"
 #include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -7,6 +8,7 @@
 #include "weapon/DartleEmitter.h"
 #include "weapon/RhombusEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -15,18 +17,24 @@ constexpr float kHeavyDamageShare = 0.35f;
 // The muzzle: this far along the turret, the two barrels this far either side of its line.
 constexpr float kMuzzleLength = 33;
 constexpr float kBarrelSpread = 5;
+// The ship's picture reaches 174 units above its position and 148 to either side: it stops and wanders low
+// enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
+constexpr float kHighestStop = 576;
 } // namespace
 
 BattleShip::BattleShip() {
     hitRect = plat::Rect(-70, -90, 140, 120);
-    wanderWidth = 200;
-    wanderHeight = 100;
+    wanderWidth = 180;
+    wanderHeight = 90;
+    wanderOffsetY = -326;
     score = 80;
 }
 
 BattleShip::~BattleShip() = default;
 
 void BattleShip::enterScene() {
+    stopLine = std::min(stopLine, kHighestStop);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     for (const plat::Vec2& p :
          {plat::Vec2(-80, -13), plat::Vec2(-32, 87), plat::Vec2(80, -13), plat::Vec2(32, 87)})
         addSpriteLook("800002", 2, p, 1);
@@ -71,6 +79,7 @@ void BattleShip::createHurtEff() {
 }
 
 void BattleShip::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.4f);
     addExplosion("120001", plat::Vec2(-15, -25), 1.0f);
     addExplosion("120001", plat::Vec2(10, -15), 0.7f);

@@ -1,5 +1,6 @@
 #include "enemy/BigAngle.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
 #include "base/VkValue.h"
@@ -12,6 +13,8 @@
 #include "weapon/DispersonEmitter.h"
 #include "weapon/SingleEmitter.h"
 
+#include <algorithm>
+
 namespace {
 const char* const kSkeleton = "bigAngle";
 const char* const kShapeChange = "shapeChange";
@@ -19,13 +22,17 @@ const char* const kShapeChange = "shapeChange";
 constexpr float kShapeChangeShare = 0.5f;
 // Below this share it shows its wounds.
 constexpr float kHeavyDamageShare = 0.35f;
+// Her wings reach 230 units above her position and her side lanterns 237 to either side at her scale: she
+// stops and sways low enough, and little enough, that all of her stays under the HUD's top band and on the
+// canvas.
+constexpr float kHighestStop = 520;
 } // namespace
 
 BigAngle::BigAngle() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 110;
+    wanderWidth = 4;
     wanderHeight = 60;
-    wanderOffsetY = -150;
+    wanderOffsetY = -367;
     score = 200;
 }
 
@@ -33,6 +40,8 @@ BigAngle::~BigAngle() = default;
 
 void BigAngle::enterScene() {
     phase = 0;
+    stopLine = std::min(stopLine, kHighestStop);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     sprite = addSpriteLook("2400001", 0, plat::Vec2(), 1);
     addSpriteLook("2400001", 1, plat::Vec2(-252, -35), 1);
     addSpriteLook("2400001", 1, plat::Vec2(252, -35), 1);
@@ -87,6 +96,7 @@ void BigAngle::createHurtEff() {
 }
 
 void BigAngle::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.6f);
     addExplosion("120001", plat::Vec2(-25, -33), 1.2f);
     addExplosion("120001", plat::Vec2(20, -15), 0.9f);

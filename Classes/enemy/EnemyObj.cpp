@@ -1,5 +1,6 @@
 #include "enemy/EnemyObj.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
 #include "base/Global.h"
@@ -116,6 +117,7 @@ void EnemyObj::countTimer(float) {
 
 void EnemyObj::explode() {
     addExplosion("120003", plat::Vec2(), 1.0f, 17);
+    AudioManager::getInstance()->playEffectMusic("music/enemyBoom.mp3");
 }
 
 void EnemyObj::addExplosion(const std::string& id, const plat::Vec2& offset, float scale, float frequency) {

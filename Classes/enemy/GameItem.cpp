@@ -115,6 +115,7 @@ bool GameItem::checkCollide() {
 
 void GameItem::getItem() {
     plat::log("Chi Dao Ju %d", kind);
+    if (kind != 5 && kind != 7) AudioManager::getInstance()->playEffectMusic("music/pickUp.mp3");
     PlayerPlane* player = findPlayer();
     Weapon* gun = nullptr;
     switch (kind) {

@@ -1,5 +1,6 @@
 #include "enemy/MoneyCoin.h"
 
+#include "base/AudioManager.h"
 #include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -36,6 +37,7 @@ bool MoneyCoin::checkCollide() {
                          hitRect.size.width, hitRect.size.height);
     if (!own.intersectsRect(player->getHitRect())) return false;
     Global::instance()->playerMoney += value;
+    AudioManager::getInstance()->playEffectMusic("music/coin.mp3");
     setIsDead(true);
     return true;
 }

@@ -167,7 +167,9 @@ bool parseWith(State& state, const char* reader, const char* bytes, size_t lengt
             return true;
         });
     if (result.ok()) return true;
-    if (!rejected) plat::log("%s -- json_parser_string error : %d", reader, result.code);
+    if (!rejected)
+        plat::log("%s -- json_parser_string error : %d in (%s) at byte %zu", reader, result.code,
+                  fileName.c_str(), result.offset);
     return false;
 }
 

@@ -41,6 +41,7 @@ public:
     void deleteTexture(uint32_t name) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
+    int maxTextureSize() const override { return maxTextureSize_; }
 
 private:
     GLBackend() = default;
@@ -87,6 +88,7 @@ private:
     int viewport_[4] = {0, 0, 0, 0};
     bool fixedViewport_ = false;
     bool warnedUnlinked_ = false; // said once, not every frame
+    int maxTextureSize_ = 0;
     float projection_[16] = {};
     std::vector<uint8_t> readRow_;
 };

@@ -78,6 +78,9 @@ bool decodeImageQuietly(const uint8_t* data, size_t size, int& width, int& heigh
                         std::string& error);
 // Writes RGBA8 pixels (rows top to bottom) as a PNG file; false and a log line on failure.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+// False, and a log line naming the picture, when a texture of this size is more than the renderer can hold
+// (it would draw as a black box).
+bool textureSizeFits(const std::string& name, int width, int height);
 // Multiplies each pixel's colour by its alpha, in place.
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
 

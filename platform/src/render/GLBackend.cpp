@@ -51,6 +51,7 @@ bool GLBackend::init() {
         plat::log("GLBackend: no current GL context");
         return false;
     }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
     staged_.reserve(INITIAL_BUFFER_VERTICES);

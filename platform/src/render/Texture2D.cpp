@@ -168,4 +168,14 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     }
 }
 
+bool textureSizeFits(const std::string& name, int width, int height) {
+    const RenderBackend* backend = Renderer::getInstance().getBackend();
+    const int limit = backend ? backend->maxTextureSize() : 0;
+    if (limit <= 0 || (width <= limit && height <= limit)) return true;
+    plat::log("Texture2D ~~ picture (%s) is %dx%d, more than the %d pixels a side this renderer can hold: it "
+              "cannot be drawn !!!",
+              name.c_str(), width, height, limit);
+    return false;
+}
+
 } // namespace plat

@@ -211,7 +211,8 @@ TEST_F(LoadingSceneTest, MissingScriptsAreSkipped) {
     LogCapture log;
     start(kLoadingFrames);
     EXPECT_EQ(log.count("XDF::runScript -- script ("), 3);
-    EXPECT_EQ(log.count("lua ~~"), 0);
+    EXPECT_EQ(log.count("lua ~~ script file not found (r2/lib.lua)"), 1);
+    EXPECT_EQ(log.count("lua ~~"), 3) << "one line for each missing script";
 }
 
 } // namespace
