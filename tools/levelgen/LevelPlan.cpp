@@ -81,7 +81,7 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         int type = stage == 1 ? kMeetingOrder[size_t((kinds - 1 + i) % kinds)]
                               : kMeetingOrder[size_t((place + i) % kinds)];
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
-        if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
+        if (gentle_ && stage == 1) type = place <= kLessonWaves + 1 ? 0 : (i % 2 ? 2 : 0);
         SpawnRecord r = enemy(type, stage, i, count);
         r.hp = hitPoints(type, stage, place);
         out.push_back(r);
