@@ -1,8 +1,19 @@
 #include "FrameStats.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <sys/resource.h>
+
+namespace {
+// Taken before any other static initialiser of the program runs: the earliest moment our own code sees.
+__attribute__((init_priority(101))) const std::chrono::steady_clock::time_point processStart =
+    std::chrono::steady_clock::now();
+} // namespace
+
+double FrameStats::msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - processStart).count();
+}
 
 void FrameStats::addFrame(double cpuMs, int draws, int glDraws) {
     ++frames_;
@@ -17,7 +28,16 @@ std::string FrameStats::formatLine(long peakRssKb) const {
     std::snprintf(line, sizeof line,
                   "stats: frames=%d mean_ms=%.3f worst_ms=%.3f draws=%.1f gl_draws=%.1f peak_rss_kb=%ld",
                   frames_, meanMs(), worstMs(), meanDraws(), meanGlDraws(), peakRssKb);
-    return line;
+    std::string out = line;
+    if (firstFrameMs_ >= 0) {
+        std::snprintf(line, sizeof line, " first_frame_ms=%.1f", firstFrameMs_);
+        out += line;
+    }
+    if (menuMs_ >= 0) {
+        std::snprintf(line, sizeof line, " menu_ms=%.1f", menuMs_);
+        out += line;
+    }
+    return out;
 }
 
 long FrameStats::peakRssKb() {

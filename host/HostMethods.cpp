@@ -1,7 +1,6 @@
 #include "HostMethods.h"
 
 #include "plat/HostBridge.h"
-#include "plat/Log.h"
 
 #include <utility>
 
@@ -15,11 +14,10 @@ void HostMethods::install(std::function<bool()> musicEnabled, std::function<void
     bridge.registerMethod("exitGame", "()V", [exit = std::move(exitGame)] {
         if (exit) exit();
     });
-    bridge.registerMethod("onMoreGame", "()V", [] { plat::log("host: onMoreGame: no other games to show"); });
 }
 
 void HostMethods::uninstall() {
     plat::HostBridge& bridge = plat::HostBridge::getInstance();
-    for (const char* name : {"isMusicEnabled", "exitGame", "onMoreGame"})
+    for (const char* name : {"isMusicEnabled", "exitGame"})
         bridge.unregisterMethod(name);
 }

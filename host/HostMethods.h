@@ -5,9 +5,9 @@
 
 class HostMethods {
 public:
-    // Registers "isMusicEnabled" "()Z" (answers what `musicEnabled` says at the moment of the call),
-    // "exitGame" "()V" (calls `exitGame`) and "onMoreGame" "()V" (a log line: the desktop has no store page
-    // to open).
+    // Registers "isMusicEnabled" "()Z" (answers what `musicEnabled` says at the moment of the call) and
+    // "exitGame" "()V" (calls `exitGame`). The desktop has no page of other games, so it offers no
+    // "onMoreGame" and the main menu shows no button for it.
     static void install(std::function<bool()> musicEnabled, std::function<void()> exitGame);
     // The same with a fixed answer.
     static void install(bool musicEnabled, std::function<void()> exitGame);

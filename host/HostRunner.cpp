@@ -15,6 +15,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -75,6 +76,29 @@ void HostRunner::setUpPaths() {
     files.setWritablePath(saveDir);
 }
 
+namespace {
+
+// Frames a replay runs past its last input when the recording does not say its length (a run cut short).
+constexpr int kReplayTail = 120;
+// The longest a recording may go on after its last input: an hour of steps.
+constexpr int kMaxIdleFrames = 60 * 60 * 60;
+
+// A hash (FNV-1a) of the save store's bytes as the run finds it; a missing store hashes as an empty one.
+unsigned long long saveStoreHash() {
+    std::ifstream file(plat::FileUtils::getInstance().getWritablePath() + "VkSave", std::ios::binary);
+    unsigned long long hash = 14695981039346656037ull;
+    char buffer[4096];
+    while (file.read(buffer, sizeof buffer) || file.gcount() > 0) {
+        for (std::streamsize i = 0; i < file.gcount(); ++i) {
+            hash ^= (unsigned char)buffer[i];
+            hash *= 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+} // namespace
+
 bool HostRunner::setUpRecording() {
     // The clock is read here, once, before the run: the game is given this moment for the whole run.
     clock_ = (long long)std::time(nullptr);
@@ -83,17 +107,27 @@ bool HostRunner::setUpRecording() {
         std::ostringstream text;
         text << file.rdbuf();
         RecordingHeader header;
-        if (!file || !TouchScript::readHeader(text.str(), header)) {
-            plat::log("HostRunner ~~ %s is not a recording (no '# seed N' line)", options_.replay.c_str());
+        if (!file) {
+            plat::log("HostRunner ~~ cannot read the recording %s", options_.replay.c_str());
+            return false;
+        }
+        if (!TouchScript::readHeader(text.str(), header)) {
+            plat::log("HostRunner ~~ %s is not a recording: %s", options_.replay.c_str(),
+                      header.error.c_str());
             return false;
         }
         touchScript_ = TouchScript::parse(text.str(), options_.replay);
         hasSeed_ = true;
         seed_ = header.seed;
         if (header.time) clock_ = *header.time;
-        // A replay ends where its run did, unless told otherwise.
-        if (options_.frames == 0 && header.frames) options_.frames = *header.frames;
+        if (options_.frames == 0) options_.frames = replayLength(header);
         options_.fixedStep = true;
+        const unsigned long long here = saveStoreHash();
+        if (header.saveHash && *header.saveHash != here)
+            plat::log(
+                "HostRunner ~~ %s was recorded on another save (store %016llx, here %016llx): the replay "
+                "may not follow the recorded run",
+                options_.replay.c_str(), *header.saveHash, here);
     } else {
         if (!options_.touchScript.empty()) TouchScript::load(options_.touchScript, touchScript_);
         if (options_.hasSeed) {
@@ -110,7 +144,30 @@ bool HostRunner::setUpRecording() {
     RecordingHeader header;
     header.seed = seed_;
     header.time = clock_;
+    header.saveHash = saveStoreHash();
     return recorder_.open(options_.record, header);
+}
+
+int HostRunner::replayLength(const RecordingHeader& header) const {
+    const int last = touchScript_.lastFrame();
+    const int tail = std::min(TouchScript::kMaxFrames, std::max(0, last) + kReplayTail);
+    if (!header.frames) {
+        // What a crash leaves: the inputs, but not the run's length.
+        plat::log(
+            "HostRunner ~~ %s has no '# frames N' line (cut short?): replaying to frame %d, %d past its "
+            "last input",
+            options_.replay.c_str(), tail, kReplayTail);
+        return tail;
+    }
+    const long long idleLimit = (long long)std::max(0, last) + kMaxIdleFrames;
+    if (*header.frames > idleLimit) {
+        plat::log(
+            "HostRunner ~~ %s claims %d frames, more than an hour past its last input (frame %d): replaying "
+            "to frame %d",
+            options_.replay.c_str(), *header.frames, last, tail);
+        return tail;
+    }
+    return *header.frames;
 }
 
 bool HostRunner::setUp() {
@@ -276,6 +333,12 @@ void HostRunner::pollEvents() {
     if (pad_->takeFullscreenRequest()) toggleFullscreen();
 }
 
+void HostRunner::markStartUp() {
+    const double now = FrameStats::msSinceStart();
+    stats_.markFirstFrame(now);
+    if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
+}
+
 bool HostRunner::begin() {
     if (!setUp()) return false;
     pacer_ = std::make_unique<FramePacer>(options_.fixedStep);
@@ -308,7 +371,10 @@ bool HostRunner::frame() {
         screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
     }
     // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
-    if (director.getTotalFrames() != drawnBefore) window_->swap();
+    if (director.getTotalFrames() != drawnBefore) {
+        window_->swap();
+        markStartUp();
+    }
     if (externalLoop_) return !quit_ && stepsLeft();
     pacer_->endFrame();
     return true;

@@ -36,6 +36,8 @@ struct HostGame {
     std::function<Player()> makePlayer;
     // Gives the game the wall-clock time of the run, read once before it starts (seconds since the epoch).
     std::function<void(long long)> setClock;
+    // True while the game shows its main menu, for --stats' menu_ms.
+    std::function<bool()> menuShown;
 };
 
 class HostRunner {
@@ -69,6 +71,9 @@ private:
     void redrawStopped();
     bool setUp();
     bool setUpRecording();
+    // The steps a replay runs: the recording's own length, or its last input and a short tail when the
+    // length is missing or beyond reason (logged).
+    int replayLength(const RecordingHeader& header) const;
     void setUpPaths();
     void updateViewport();
     void pollEvents();
@@ -77,6 +82,8 @@ private:
     // Hands the game the input of the step due and runs it, drawn or not.
     void runStep(bool draw);
     void deliver(const TouchInput& touch);
+    // After a drawn frame: the start-up marks of --stats.
+    void markStartUp();
     bool stepsLeft() const { return options_.frames == 0 || step_ < options_.frames; }
 
     Options options_;

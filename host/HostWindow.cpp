@@ -4,6 +4,9 @@
 
 #include <GLES2/gl2.h>
 
+#include <cstring>
+#include <string>
+
 namespace {
 
 struct ContextVersion {
@@ -12,6 +15,12 @@ struct ContextVersion {
 
 // OpenGL ES 2.0 is all the renderer needs; drivers that answer that request with nothing may still offer 3.x.
 constexpr ContextVersion kVersions[] = {{2, 0}, {3, 0}};
+
+// From the GL ES 3 headers, which the ES 2 build does not include.
+constexpr unsigned kSyncGpuCommandsComplete = 0x9117;
+constexpr unsigned kSyncFlushCommandsBit = 0x00000001;
+constexpr unsigned kWaitFailed = 0x911D;
+constexpr uint64_t kWaitForever = ~uint64_t(0);
 
 } // namespace
 
@@ -58,10 +67,28 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
     // The host paces frames itself; waiting for the display as well would halve the rate on slow drivers.
     SDL_GL_SetSwapInterval(0);
     SDL_SetWindowMinimumSize(host->window_, 120, 214);
+    if (!host->loadFences()) plat::log("HostWindow: no GL fences; every headless frame waits for the GPU");
     return host;
 }
 
+bool HostWindow::loadFences() {
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const bool es3 = version && std::strstr(version, "OpenGL ES 3") != nullptr;
+    const char* suffix = es3 ? "" : "APPLE";
+    if (!es3 && !SDL_GL_ExtensionSupported("GL_APPLE_sync")) return false;
+    const auto find = [suffix](const char* name) {
+        return SDL_GL_GetProcAddress((std::string(name) + suffix).c_str());
+    };
+    fenceSync_ = reinterpret_cast<FenceSync>(find("glFenceSync"));
+    clientWaitSync_ = reinterpret_cast<ClientWaitSync>(find("glClientWaitSync"));
+    deleteSync_ = reinterpret_cast<DeleteSync>(find("glDeleteSync"));
+    if (fenceSync_ && clientWaitSync_ && deleteSync_) return true;
+    fenceSync_ = nullptr;
+    return false;
+}
+
 HostWindow::~HostWindow() {
+    if (previousFrame_) deleteSync_(previousFrame_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -90,7 +117,15 @@ Letterbox HostWindow::viewport() const {
 
 void HostWindow::swap() {
     SDL_GL_SwapWindow(window_);
-    // An offscreen surface never makes the swap wait, so a threaded software rasteriser queues frame after
-    // frame, and their memory, without end; waiting here keeps one frame in flight.
-    if (headless_) glFinish();
+    if (!fenceSync_) {
+        // Without fences only a full wait bounds an offscreen queue; a window's swap bounds its own.
+        if (headless_) glFinish();
+        return;
+    }
+    if (previousFrame_) {
+        if (clientWaitSync_(previousFrame_, kSyncFlushCommandsBit, kWaitForever) == kWaitFailed)
+            plat::log("HostWindow ~~ waiting for the previous frame failed");
+        deleteSync_(previousFrame_);
+    }
+    previousFrame_ = fenceSync_(kSyncGpuCommandsComplete, 0);
 }

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <memory>
 
 class HostWindow {
@@ -24,11 +25,25 @@ public:
     Letterbox letterbox() const;
     // The same rectangle in framebuffer pixels for glViewport (origin bottom left).
     Letterbox viewport() const;
+    // Shows the frame, then waits for the GPU work of the frame before it, so that one frame stays in
+    // flight: the next frame's CPU work overlaps this one's rasterisation, and a driver that never blocks
+    // on swaps (offscreen) cannot queue frames without end.
     void swap();
 
 private:
     HostWindow() = default;
+    // Looks up the fence functions of GL ES 3 (or the sync extension); false when the context has none.
+    bool loadFences();
+
+    using FenceSync = void* (*)(unsigned condition, unsigned flags);
+    using ClientWaitSync = unsigned (*)(void* sync, unsigned flags, uint64_t timeout);
+    using DeleteSync = void (*)(void* sync);
+
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     bool headless_ = false;
+    FenceSync fenceSync_ = nullptr;
+    ClientWaitSync clientWaitSync_ = nullptr;
+    DeleteSync deleteSync_ = nullptr;
+    void* previousFrame_ = nullptr; // the fence after the last swapped frame
 };

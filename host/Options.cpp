@@ -93,7 +93,7 @@ bool setRecording(std::string& field, const std::string& value, std::string& why
     text << file.rdbuf();
     RecordingHeader header;
     if (TouchScript::readHeader(text.str(), header)) return true;
-    why = "'" + value + "' is not a recording: no '# seed N' line before its first touch";
+    why = "'" + value + "' is not a recording: " + header.error;
     return false;
 }
 

@@ -35,6 +35,7 @@ bool TouchRecorder::open(const std::string& path, const RecordingHeader& header)
     }
     std::fprintf(file_, "# seed %ld\n", header.seed);
     if (header.time) std::fprintf(file_, "# time %lld\n", *header.time);
+    if (header.saveHash) std::fprintf(file_, "# save %016llx\n", *header.saveHash);
     return true;
 }
 

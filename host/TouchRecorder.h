@@ -1,6 +1,6 @@
 #pragma once
 // Writes every touch that reaches the game as a touch script ("FRAME ID PHASE X Y" lines, see TouchScript.h)
-// after a header of '#' lines ("# seed N", "# time T") that TouchScript::parse skips and
+// after a header of '#' lines ("# seed N", "# time T", "# save HEX") that TouchScript::parse skips and
 // TouchScript::readHeader reads, and before a last line "# frames N".
 // Coordinates are written with nine significant digits, so a replay reads back the very same floats.
 

@@ -3,6 +3,8 @@
 #include "plat/Log.h"
 
 #include <algorithm>
+#include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -23,21 +25,39 @@ bool parsePhase(const std::string& word, TouchPhase& phase) {
     return false;
 }
 
+// A whole word as an integer of type T; false when it is not one or does not fit T.
+template <class T> bool parseWord(const std::string& word, T& out, int base = 10) {
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, out, base);
+    return error == std::errc() && stop == end;
+}
+
+// A coordinate must be a finite float, the type the touch carries: 1e39 is finite as a double only.
+bool parseCoordinate(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    double value = 0;
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || stop != end) return false;
+    if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return false;
+    out = float(value);
+    return true;
+}
+
 // One line into an event; false when a field is missing, malformed, out of range or followed by extra text.
 bool parseLine(const std::string& line, ScriptedTouch& out) {
     std::istringstream in(line);
     long frame = -1, id = -1;
-    std::string phase, extra;
-    double x = 0, y = 0;
-    if (!(in >> frame >> id >> phase >> x >> y)) return false;
+    std::string phase, xWord, yWord, extra;
+    float x = 0, y = 0;
+    if (!(in >> frame >> id >> phase >> xWord >> yWord)) return false;
     if (in >> extra) return false;
-    if (frame < 0 || frame > 1000000000L || id < 0 || id > 1000000L) return false;
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    if (frame < 0 || frame > TouchScript::kMaxFrames || id < 0 || id > 1000000L) return false;
+    if (!parseCoordinate(xWord, x) || !parseCoordinate(yWord, y)) return false;
     if (!parsePhase(phase, out.phase)) return false;
     out.frame = int(frame);
     out.id = int(id);
-    out.x = float(x);
-    out.y = float(y);
+    out.x = x;
+    out.y = y;
     return true;
 }
 
@@ -93,6 +113,7 @@ bool TouchScript::readHeader(const std::string& text, RecordingHeader& header) {
     std::string line;
     bool seedFound = false;
     bool touchesBegun = false;
+    header.error.clear();
     while (std::getline(lines, line)) {
         const size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos) continue;
@@ -101,23 +122,28 @@ bool TouchScript::readHeader(const std::string& text, RecordingHeader& header) {
             continue;
         }
         std::istringstream words(line.substr(first + 1));
-        std::string key;
-        words >> key;
+        std::string key, value;
+        words >> key >> value;
         if (key == "frames") {
             int frames = 0;
-            if (words >> frames && frames > 0) header.frames = frames;
+            if (parseWord(value, frames) && frames > 0 && frames <= kMaxFrames) header.frames = frames;
         } else if (touchesBegun) {
             continue;
         } else if (key == "seed") {
-            long seed = 0;
-            if (words >> seed) {
-                header.seed = seed;
-                seedFound = true;
+            // A seed the generator cannot take would replay another run: the recording is refused.
+            if (!parseWord(value, header.seed)) {
+                header.error = "'# seed " + value.substr(0, 40) + "' is not a seed the generator can take";
+                return false;
             }
+            seedFound = true;
         } else if (key == "time") {
             long long time = 0;
-            if (words >> time) header.time = time;
+            if (parseWord(value, time)) header.time = time;
+        } else if (key == "save") {
+            unsigned long long hash = 0;
+            if (parseWord(value, hash, 16)) header.saveHash = hash;
         }
     }
+    if (!seedFound) header.error = "no '# seed N' line before its first touch";
     return seedFound;
 }

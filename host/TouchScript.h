@@ -18,13 +18,17 @@ struct ScriptedTouch {
     bool operator==(const ScriptedTouch&) const = default;
 };
 
-// The header of a recording: '#' lines before its first touch, "# seed N" (the run's seed) and "# time T"
-// (the wall-clock moment the game was given, in seconds since the epoch).
+// The header of a recording: '#' lines before its first touch, "# seed N" (the run's seed), "# time T"
+// (the wall-clock moment the game was given, in seconds since the epoch) and "# save HEX" (a hash of the
+// save store the run began with).
 struct RecordingHeader {
     long seed = 0;
     std::optional<long long> time;
+    std::optional<unsigned long long> saveHash{};
     // The steps the recorded run took, from the last "# frames N" line anywhere in the text.
-    std::optional<int> frames;
+    std::optional<int> frames{};
+    // Why readHeader refused the text.
+    std::string error{};
 };
 
 class TouchScript {
@@ -38,9 +42,15 @@ public:
     // The events of one frame, in file order.
     std::vector<ScriptedTouch> eventsForFrame(int frame) const;
     int badLineCount() const { return badLines_; }
-    // Reads a recording's header and its length; false when there is no "# seed N" line before the first
-    // touch.
+    // The frame of the last event; -1 when there is none.
+    int lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+    // Reads a recording's header and its length; false, with header.error saying why, when there is no
+    // "# seed N" line before the first touch or a header value does not fit its type. A "# frames N" line
+    // that is not a length from 1 to kMaxFrames is ignored.
     static bool readHeader(const std::string& text, RecordingHeader& header);
+
+    // The largest frame number and length a script may give, as for --frames.
+    static constexpr int kMaxFrames = 1000000000;
 
 private:
     std::vector<ScriptedTouch> events_;

@@ -2,11 +2,21 @@
 
 #include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
+#include "plat/ImageLoader.h"
+#include "plat/LayerColor.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"
 #include "plat/Texture2D.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+
+#include <algorithm>
+
+namespace {
+// The progress bar under the logo.
+constexpr float kBarWidth = 300, kBarHeight = 6, kBarY = 48;
+constexpr plat::Color4B kBarColor{255, 214, 120, 255};
+} // namespace
 
 bool LoadingScene::init() {
     if (!plat::Scene::init()) return false;
@@ -22,6 +32,10 @@ bool LoadingScene::init() {
 void LoadingScene::onEnter() {
     plat::Scene::onEnter();
     plat::log("LoadingScene::onEnter");
+    frames = 0;
+    framesWaited = 0;
+    scriptsRun = movedOn = false;
+    mostPending = 0;
 
     if (plat::Texture2D* logo = plat::TextureCache::getInstance().addImage("r26/logo.png")) {
         plat::Sprite* sprite = plat::Sprite::createWithTexture(logo);
@@ -30,6 +44,10 @@ void LoadingScene::onEnter() {
         addChild(sprite);
     }
 
+    bar = plat::LayerColor::create(kBarColor, 0, kBarHeight);
+    bar->setPosition((plat::kCanvasWidth - kBarWidth) / 2, kBarY);
+    addChild(bar.get(), 1);
+
     VkEventSaver* store = VkEventSaver::getInstance();
     store->load();
     for (const int key : {EventKey::kGoldTotal, EventKey::kBestScore}) {
@@ -37,9 +55,37 @@ void LoadingScene::onEnter() {
     }
     store->save();
 
-    XDFModule::package("r2");
-    XDFModule::runScript("lib.lua");
-    XDFModule::runScript("load_menu.lua");
+    schedule([this](float) { step(); }, 0, "loadingStep");
+}
+
+void LoadingScene::step() {
+    ++frames;
+    updateBar();
+    // The first frame only shows the picture.
+    if (frames < 2 || movedOn) return;
+    if (!scriptsRun) {
+        scriptsRun = true;
+        XDFModule::package("r2");
+        XDFModule::runScript("lib.lua");
+        XDFModule::runScript("load_menu.lua");
+        updateBar();
+        return;
+    }
+    if (++framesWaited < kDecodeFrames) return;
+    movedOn = true;
+    unschedule("loadingStep");
     XDFModule::package("r3");
     XDFModule::runScript("move.lua");
+}
+
+void LoadingScene::updateBar() {
+    if (!bar) return;
+    // Before the scripts the bar pulses; afterwards it shows the share of pictures decoded.
+    float share = 0.05f * float(frames % 8);
+    if (scriptsRun) {
+        const size_t left = plat::ImageLoader::getInstance().pending();
+        mostPending = std::max(mostPending, left);
+        share = mostPending ? 1.0f - float(left) / float(mostPending) : 1.0f;
+    }
+    bar->changeWidth(kBarWidth * std::clamp(share, 0.0f, 1.0f));
 }

@@ -22,6 +22,14 @@ void Global::resetDatas() {
     setisBuyAttack(false);
     setisBuyRelive(false);
     setisBuyMoney(false);
+    runSeconds = 0;
+    kills = 0;
+    bossKills = 0;
+}
+
+void Global::addKill(bool boss) {
+    ++kills;
+    if (boss) ++bossKills;
 }
 
 void Global::nextMap() {

@@ -32,6 +32,8 @@ public:
 
     // Back to the start values of a run; the in-game flag follows the battle scene and is left alone.
     void resetDatas();
+    // One enemy destroyed in this run; `boss` says whether it was one of the three bosses.
+    void addKill(bool boss);
     // The next background map, wrapping from 4 back to 1.
     void nextMap();
 
@@ -39,6 +41,10 @@ public:
     int score = 0;
     int playerMoney = 0;
     int playerEnergy = 0;
+    // The run's record for the results board: unpaused battle time, enemies and bosses destroyed.
+    float runSeconds = 0;
+    int kills = 0;
+    int bossKills = 0;
 
 private:
     Global() = default;

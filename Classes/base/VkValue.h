@@ -1,11 +1,10 @@
 #pragma once
-// A number kept between a minimum and a maximum: hit points, shot damage, gauge values.
+// A number kept between a minimum and a maximum: hit points, shot damage, gauge values. Plain data: its one
+// holder owns it (a std::unique_ptr) and lends it out as a plain pointer for the frame; it is never shared,
+// so it is not reference counted.
 
-#include "plat/Ref.h"
-
-class VkValue : public plat::Ref {
+class VkValue {
 public:
-    // The holder creates it directly and deletes it in its own destructor; it is never shared.
     VkValue() = default;
 
     float getValue() const { return value; }

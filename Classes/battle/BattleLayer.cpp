@@ -39,6 +39,8 @@
 
 namespace {
 
+// Enemy types 5 to 7 of the level tables are the battleship, the angel and the dragon.
+constexpr int kFirstBossType = 5;
 constexpr int kCoinBurstCount = 10;
 
 BattleLayer* runningLayer = nullptr;
@@ -70,11 +72,25 @@ void writeKey(int key, int value) {
     VkEventSaver::getInstance()->setEventValue(key, value);
 }
 
-// Drops every finished entry, walking from the last to the first.
+// Drops every finished entry in one pass.
 template <class List> void dropDead(List& list) {
-    for (size_t i = list.size(); i-- > 0;)
-        if (!list[i] || list[i]->getIsDead()) list.erase(list.begin() + long(i));
+    std::erase_if(list, [](const auto& entry) { return !entry || entry->getIsDead(); });
 }
+
+// Closes the gaps a walk left where it dropped dead shots, however the walk ends: one pass instead of an
+// erase for each of them.
+template <class List> class GapCloser {
+public:
+    explicit GapCloser(List& list) : list_(list) {}
+    ~GapCloser() {
+        std::erase_if(list_, [](const auto& entry) { return !entry; });
+    }
+    GapCloser(const GapCloser&) = delete;
+    GapCloser& operator=(const GapCloser&) = delete;
+
+private:
+    List& list_;
+};
 
 // A stock after adding n, held at the largest int rather than wrapping round to a negative count.
 int stockPlus(int stock, int n) {
@@ -230,6 +246,7 @@ void BattleLayer::startBonus() {
 
 void BattleLayer::doUpdate(float dt) {
     if (getIsPauseUpdate()) return;
+    Global::instance()->runSeconds += dt;
     if (player && touchLayer) {
         updatePlayerDir(dt);
         moveThePlayer();
@@ -338,11 +355,12 @@ void BattleLayer::moveThePlayer() {
 }
 
 void BattleLayer::checkEnemyBulletCollide() {
+    const GapCloser closer(enemyShotList);
     for (size_t i = enemyShotList.size(); i-- > 0;) {
         if (i >= enemyShotList.size()) continue;
         const plat::RefPtr<ShotNode> shot = enemyShotList[i];
         if (!shot || shot->getIsDead()) {
-            enemyShotList.erase(enemyShotList.begin() + long(i));
+            enemyShotList[i] = nullptr;
             continue;
         }
         if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
@@ -377,11 +395,12 @@ void BattleLayer::checkEnemyBulletCollide() {
 
 void BattleLayer::checkPlayerBulletCollide() {
     const size_t enemyCount = enemyList.size();
+    const GapCloser closer(playerShotList);
     for (size_t i = playerShotList.size(); i-- > 0;) {
         if (i >= playerShotList.size()) continue;
         const plat::RefPtr<ShotNode> shot = playerShotList[i];
         if (!shot || shot->getIsDead()) {
-            playerShotList.erase(playerShotList.begin() + long(i));
+            playerShotList[i] = nullptr;
             continue;
         }
         for (size_t j = enemyCount; j-- > 0;) {
@@ -405,6 +424,7 @@ void BattleLayer::enemyBeKilled(EnemyObj* enemy) {
     addItem(dot);
     enemy->explode();
     Global::instance()->score += enemy->getScore();
+    Global::instance()->addKill(enemy->getEnemyType() >= kFirstBossType);
 
     if (readKey(EventKey::kCoinShower) != 0) {
         writeKey(EventKey::kCoinShower, 0);

@@ -72,6 +72,9 @@ void LevelManager::loadDropTable() {
                       "type drops nothing !!!",
                       paths.items.c_str(), int(dropTable.size()), row->getMissing().c_str());
             row = plat::RefPtr<ItemDropData>(ItemDropData::create());
+        } else if (!row->getClamped().empty()) {
+            plat::log("LevelManager ~~ drop table (%s) row %d holds values out of range: %s !!!",
+                      paths.items.c_str(), int(dropTable.size()), row->getClamped().c_str());
         }
         dropTable.push_back(row);
     }
@@ -121,6 +124,9 @@ const LevelManager::Table& LevelManager::table(const std::string& path) {
                       child->Name(), record->getMissing().c_str());
             continue;
         }
+        if (!record->getClamped().empty())
+            plat::log("LevelManager ~~ level table (%s) %s (line %d) holds values out of range: %s !!!",
+                      path.c_str(), child->Name(), child->GetLineNum(), record->getClamped().c_str());
         t.waves[wave].push_back(record);
         t.lastWave = std::max(t.lastWave, wave);
     }

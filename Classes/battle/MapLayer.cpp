@@ -5,13 +5,16 @@
 #include "base/Global.h"
 #include "enemy/MoneyCoin.h"
 #include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "player/PlayerPlane.h"
 
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
+#include "plat/Texture2D.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -39,8 +42,9 @@ MapLayer::~MapLayer() = default;
 
 bool MapLayer::init() {
     if (!plat::Layer::init()) return false;
-    const plat::Color4B white{255, 255, 255, 255};
-    flashLayer = plat::RefPtr<plat::LayerGradient>(plat::LayerGradient::create(white, white));
+    // A soft cream-to-sky glow rather than pure white: the warm, dark-rimmed enemy shots stand out on it.
+    const plat::Color4B cream{255, 246, 226, 255}, sky{196, 212, 255, 255};
+    flashLayer = plat::RefPtr<plat::LayerGradient>(plat::LayerGradient::create(cream, sky));
     if (!flashLayer) return false;
     flashLayer->setOpacity(uint8_t(flashAlpha));
     flashLayer->setPosition(0, 0);
@@ -89,6 +93,7 @@ void MapLayer::loadNormalTiles() {
     }
     if (tileA) tileA->setPosition(0, 0);
     if (tileB) tileB->setPosition(0, heightA);
+    updateTileDrawing();
 }
 
 void MapLayer::loadDarkTiles() {
@@ -110,6 +115,7 @@ void MapLayer::loadDarkTiles() {
         tileB->setPosition(0, kDarkHeightA);
         addChild(tileB.get());
     }
+    updateTileDrawing();
 }
 
 void MapLayer::applyFlashAlpha() {
@@ -196,6 +202,44 @@ void MapLayer::doUpdate(float) {
         tileA->setPositionY(tileA->getPositionY() + cycle);
     if (tileB && tileB->getPositionY() < -kLeapMargin - heightB)
         tileB->setPositionY(tileB->getPositionY() + cycle);
+    updateTileDrawing();
+}
+
+namespace {
+// The texels a tile's current frame samples, rows from the top of its texture.
+bool frameTexels(const VkSpriteX& tile, plat::Rect& texels) {
+    const SPXData* data = tile.getData();
+    const plat::Texture2D* texture = tile.getTexture();
+    const int frame = tile.getCurrentFrameIndex();
+    if (!data || !texture || frame < 0) return false;
+    const int vertices = data->getTileCount(frame) * 6;
+    const float* uv = data->getFrameTexCoords(frame);
+    if (vertices <= 0 || !uv) return false;
+    float u0 = uv[0], u1 = uv[0], v0 = uv[1], v1 = uv[1];
+    for (int i = 1; i < vertices; ++i) {
+        u0 = std::min(u0, uv[i * 2]);
+        u1 = std::max(u1, uv[i * 2]);
+        v0 = std::min(v0, uv[i * 2 + 1]);
+        v1 = std::max(v1, uv[i * 2 + 1]);
+    }
+    const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
+    texels = plat::Rect(u0 * w, v0 * h, (u1 - u0) * w, (v1 - v0) * h);
+    return true;
+}
+} // namespace
+
+void MapLayer::updateTileDrawing() {
+    // The background covers the canvas: a tile whose picture is opaque where it samples is drawn without
+    // blending, which gives the same pixels for less rasterising.
+    const plat::BlendFunc blended{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
+    const plat::BlendFunc opaque{plat::blend::ONE, plat::blend::ZERO};
+    for (VkSpriteX* tile : {tileA.get(), tileB.get(), darkBackdrop.get()}) {
+        if (!tile) continue;
+        plat::Rect texels;
+        const bool solid =
+            tile->getOpacity() == 255 && frameTexels(*tile, texels) && tile->getTexture()->isOpaqueIn(texels);
+        tile->setBlendFunc(solid ? opaque : blended);
+    }
 }
 
 void MapLayer::enterDarkSpace() {

@@ -77,6 +77,8 @@ private:
     void loadDarkTiles();
     void removeTiles();
     void applyFlashAlpha();
+    // Chooses how the tiles are drawn for where they now sit (blending and filtering only where needed).
+    void updateTileDrawing();
 
     int state = kNormal;
     plat::RefPtr<plat::LayerGradient> flashLayer;

@@ -1,5 +1,6 @@
 #include "enemy/BattleShip.h"
 
+#include "base/AudioManager.h"
 #include "base/GameRandom.h"
 #include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -7,26 +8,33 @@
 #include "weapon/DartleEmitter.h"
 #include "weapon/RhombusEmitter.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 // Below this share of its hit points the ship shows its burning damage.
-constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
+constexpr float kHeavyDamageShare = 0.35f;
 // The muzzle: this far along the turret, the two barrels this far either side of its line.
-constexpr float MUZZLE_LENGTH = 33;
-constexpr float BARREL_SPREAD = 5;
+constexpr float kMuzzleLength = 33;
+constexpr float kBarrelSpread = 5;
+// The ship's picture reaches 174 units above its position and 148 to either side: it stops and wanders low
+// enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
+constexpr float kHighestStop = 576;
 } // namespace
 
 BattleShip::BattleShip() {
     hitRect = plat::Rect(-70, -90, 140, 120);
-    wanderWidth = 200;
-    wanderHeight = 100;
+    wanderWidth = 180;
+    wanderHeight = 90;
+    wanderOffsetY = -326;
     score = 80;
 }
 
 BattleShip::~BattleShip() = default;
 
 void BattleShip::enterScene() {
+    stopLine = std::min(stopLine, kHighestStop);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     for (const plat::Vec2& p :
          {plat::Vec2(-80, -13), plat::Vec2(-32, 87), plat::Vec2(80, -13), plat::Vec2(32, 87)})
         addSpriteLook("800002", 2, p, 1);
@@ -57,8 +65,8 @@ void BattleShip::adjustEmtrPosition() {
     const float sides[2] = {-1.57f, 1.57f};
     for (int i = 0; i < 2; ++i) {
         if (!muzzleGuns[i]) continue;
-        muzzleGuns[i]->setPosition(MUZZLE_LENGTH * std::cos(a) + BARREL_SPREAD * std::cos(a + sides[i]),
-                                   MUZZLE_LENGTH * std::sin(a) + BARREL_SPREAD * std::sin(a + sides[i]));
+        muzzleGuns[i]->setPosition(kMuzzleLength * std::cos(a) + kBarrelSpread * std::cos(a + sides[i]),
+                                   kMuzzleLength * std::sin(a) + kBarrelSpread * std::sin(a + sides[i]));
     }
 }
 
@@ -71,6 +79,7 @@ void BattleShip::createHurtEff() {
 }
 
 void BattleShip::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.4f);
     addExplosion("120001", plat::Vec2(-15, -25), 1.0f);
     addExplosion("120001", plat::Vec2(10, -15), 0.7f);
@@ -89,7 +98,7 @@ void BattleShip::turnBack() {
 
 void BattleShip::doUpdate(float) {
     if (moveLogic()) createEmitter();
-    if (!hurtEffectShown && hp->getValue() < HEAVY_DAMAGE_SHARE * hp->getMaxValue()) {
+    if (!hurtEffectShown && hp->getValue() < kHeavyDamageShare * hp->getMaxValue()) {
         hurtEffectShown = true;
         createHurtEff();
     }

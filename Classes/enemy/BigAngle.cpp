@@ -1,5 +1,6 @@
 #include "enemy/BigAngle.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
 #include "base/VkValue.h"
@@ -12,20 +13,26 @@
 #include "weapon/DispersonEmitter.h"
 #include "weapon/SingleEmitter.h"
 
+#include <algorithm>
+
 namespace {
-const char* const SKELETON = "bigAngle";
-const char* const SHAPE_CHANGE = "shapeChange";
+const char* const kSkeleton = "bigAngle";
+const char* const kShapeChange = "shapeChange";
 // At or below this share of its hit points the angel changes its shape (from table 50 on).
-constexpr float SHAPE_CHANGE_SHARE = 0.5f;
+constexpr float kShapeChangeShare = 0.5f;
 // Below this share it shows its wounds.
-constexpr float HEAVY_DAMAGE_SHARE = 0.35f;
+constexpr float kHeavyDamageShare = 0.35f;
+// Her wings reach 230 units above her position and her side lanterns 237 to either side at her scale: she
+// stops and sways low enough, and little enough, that all of her stays under the HUD's top band and on the
+// canvas.
+constexpr float kHighestStop = 520;
 } // namespace
 
 BigAngle::BigAngle() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 110;
+    wanderWidth = 4;
     wanderHeight = 60;
-    wanderOffsetY = -150;
+    wanderOffsetY = -367;
     score = 200;
 }
 
@@ -33,10 +40,12 @@ BigAngle::~BigAngle() = default;
 
 void BigAngle::enterScene() {
     phase = 0;
+    stopLine = std::min(stopLine, kHighestStop);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     sprite = addSpriteLook("2400001", 0, plat::Vec2(), 1);
     addSpriteLook("2400001", 1, plat::Vec2(-252, -35), 1);
     addSpriteLook("2400001", 1, plat::Vec2(252, -35), 1);
-    body = addSkeletonLook(SKELETON, "shape1", 1);
+    body = addSkeletonLook(kSkeleton, "shape1", 1);
     // Every later animation of the body plays once too and holds its last pose.
     if (body) body->setPlayAnimationOnce(true);
     setScale(0.85f);
@@ -87,6 +96,7 @@ void BigAngle::createHurtEff() {
 }
 
 void BigAngle::explode() {
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
     addExplosion("120001", plat::Vec2(0, 0), 1.6f);
     addExplosion("120001", plat::Vec2(-25, -33), 1.2f);
     addExplosion("120001", plat::Vec2(20, -15), 0.9f);
@@ -111,15 +121,15 @@ int BigAngle::getTableCounter() const {
 bool BigAngle::isPlayingShapeChange() const {
     if (!body || !body->getAnimation()) return false;
     return body->getAnimation() ==
-           ResourcesManager::getInstance()->getBone2DAnimation(SKELETON, SHAPE_CHANGE);
+           ResourcesManager::getInstance()->getBone2DAnimation(kSkeleton, kShapeChange);
 }
 
 void BigAngle::doUpdate(float dt) {
     if (moveLogic()) initWeapons();
     if (phase == 0 && getTableCounter() > kShapeChangeTable &&
-        hp->getValue() <= SHAPE_CHANGE_SHARE * hp->getMaxValue()) {
+        hp->getValue() <= kShapeChangeShare * hp->getMaxValue()) {
         phase = 1;
-        if (body) body->setAnimation(SHAPE_CHANGE);
+        if (body) body->setAnimation(kShapeChange);
     }
     // Without its skeleton or the animation the shape change is over at once.
     if (phase == 1) {
@@ -137,7 +147,7 @@ void BigAngle::doUpdate(float dt) {
             useLeftGun = !useLeftGun;
         }
     }
-    if (!hurtEffectShown && hp->getValue() < HEAVY_DAMAGE_SHARE * hp->getMaxValue()) {
+    if (!hurtEffectShown && hp->getValue() < kHeavyDamageShare * hp->getMaxValue()) {
         hurtEffectShown = true;
         createHurtEff();
     }

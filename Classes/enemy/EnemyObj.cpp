@@ -1,5 +1,6 @@
 #include "enemy/EnemyObj.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
 #include "base/Global.h"
@@ -14,9 +15,9 @@
 #include "plat/Log.h"
 
 namespace {
-const char* const COUNT_TIMER_KEY = "EnemyObj::countTimer";
+const char* const kCountTimerKey = "EnemyObj::countTimer";
 // Frames during which a second spark and tint wait after a hit.
-constexpr int HURT_PAUSE_FRAMES = 5;
+constexpr int kHurtPauseFrames = 5;
 } // namespace
 
 EnemyObj::EnemyObj() = default;
@@ -94,10 +95,10 @@ bool EnemyObj::moveLogic() {
 }
 
 void EnemyObj::addHurtEff(const plat::Vec2& p) {
-    hurtFreeFrames = HURT_PAUSE_FRAMES;
+    hurtFreeFrames = kHurtPauseFrames;
     if (tintFrames < 1) {
         turnBlue();
-        tintFrames = HURT_PAUSE_FRAMES;
+        tintFrames = kHurtPauseFrames;
     }
     bulletBomb* spark = bulletBomb::create(gameRandomRange(0, 4) <= 2 ? "120007" : "120008");
     if (!spark) return;
@@ -116,6 +117,7 @@ void EnemyObj::countTimer(float) {
 
 void EnemyObj::explode() {
     addExplosion("120003", plat::Vec2(), 1.0f, 17);
+    AudioManager::getInstance()->playEffectMusic("music/enemyBoom.mp3");
 }
 
 void EnemyObj::addExplosion(const std::string& id, const plat::Vec2& offset, float scale, float frequency) {
@@ -169,7 +171,7 @@ void EnemyObj::onEnter() {
     arrived = false;
     hurtFreeFrames = 0;
     tintFrames = 0;
-    schedule([this](float dt) { countTimer(dt); }, 0, COUNT_TIMER_KEY);
+    schedule([this](float dt) { countTimer(dt); }, 0, kCountTimerKey);
     if (!lookLoaded) {
         lookLoaded = true;
         enterScene();

@@ -27,7 +27,7 @@ struct ItemLook {
 };
 
 // The look of kinds 1 to 8: the action of "1400001" and the extra picture on top, if any.
-constexpr ItemLook ITEM_LOOKS[8] = {
+constexpr ItemLook kItemLooks[8] = {
     {1, nullptr}, {1, nullptr},
     {1, nullptr}, {1, nullptr},
     {4, nullptr}, {3, "r25/r251/tb_bisha.png"},
@@ -54,12 +54,12 @@ void GameItem::setType(int k) {
     picture.reset();
     sprite = ResourcesManager::getInstance()->getSpriteX("1400001");
     const bool known = kind >= kItemScatter && kind <= kItemKindLast;
-    if (known && ITEM_LOOKS[kind - 1].picture) {
-        picture = plat::Sprite::create(ITEM_LOOKS[kind - 1].picture);
+    if (known && kItemLooks[kind - 1].picture) {
+        picture = plat::Sprite::create(kItemLooks[kind - 1].picture);
         if (picture) addChild(picture.get(), 2);
     }
     if (!sprite) return;
-    sprite->setAction(known ? ITEM_LOOKS[kind - 1].action : 0);
+    sprite->setAction(known ? kItemLooks[kind - 1].action : 0);
     sprite->setScale(0.8f);
     addChild(sprite.get());
 }
@@ -115,6 +115,7 @@ bool GameItem::checkCollide() {
 
 void GameItem::getItem() {
     plat::log("Chi Dao Ju %d", kind);
+    if (kind != 5 && kind != 7) AudioManager::getInstance()->playEffectMusic("music/pickUp.mp3");
     PlayerPlane* player = findPlayer();
     Weapon* gun = nullptr;
     switch (kind) {

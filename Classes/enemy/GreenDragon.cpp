@@ -1,5 +1,6 @@
 #include "enemy/GreenDragon.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "enemy/EvilBear.h"
 #include "enemy/Pudding.h"
@@ -11,24 +12,31 @@
 #include "plat/Actions.h"
 #include "plat/Log.h"
 
+#include <algorithm>
+
 namespace {
 // Seconds between the opening summons.
-constexpr float OPENING_STEP_TIME = 1.0f;
+constexpr float kOpeningStepTime = 1.0f;
 // The step number once the opening is over.
-constexpr int MOUTH_PHASE = 10;
+constexpr int kMouthPhase = 10;
+// The dragon's wings reach 166 units above its position and 214 to either side: it stops and wanders low
+// enough, and narrowly enough, that all of it stays under the HUD's top band and on the canvas.
+constexpr float kHighestStop = 584;
 } // namespace
 
 GreenDragon::GreenDragon() {
     hitRect = plat::Rect(-150, -120, 300, 300);
-    wanderWidth = 100;
+    wanderWidth = 40;
     wanderHeight = 60;
-    wanderOffsetY = -150;
+    wanderOffsetY = -303;
     score = 500;
 }
 
 GreenDragon::~GreenDragon() = default;
 
 void GreenDragon::enterScene() {
+    stopLine = std::min(stopLine, kHighestStop);
+    AudioManager::getInstance()->playEffectMusic("music/bossComing.mp3");
     mouthInterval = m_attackTime;
     body = addSkeletonLook("dragon", "wait", 1);
     mouthGun = addGun<SingleEmitter>(plat::Vec2(0, -120));
@@ -61,7 +69,7 @@ void GreenDragon::setState(int s) {
     if (step == 0) {
         plat::log(" Dragon_Normal");
         attackStep = 1;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackLeft");
         asoilPudding();
         return;
@@ -69,7 +77,7 @@ void GreenDragon::setState(int s) {
     if (step == 1) {
         plat::log(" Dragon_RightAtt");
         attackStep = 2;
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
         playOnce("attackRight");
         asoilDaimon();
         return;
@@ -77,9 +85,9 @@ void GreenDragon::setState(int s) {
     if (step == 2) {
         attackStep = 3;
         summon(EvilBear::create(), rightSpawnOffset);
-        attackTimer = OPENING_STEP_TIME;
+        attackTimer = kOpeningStepTime;
     } else {
-        attackStep = MOUTH_PHASE;
+        attackStep = kMouthPhase;
     }
     if (mouthReady) {
         playOnce("attackMouth");
@@ -111,6 +119,12 @@ void GreenDragon::summon(EnemyObj* enemy, const plat::Vec2& offset) {
         getParent()->addChild(enemy);
     }
     enemy->runAction(plat::ScaleTo::create(1.0f, 1.0f));
+}
+
+void GreenDragon::explode() {
+    // The common enemy explosion, with the boss's own sound instead of the small one.
+    addExplosion("120003", plat::Vec2(), 1.0f, 17);
+    AudioManager::getInstance()->playEffectMusic("music/bossBoom.mp3");
 }
 
 void GreenDragon::turnBlue() {

@@ -17,6 +17,7 @@ public:
     void asoilPudding();
     void asoilDaimon();
     void mouthAttack();
+    void explode() override;
     void turnBlue() override;
     void turnBack() override;
     void doUpdate(float dt) override;

@@ -1,5 +1,6 @@
 #include "enemy/MoneyCoin.h"
 
+#include "base/AudioManager.h"
 #include "base/Global.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
@@ -9,7 +10,7 @@
 
 namespace {
 // A coin that falls this far below the canvas bottom without homing in has missed the witch.
-constexpr float LEAVE_BELOW_Y = -10;
+constexpr float kLeaveBelowY = -10;
 } // namespace
 
 MoneyCoin::MoneyCoin() = default;
@@ -36,6 +37,7 @@ bool MoneyCoin::checkCollide() {
                          hitRect.size.width, hitRect.size.height);
     if (!own.intersectsRect(player->getHitRect())) return false;
     Global::instance()->playerMoney += value;
+    AudioManager::getInstance()->playEffectMusic("music/coin.mp3");
     setIsDead(true);
     return true;
 }
@@ -66,5 +68,5 @@ void MoneyCoin::doUpdate(float dt) {
     const double step = double(speed) * dt;
     setPosition(float(getPositionX() + step * std::cos(double(heading))),
                 float(getPositionY() + step * std::sin(double(heading))));
-    if (!attracted && getPositionY() < LEAVE_BELOW_Y) setIsDead(true);
+    if (!attracted && getPositionY() < kLeaveBelowY) setIsDead(true);
 }

@@ -5,8 +5,8 @@
 #include "weapon/Weapon.h"
 
 namespace {
-constexpr int IDLE_GUN_ACTION = 3;
-constexpr int FIRING_GUN_ACTION = 1;
+constexpr int kIdleGunAction = 3;
+constexpr int kFiringGunAction = 1;
 } // namespace
 
 MotoAirship::MotoAirship() {
@@ -17,8 +17,8 @@ MotoAirship::~MotoAirship() = default;
 
 void MotoAirship::enterScene() {
     sprite = addSpriteLook("800001", 0, plat::Vec2(), 0.6f);
-    gunSprites[0] = addSpriteLook("800001", IDLE_GUN_ACTION, plat::Vec2(-22, -21), 0.6f);
-    gunSprites[1] = addSpriteLook("800001", IDLE_GUN_ACTION, plat::Vec2(18, -21), 0.6f);
+    gunSprites[0] = addSpriteLook("800001", kIdleGunAction, plat::Vec2(-22, -21), 0.6f);
+    gunSprites[1] = addSpriteLook("800001", kIdleGunAction, plat::Vec2(18, -21), 0.6f);
     initWeapons();
 }
 
@@ -48,11 +48,11 @@ void MotoAirship::doUpdate(float dt) {
         fire();
         for (auto& look : gunSprites) {
             if (!look) continue;
-            look->setAction(FIRING_GUN_ACTION);
+            look->setAction(kFiringGunAction);
             look->setFrame(0);
         }
     }
     for (auto& look : gunSprites)
-        if (look && look->getAction() == FIRING_GUN_ACTION && look->isFinalFrame())
-            look->setAction(IDLE_GUN_ACTION);
+        if (look && look->getAction() == kFiringGunAction && look->isFinalFrame())
+            look->setAction(kIdleGunAction);
 }

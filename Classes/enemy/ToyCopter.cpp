@@ -6,7 +6,7 @@
 
 namespace {
 // How long the firing pose shows after each pair, in seconds.
-constexpr float FIRING_POSE_TIME = 0.1f;
+constexpr float kFiringPoseTime = 0.1f;
 } // namespace
 
 ToyCopter::ToyCopter() {
@@ -28,7 +28,7 @@ void ToyCopter::initWeapons() {
 
 void ToyCopter::setSpineFiring(bool on) {
     firingPose = on;
-    if (on) poseTimer = FIRING_POSE_TIME;
+    if (on) poseTimer = kFiringPoseTime;
     if (body) body->setAnimation(on ? "kaihuo" : "daiji");
 }
 

@@ -12,6 +12,6 @@ public:
     void aboutBtnClick(plat::Node* sender, intptr_t userValue) { panelBtnClick(sender, userValue); }
 
 protected:
-    AboutLayer() : InfoPanelLayer("aboutWords", 17, 130) {}
+    AboutLayer() : InfoPanelLayer("aboutWords", 17) {}
     friend struct plat::Creation;
 };

@@ -1,5 +1,6 @@
 #include "menu/DengLuJiangLi.h"
 
+#include "base/AudioManager.h"
 #include "menu/CurTime.h"
 #include "plat/Actions.h"
 #include "plat/Director.h"
@@ -106,7 +107,10 @@ bool DengLuJiangLi::init(int day) {
     dayNum = day;
     if (plat::Sprite* background = picture("r4/DengLuBg.png")) addChild(background);
     plat::MenuItemImage* item =
-        plat::MenuItemImage::create("r4/an_lqjl_a.png", "r4/an_lqjl_b.png", [this](plat::Ref*) { lingQu(); });
+        plat::MenuItemImage::create("r4/an_lqjl_a.png", "r4/an_lqjl_b.png", [this](plat::Ref*) {
+            AudioManager::getInstance()->playEffectMusic("music/button.mp3");
+            lingQu();
+        });
     if (item) {
         item->setAnchorPoint(plat::Vec2(0, 0));
         item->setPosition(0, -235);

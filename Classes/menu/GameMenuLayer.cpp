@@ -5,12 +5,17 @@
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "engine/xml/VkXml.h"
 #include "menu/ScreenFlow.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
+
+#include <algorithm>
+#include <string>
 
 namespace {
 constexpr float W = plat::kCanvasWidth;
@@ -23,6 +28,11 @@ constexpr float kCountdownStartScale = 2;
 constexpr float kCountdownShrink = 0.1f;
 // Above the canvas: where the panel starts and where it has left to.
 constexpr float kOutY = H + 100;
+// The row of the run's score and the best score under the buttons, relative to the panel.
+constexpr float kScoresY = -104;
+constexpr float kScoresColumn = 100;
+constexpr float kDigitSpacing = 30;
+constexpr float kDigitScale = 0.6f;
 } // namespace
 
 GameMenuLayer::GameMenuLayer() = default;
@@ -63,6 +73,7 @@ void GameMenuLayer::build() {
         addChildWidget(button, 1);
         return button;
     };
+    showRunScores();
     resumeButton = makeButton("4000005", 1, kTagResume, -100, 0);
     setBackButton(resumeButton.get());
     setDefaultFocus(resumeButton.get());
@@ -80,6 +91,26 @@ void GameMenuLayer::build() {
         }
     }
     setState(kStateDropping);
+}
+
+void GameMenuLayer::showRunScores() {
+    if (!panel) return;
+    // The run's score so far and the best to beat, each centred in its half of the panel's lower row.
+    const int score = Global::instance()->getScore();
+    const int best = std::max(VkXml::sharedXml()->duQvShuJv(EventKey::kBestScore), score);
+    auto centred = [this](int value, float x) {
+        const float step = kDigitSpacing * kDigitScale;
+        const int digits = int(std::to_string(std::max(value, 0)).size());
+        VkNumber* number = VkNumber::create();
+        number->initNumber("1300003", x - (digits - 1) * step / 2, kScoresY, kDigitSpacing,
+                           VkNumber::kGrowRight, value);
+        number->setScale(kDigitScale);
+        number->updateScore(value);
+        panel->addChild(number, 1);
+        return number;
+    };
+    scoreDisplay = centred(score, -kScoresColumn);
+    bestDisplay = centred(best, kScoresColumn);
 }
 
 void GameMenuLayer::gameMenuBtnClick(plat::Node* sender, intptr_t tag) {
@@ -156,6 +187,7 @@ void GameMenuLayer::startCountdown() {
 }
 
 void GameMenuLayer::showCountdownStep() {
+    AudioManager::getInstance()->playEffectMusic("music/countdown.mp3");
     countdownTimer = kCountdownHoldFrames;
     countdownScale = kCountdownStartScale;
     if (!countdownSprite) return;

@@ -1,14 +1,16 @@
 #pragma once
 // The pause menu of the battle. The panel drops in from above the canvas with three buttons: resume, quit to
-// the main menu (the run is not stored) and the sound switch. Resume sends the panel back up and counts
-// down four steps in the middle of the canvas; the menu counts them itself, so the battle always resumes,
-// whatever the countdown pictures hold. States: 0 dropping in, 1 open, 2 leaving, 3 counting down.
+// the main menu (the run is not stored) and the sound switch, over the run's score and the best score to
+// beat. Resume sends the panel back up and counts down four steps in the middle of the canvas; the menu
+// counts them itself, so the battle always resumes, whatever the countdown pictures hold. States: 0 dropping
+// in, 1 open, 2 leaving, 3 counting down.
 
 #include "ui/VkUILayer.h"
 
 #include <cstdint>
 #include <functional>
 
+class VkNumber;
 class VkSpriteX;
 class VkSpxButton;
 
@@ -48,6 +50,9 @@ public:
     VkSpxButton* getSoundButton() const { return soundButton.get(); }
     VkSpriteX* getSoundIcon() const { return soundIcon.get(); }
     VkSpriteX* getCountdownSprite() const { return countdownSprite.get(); }
+    // The run's score so far and the best score to beat (the run's own once it has passed the stored one).
+    VkNumber* getScoreDisplay() const { return scoreDisplay.get(); }
+    VkNumber* getBestDisplay() const { return bestDisplay.get(); }
     // 0 to 3: the countdown picture shown now.
     int getCountdownStep() const { return countdownStep; }
     int getCountdownTimer() const { return countdownTimer; }
@@ -59,6 +64,7 @@ protected:
 
 private:
     void build();
+    void showRunScores();
     void startCountdown();
     void countDown();
     void showCountdownStep();
@@ -73,6 +79,8 @@ private:
     plat::RefPtr<VkSpxButton> soundButton;
     plat::RefPtr<VkSpriteX> soundIcon;
     plat::RefPtr<VkSpriteX> countdownSprite;
+    plat::RefPtr<VkNumber> scoreDisplay;
+    plat::RefPtr<VkNumber> bestDisplay;
     int countdownStep = 0;
     int countdownTimer = 0;
     float countdownScale = 2;

@@ -12,6 +12,6 @@ public:
     void helpBtnClick(plat::Node* sender, intptr_t userValue) { panelBtnClick(sender, userValue); }
 
 protected:
-    HelpLayer() : InfoPanelLayer("helpWords", 22, 140) {}
+    HelpLayer() : InfoPanelLayer("helpWords", 22) {}
     friend struct plat::Creation;
 };

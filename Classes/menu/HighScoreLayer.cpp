@@ -11,6 +11,7 @@
 #include "plat/Label.h"
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
+#include "plat/Sprite.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkNumber.h"
@@ -29,6 +30,19 @@ const char* const kButtonsSpx = "4000006";
 constexpr int kBadgeLook = 4;
 constexpr int kPlayAgainLook = 5;
 constexpr int kMainMenuLook = 6;
+const char* const kBoardSpx = "2500002";
+constexpr int kStatsLook = 2;
+constexpr int kStatsAfterRecordLook = 3;
+constexpr int kColonLook = 4;
+// The run's panel under the board: its centre, the row of time, kills and bosses, and the best score's row.
+const plat::Vec2 kStatsAt(W / 2, 168);
+constexpr float kStatsValueY = 174;
+constexpr float kBestY = 146;
+constexpr float kStatsColumn = 140;
+constexpr float kStatsScale = 0.55f;
+constexpr float kDigitSpacing = 30;
+// The row titles end this far left of their counters' first digit.
+constexpr float kTitleRight = W / 2 - 44;
 
 // One counting step toward the target, never past it: by `big`, by 100, then by 1.
 int countToward(int shown, int target, int big) {
@@ -64,9 +78,13 @@ void HighScoreLayer::saveGameData() {
     Global* global = Global::instance();
     runScore = global->getScore();
     runCoins = global->getPlayerMoney();
+    runSeconds = global->runSeconds;
+    runKills = global->kills;
+    runBosses = global->bossKills;
     VkXml* xml = VkXml::sharedXml();
     VkEventSaver* store = VkEventSaver::getInstance();
-    if (runScore > xml->duQvShuJv(EventKey::kBestScore)) {
+    previousBest = xml->duQvShuJv(EventKey::kBestScore);
+    if (runScore > previousBest) {
         store->setEventValue(EventKey::kBestScore, runScore);
         newRecord = true;
     }
@@ -84,6 +102,11 @@ void HighScoreLayer::buildBoard() {
     addChild(plat::LayerGradient::create(plat::Color4B{216, 197, 71, 255}, plat::Color4B{255, 176, 137, 255}),
              -1);
     ResourcesManager* resources = ResourcesManager::getInstance();
+    // Sun rays, clouds and hills over the gradient, so the board stands in a scene rather than on a fill.
+    if (plat::Sprite* backdrop = plat::Sprite::create("r26/results_bg.png")) {
+        backdrop->setPosition(W / 2, H / 2);
+        addChild(backdrop, -1);
+    }
     if (BonySprite* board = resources->getSpine2D("jiesuan")) {
         board->setPosition(W / 2 - 20, 270);
         board->setScale(0.8f);
@@ -97,16 +120,65 @@ void HighScoreLayer::buildBoard() {
         plat::Label* label = plat::Label::create(VkXml::sharedXml()->getStringByKey(keys[i]), "Arial", 20);
         if (!label) continue;
         label->setColor(plat::Color3B{255, 255, 0});
-        label->setPosition(W / 2, H - 160 - 75 * i);
+        // Each title stands on its counter's line and ends left of its first digit.
+        label->setPosition(kTitleRight - label->getContentSize().width / 2, H - 175 - 75 * i);
         addChild(label, 2);
     }
     for (int look = 0; look < 2; ++look) {
-        if (VkSpriteX* board = resources->getSpriteX("2500002")) {
+        if (VkSpriteX* board = resources->getSpriteX(kBoardSpx)) {
             board->setAction(look);
             board->setPosition(W / 2, H - 260);
             addChild(board, 1);
         }
     }
+    statsPanel = resources->getSpriteX(kBoardSpx);
+    if (statsPanel) {
+        statsPanel->setAction(newRecord ? kStatsAfterRecordLook : kStatsLook);
+        statsPanel->setPosition(kStatsAt);
+        addChild(statsPanel.get(), 1);
+    }
+}
+
+std::string HighScoreLayer::getTimeText() const {
+    const int seconds = std::max(0, int(runSeconds));
+    return std::to_string(seconds / 60) + ":" + char('0' + seconds % 60 / 10) + char('0' + seconds % 10);
+}
+
+VkNumber* HighScoreLayer::makeNumber(const char* digits, float x, float y, float scale, int value) {
+    VkNumber* number = VkNumber::create();
+    number->initNumber(digits, x, y, kDigitSpacing, VkNumber::kGrowRight, value);
+    number->setScale(scale);
+    number->updateScore(value);
+    addChild(number, 3);
+    return number;
+}
+
+void HighScoreLayer::createStats() {
+    const float step = kDigitSpacing * kStatsScale;
+    // A value centred on x: its first digit sits half its width left of the middle.
+    auto centred = [&](int value, float x) {
+        const int digits = int(std::to_string(std::max(value, 0)).size());
+        return makeNumber("1300004", x - (digits - 1) * step / 2, kStatsValueY, kStatsScale, value);
+    };
+    // The time as minutes, a colon and two digits of seconds, centred in its column.
+    const std::string time = getTimeText();
+    const int minuteDigits = int(time.size()) - 3;
+    constexpr float kColonWidth = 10;
+    const float left = W / 2 - kStatsColumn - (minuteDigits * step + kColonWidth + 2 * step) / 2;
+    const int seconds = std::max(0, int(runSeconds));
+    makeNumber("1300004", left + step / 2, kStatsValueY, kStatsScale, seconds / 60);
+    if (VkSpriteX* colon = ResourcesManager::getInstance()->getSpriteX(kBoardSpx)) {
+        colon->setAction(kColonLook);
+        colon->setPosition(left + minuteDigits * step + kColonWidth / 2, kStatsValueY);
+        addChild(colon, 3);
+    }
+    const float secondsX = left + minuteDigits * step + kColonWidth + step / 2;
+    makeNumber("1300004", secondsX, kStatsValueY, kStatsScale, seconds % 60 / 10);
+    makeNumber("1300004", secondsX + step, kStatsValueY, kStatsScale, seconds % 10);
+    killDisplay = centred(runKills, W / 2);
+    bossDisplay = centred(runBosses, W / 2 + kStatsColumn);
+    // Without a record the best before the run is still the best; after one the panel says "previous best".
+    bestDisplay = makeNumber("1300003", W / 2 - 10, kBestY, 0.5f, previousBest);
 }
 
 VkSpxButton* HighScoreLayer::makeButton(int action, int tag, const plat::Vec2& from, const plat::Vec2& to) {
@@ -159,6 +231,7 @@ void HighScoreLayer::createCounters() {
     scoreDisplay = makeCounter("1300003", H - 175);
     coinDisplay = makeCounter("1300004", H - 250);
     floorDisplay = makeCounter("1300004", H - 325);
+    createStats();
     if (skeleton) {
         skeleton->setPlayAnimationOnce(false);
         skeleton->setAnimation("upDown");

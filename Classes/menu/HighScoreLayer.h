@@ -3,12 +3,14 @@
 // score, the run's coins added to the gold total), resets the run state and saves; from then on it shows
 // only what it copied. It opens in steps (states 0 opening, 1 buttons in, 2 counting, 3 done), counts the
 // score, coins and floors up, marks a new record, and offers play again and back to the main menu. A touch
-// during the counting shows the final values at once.
+// during the counting shows the final values at once. Under the board a second panel gives the run's time,
+// kills and bosses and the best score (the best before this run when the run beat it).
 
 #include "ui/VkUILayer.h"
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 class BonySprite;
 class VkNumber;
@@ -47,10 +49,22 @@ public:
     bool getIsStored() const { return stored; }
     int getRunScore() const { return runScore; }
     int getRunCoins() const { return runCoins; }
+    // The best score before this run.
+    int getPreviousBest() const { return previousBest; }
+    float getRunSeconds() const { return runSeconds; }
+    int getRunKills() const { return runKills; }
+    int getRunBosses() const { return runBosses; }
     float getTimer() const { return timer; }
     VkNumber* getScoreDisplay() const { return scoreDisplay.get(); }
     VkNumber* getCoinDisplay() const { return coinDisplay.get(); }
     VkNumber* getFloorDisplay() const { return floorDisplay.get(); }
+    VkNumber* getKillDisplay() const { return killDisplay.get(); }
+    VkNumber* getBossDisplay() const { return bossDisplay.get(); }
+    // Shows the best score, or the previous best after a new record.
+    VkNumber* getBestDisplay() const { return bestDisplay.get(); }
+    // The run's time as the board shows it, "m:ss".
+    std::string getTimeText() const;
+    VkSpriteX* getStatsPanel() const { return statsPanel.get(); }
     VkSpxButton* getPlayAgainButton() const { return playAgainButton.get(); }
     VkSpxButton* getMainMenuButton() const { return mainMenuButton.get(); }
     VkSpriteX* getRecordBadge() const { return recordBadge.get(); }
@@ -66,6 +80,8 @@ private:
     void showRecordBadge();
     void createCounters();
     void countUp();
+    void createStats();
+    VkNumber* makeNumber(const char* digits, float x, float y, float scale, int value);
     VkSpxButton* makeButton(int action, int tag, const plat::Vec2& from, const plat::Vec2& to);
 
     bool stored = false;
@@ -74,11 +90,19 @@ private:
     bool leaving = false;
     int runScore = 0;
     int runCoins = 0;
+    int previousBest = 0;
+    float runSeconds = 0;
+    int runKills = 0;
+    int runBosses = 0;
     float timer = kStartTimer;
     plat::RefPtr<BonySprite> skeleton;
     plat::RefPtr<VkNumber> scoreDisplay;
     plat::RefPtr<VkNumber> coinDisplay;
     plat::RefPtr<VkNumber> floorDisplay;
+    plat::RefPtr<VkNumber> killDisplay;
+    plat::RefPtr<VkNumber> bossDisplay;
+    plat::RefPtr<VkNumber> bestDisplay;
+    plat::RefPtr<VkSpriteX> statsPanel;
     plat::RefPtr<VkSpxButton> playAgainButton;
     plat::RefPtr<VkSpxButton> mainMenuButton;
     plat::RefPtr<VkSpriteX> recordBadge;

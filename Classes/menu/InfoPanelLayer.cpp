@@ -13,12 +13,18 @@ constexpr float kShownY = 240;
 constexpr float kHiddenY = plat::kCanvasHeight + 100;
 constexpr float kSlideInStep = 20;
 constexpr float kSlideOutStep = 30;
-constexpr float kCloseY = 200;
-const plat::Vec2 kTextAt(-40, 150);
+// The close button on the title ribbon's right, the title on the ribbon and the text in the middle of the
+// page below it.
+const plat::Vec2 kCloseAt(188, 354);
+const plat::Vec2 kTitleAt(0, 354);
+constexpr float kPageTop = 310;
+constexpr float kPageBottom = -190;
+constexpr float kTitleSize = 26;
+const char* const kTitleFont = "LiberationSans-Bold.ttf";
 } // namespace
 
-InfoPanelLayer::InfoPanelLayer(std::string textKey, float fontSize, float closeX)
-    : textKey_(std::move(textKey)), fontSize_(fontSize), closeX_(closeX) {}
+InfoPanelLayer::InfoPanelLayer(std::string textKey, float fontSize)
+    : textKey_(std::move(textKey)), fontSize_(fontSize) {}
 
 void InfoPanelLayer::onEnter() {
     VkUILayer::onEnter();
@@ -34,13 +40,32 @@ void InfoPanelLayer::onEnter() {
     if (VkSpxButton* close = VkSpxButton::createVkSpxButton(resources->getSpriteX("1000008"), 4, 4)) {
         close->registerListener(this, &InfoPanelLayer::panelBtnClick, 0);
         setBackButton(close);
-        close->setPosition(closeX_, kCloseY);
+        close->setPosition(kCloseAt);
         addChildWidget(close);
+        close_ = close;
     }
-    plat::Label* text = plat::Label::create(VkXml::sharedXml()->getStringByKey(textKey_), "Arial", fontSize_);
+    // The text's first paragraph is its title, set on the ribbon; the rest is centred on the page.
+    std::string body = VkXml::sharedXml()->getStringByKey(textKey_);
+    std::string title;
+    if (const size_t end = body.find("\n\n"); end != std::string::npos) {
+        title = body.substr(0, end);
+        body.erase(0, end + 2);
+    }
+    if (!title.empty()) {
+        plat::Label* heading = plat::Label::create(title, kTitleFont, kTitleSize);
+        heading->setColor(plat::Color3B{255, 240, 176});
+        heading->setPosition(kTitleAt);
+        addChild(heading, 1);
+        title_ = heading;
+    }
+    plat::Label* text = plat::Label::create(body, "Arial", fontSize_);
     text->setColor(plat::Color3B{255, 255, 255});
-    text->setPosition(kTextAt);
+    text->setPosition(0, (kPageTop + kPageBottom) / 2);
+    // A text taller than the page is set smaller rather than running off it.
+    if (const float height = text->getContentSize().height; height > kPageTop - kPageBottom)
+        text->setScale((kPageTop - kPageBottom) / height);
     addChild(text, 1);
+    text_ = text;
     setPosition(plat::kCanvasWidth / 2, kHiddenY);
     setState(0);
     scheduleUpdate();

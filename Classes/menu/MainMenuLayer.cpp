@@ -3,6 +3,7 @@
 #include "base/AudioManager.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "engine/xml/VkXml.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/ScreenFlow.h"
@@ -13,6 +14,7 @@
 #include "plat/Sprite.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
@@ -26,6 +28,12 @@ constexpr float kFoldSeconds = 0.3f;
 constexpr float kFoldedY = 30;
 constexpr float kFoldedSoundY = 65;
 constexpr float kColumnX = 50;
+constexpr int kBestPlaqueLook = 9;
+constexpr int kMoreGamesLook = 10;
+// The best score's plaque under the logo, and its digits' first place.
+const plat::Vec2 kBestAt(plat::kCanvasWidth / 2, 590);
+constexpr float kBestDigitsX = plat::kCanvasWidth / 2 - 14;
+constexpr float kBestDigitsScale = 0.6f;
 } // namespace
 
 MainMenuLayer::MainMenuLayer() = default;
@@ -130,11 +138,14 @@ void MainMenuLayer::buildButtons() {
     helpButton_ = makeButton(kHelpId, 1, kColumnX, kFoldedY, 0);
     aboutButton_ = makeButton(kAboutId, 2, kColumnX, kFoldedY, 0);
     soundButton_ = makeButton(kSoundId, 3, kColumnX, kFoldedSoundY, 0);
-    moreGameButton_ = makeButton(kMoreGameId, 2, 400, 30, 0);
-    if (plat::Sprite* label = plat::Sprite::create("r26/more_game.png")) {
-        label->setPosition(400, 70);
-        addChild(label, 1);
-    }
+    // Folded under the toggle the column is hidden, so that none of it peeks out around the toggle.
+    for (VkSpxButton* button : {helpButton_.get(), aboutButton_.get(), soundButton_.get()})
+        if (button) button->setVisible(false);
+    // A host without a page of other games (the desktop) gets no button that would do nothing.
+    // Its own labelled look, drawn above its node, so that it stands whole on the canvas.
+    if (plat::HostBridge::getInstance().hasMethod("onMoreGame", "()V"))
+        moreGameButton_ = makeButton(kMoreGameId, kMoreGamesLook, 400, 30, 0);
+    buildBestScore();
 
     ResourcesManager* resources = ResourcesManager::getInstance();
     if (VkSpriteX* icon = resources->getSpriteX(kButtonsSpx)) {
@@ -162,6 +173,24 @@ void MainMenuLayer::buildButtons() {
         soundOn_ = false;
         if (soundIcon_) soundIcon_->setAction(kSoundOffLook);
     }
+}
+
+void MainMenuLayer::buildBestScore() {
+    ResourcesManager* resources = ResourcesManager::getInstance();
+    VkSpriteX* plaque = resources->getSpriteX(kButtonsSpx);
+    if (!plaque) return;
+    plaque->setAction(kBestPlaqueLook);
+    plaque->setFrame(0);
+    plaque->setPosition(kBestAt);
+    plaque->setScale(0.01f);
+    plaque->runAction(plat::ScaleTo::create(0.3f, 1));
+    addChild(plaque, 90);
+    bestDisplay_ = VkNumber::create();
+    const int best = VkXml::sharedXml()->duQvShuJv(EventKey::kBestScore);
+    bestDisplay_->initNumber("1300003", kBestDigitsX - kBestAt.x, 0, 30, VkNumber::kGrowRight, best);
+    bestDisplay_->setScale(kBestDigitsScale);
+    bestDisplay_->updateScore(best);
+    plaque->addChild(bestDisplay_.get(), 1);
 }
 
 void MainMenuLayer::runFlip() {
@@ -257,16 +286,22 @@ void MainMenuLayer::setSound(bool on) {
 }
 
 void MainMenuLayer::releaseButtons() {
+    for (VkSpxButton* button : {helpButton_.get(), aboutButton_.get(), soundButton_.get()})
+        if (button) button->setVisible(true);
     if (helpButton_) helpButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 120)));
     if (aboutButton_) aboutButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 200)));
     if (soundButton_) soundButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, 315)));
 }
 
 void MainMenuLayer::callBackButtons() {
-    if (helpButton_)
-        helpButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedY)));
-    if (aboutButton_)
-        aboutButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedY)));
-    if (soundButton_)
-        soundButton_->runAction(plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, kFoldedSoundY)));
+    // Each button hides once it is back under the toggle.
+    auto foldTo = [](VkSpxButton* button, float y) {
+        if (!button) return;
+        button->runAction(
+            plat::Sequence::create({plat::MoveTo::create(kFoldSeconds, plat::Vec2(kColumnX, y)),
+                                    plat::CallFunc::create([button] { button->setVisible(false); })}));
+    };
+    foldTo(helpButton_.get(), kFoldedY);
+    foldTo(aboutButton_.get(), kFoldedY);
+    foldTo(soundButton_.get(), kFoldedSoundY);
 }

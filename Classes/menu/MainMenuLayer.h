@@ -1,11 +1,14 @@
 #pragma once
 // The title screen: background, the logo rising into place, the witch gliding in, the pulsing start button,
-// the exit button and a column of secondary buttons (help, about, sound) that folds out of a toggle button.
+// the exit button, a column of secondary buttons (help, about, sound) that folds out of a toggle button and
+// is hidden while folded, and the best score on a plaque under the logo. The more-games button is built
+// only when the host offers a page of other games.
 
 #include "plat/Ref.h"
 #include "ui/VkUILayer.h"
 #include <cstdint>
 
+class VkNumber;
 class VkSpxButton;
 class VkSpriteX;
 class WitchPlayer;
@@ -45,6 +48,7 @@ public:
     int getFlipMode() const { return flipMode_; }
     float getFlipValue() const { return flipValue_; }
     bool getIsSoundOn() const { return soundOn_; }
+    VkNumber* getBestDisplay() const { return bestDisplay_.get(); }
 
 protected:
     MainMenuLayer();
@@ -54,6 +58,7 @@ protected:
 private:
     void doUpdate(float dt) override;
     void buildButtons();
+    void buildBestScore();
     VkSpxButton* makeButton(int id, int action, float x, float y, int z);
     void runFlip();
     void setSound(bool on);
@@ -67,6 +72,7 @@ private:
     plat::RefPtr<VkSpxButton> moreGameButton_;
     plat::RefPtr<VkSpriteX> soundIcon_;
     plat::RefPtr<VkSpriteX> toggleIcon_;
+    plat::RefPtr<VkNumber> bestDisplay_;
     int flipMode_ = 0;
     float flipValue_ = 0.1f;
     bool soundOn_ = false;

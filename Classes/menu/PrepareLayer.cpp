@@ -5,6 +5,8 @@
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
+#include "menu/DengLuJiangLi.h"
+#include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "menu/ScreenFlow.h"
 #include "plat/Director.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <string>
 
 const std::array<int, PrepareLayer::kExtraCount> PrepareLayer::kPrices = {200, 400, 500, 400, 350, 0};
 
@@ -33,10 +36,13 @@ const char* const kPartsSpx = "2500004";
 const char* const kDigitsSpx = "1300004";
 constexpr int kSkillIndex = 0;
 constexpr int kReliveIndex = 3;
+constexpr int kGiftIndex = 5;
 constexpr int kStartAction = 7;
 constexpr int kGoldBackdropAction = 8;
 constexpr int kMarkOffAction = 12;
 constexpr int kMarkOnAction = 13;
+constexpr float kGoldScale = 0.7f;
+constexpr int kGoldDigitsRoom = 7;
 const plat::Color3B kYellow{255, 255, 0};
 const char* const kNameKeys[PrepareLayer::kExtraCount] = {"skill",  "defence", "attack",
                                                           "relive", "money",   "libao"};
@@ -101,17 +107,19 @@ void PrepareLayer::onEnter() {
         addChild(backdrop);
     }
     goldBalance = VkXml::sharedXml()->duQvShuJv(EventKey::kGoldTotal);
+    storedGold_ = goldBalance;
     goldDisplay_ = VkNumber::create();
     goldDisplay_->initNumber(kDigitsSpx, w / 2 + 70, h - 60, 30, VkNumber::kGrowRight, goldBalance);
     goldDisplay_->updateScore(goldBalance);
-    goldDisplay_->setScale(0.7f);
+    goldDisplay_->setScale(kGoldScale);
     addChild(goldDisplay_.get());
 
     setBackButton(makeButton(kBackId, 0, 50, h - 80));
     setDefaultFocus(makeButton(kStartId, kStartAction, w / 2, 100));
     if (VkSpriteX* title = makeSpx(kPartsSpx, 8)) {
         title->setPosition(240, 750);
-        addChild(title);
+        // Above the cards, whose inner corners reach towards it.
+        addChild(title, 3);
     }
 
     const plat::Vec2 places[kExtraCount] = {{w / 2 - 150, h - 150}, {w / 2 + 150, h - 150},
@@ -175,7 +183,18 @@ void PrepareLayer::onExit() {
 }
 
 void PrepareLayer::doUpdate(float) {
-    if (goldDisplay_) goldDisplay_->updateScore(goldBalance);
+    // Gold paid into the store meanwhile (the daily reward claimed from the gift card) joins the balance,
+    // so that starting the battle does not write the older balance over it.
+    const int stored = VkXml::sharedXml()->duQvShuJv(EventKey::kGoldTotal);
+    if (stored != storedGold_) {
+        goldBalance = addGold(goldBalance, stored - storedGold_);
+        storedGold_ = stored;
+    }
+    if (!goldDisplay_) return;
+    goldDisplay_->updateScore(goldBalance);
+    // Up to seven digits fit the plaque at the display's own scale; a longer balance is set smaller.
+    const int digits = int(std::to_string(std::max(goldBalance, 0)).size());
+    goldDisplay_->setScale(kGoldScale * std::min(1.0f, float(kGoldDigitsRoom) / float(digits)));
 }
 
 VkSpxButton* PrepareLayer::getButton(int id) const {
@@ -243,6 +262,9 @@ void PrepareLayer::tapExtra(int i) {
         showCost();
         if (i == kSkillIndex) store->setEventValue(EventKey::kSkillExtra, 1);
         if (i == kReliveIndex) store->setEventValue(EventKey::kReliveExtra, 1);
+        // The free gift card is the way to the week of log-in rewards (not while a tutorial drives the
+        // screen).
+        if (i == kGiftIndex && !freePurchase_) openGift();
         return;
     }
     if (auto* stack = dynamic_cast<VkUILayerManager*>(getParent()))
@@ -251,9 +273,20 @@ void PrepareLayer::tapExtra(int i) {
         plat::log("PrepareLayer::preButtonClick ~~ no layer stack for the hint !!!");
 }
 
+void PrepareLayer::openGift() {
+    auto* stack = dynamic_cast<VkUILayerManager*>(getParent());
+    if (!stack) {
+        plat::log("PrepareLayer::openGift ~~ no layer stack for the gift !!!");
+        return;
+    }
+    // Today's reward still waiting is claimed here; once it is, the card shows the week so far.
+    if (!DengLuJiangLi::showIfDue(stack)) stack->pushLayer(GiftLayer::create());
+}
+
 void PrepareLayer::confirmItem() {
     VkEventSaver* store = VkEventSaver::getInstance();
     store->setEventValue(EventKey::kGoldTotal, goldBalance);
+    storedGold_ = goldBalance;
     store->save();
     Global* global = Global::instance();
     if (chosen_[0]) global->setisBuySkill(true);

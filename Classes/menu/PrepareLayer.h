@@ -1,8 +1,8 @@
 #pragma once
 // The preparation screen before a battle: the gold balance and six extras to buy with it for the next run.
 // Tapping an extra shows its name and explanation and, if the gold suffices, chooses it; tapping it again
-// gives the price back. Start writes the balance to the store, hands the extras to the run and starts the
-// battle; back leaves without writing anything.
+// gives the price back. The free gift card also opens the week of log-in rewards. Start writes the balance to
+// the store, hands the extras to the run and starts the battle; back leaves without writing anything.
 
 #include "menu/ScreenFlow.h"
 #include "plat/Ref.h"
@@ -65,6 +65,8 @@ private:
     void doUpdate(float dt) override;
     VkSpxButton* makeButton(int id, int action, float x, float y);
     void tapExtra(int index);
+    // Shows today's log-in reward to claim, or once it is claimed the week of rewards so far.
+    void openGift();
     void showCost();
     void clearExplain();
     // Leaves for the screen once: a second tap in the same frame would make a second scene.
@@ -80,6 +82,8 @@ private:
     std::array<std::string, kExtraCount> explainTexts_;
     std::array<std::string, kExtraCount> nameTexts_;
     int cost_ = 0;
+    // Key 1 as the balance last followed it.
+    int storedGold_ = 0;
     plat::RefPtr<VkNumber> costDisplay_;
     plat::RefPtr<VkSpriteX> explainFrame_;
     std::array<plat::RefPtr<VkSpxButton>, kExtraCount + 3> buttons_;

@@ -87,11 +87,11 @@ void TeacherBattle::updataTeacher(float dt) {
     }
     VkEventSaver* saver = VkEventSaver::getInstance();
     if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave3) {
-        runXinShouYinDao();
+        runOnCue();
         saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
     if (saver->getEventValue(EventKey::kTutorialCue) == EventKey::kCueWave5) {
-        runXinShouYinDao();
+        runOnCue();
         saver->setEventValue(EventKey::kTutorialCue, EventKey::kCueDone);
     }
     if (pendingLesson) {
@@ -108,6 +108,12 @@ void TeacherBattle::updataTeacher(float dt) {
             }
         }
     }
+}
+
+void TeacherBattle::runOnCue() {
+    onCue = true;
+    runXinShouYinDao();
+    onCue = false;
 }
 
 void TeacherBattle::startHint(float dx) {
@@ -128,6 +134,7 @@ void TeacherBattle::stopHint() {
 
 void TeacherBattle::showLesson(int stepNumber) {
     const bool shield = stepNumber == kShieldLesson;
+    shownLesson = stepNumber;
     useLight(shield ? kLightShield : kLightBomb);
     handToLight();
     getBackdrop()->setTeacherEnent(true);
@@ -137,10 +144,17 @@ void TeacherBattle::showLesson(int stepNumber) {
 }
 
 void TeacherBattle::afterLesson() {
+    const int lesson = shownLesson;
+    shownLesson = 0;
     useLight(kLightNone);
     getBackdrop()->setTeacherEnent(false);
     getHand()->setPositionY(-401);
     gameZanTing(false);
+    // The lesson says "Tap SHIELD" or "Tap BOMB": the tap that ends it, on the button in the light, uses the
+    // skill as a tap on the button would. A cue that moves the tutorial on taps nothing.
+    if (onCue || !uiLayer) return;
+    if (lesson == kShieldLesson) uiLayer->tapShield();
+    if (lesson == kBombLesson) uiLayer->tapBomb();
 }
 
 void TeacherBattle::createBackdrop(int stepNumber) {

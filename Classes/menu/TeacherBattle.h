@@ -55,6 +55,8 @@ private:
     void stopHint();
     void showLesson(int stepNumber);
     void afterLesson();
+    // Runs the next step for a level-table cue rather than for a touch.
+    void runOnCue();
     // False while the battle has no player.
     bool playerPosition(plat::Vec2& position) const;
 
@@ -68,4 +70,7 @@ private:
     float lessonDelay = 0;
     std::function<void(bool)> lessonHold;
     std::function<bool()> pausedQuery;
+    // The lesson on the screen (its step number), or 0.
+    int shownLesson = 0;
+    bool onCue = false;
 };

@@ -3,12 +3,17 @@
 #include "base/AudioManager.h"
 #include "base/Global.h"
 #include "base/VkValue.h"
+#include "battle/BattleLayer.h"
+#include "enemy/BattleShip.h"
+#include "enemy/BigAngle.h"
+#include "enemy/GreenDragon.h"
 #include "enemy/ItemDropData.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xml/VkXml.h"
 #include "menu/ActiveSlot.h"
 #include "menu/StaticSlot.h"
+#include "plat/Actions.h"
 #include "plat/Label.h"
 #include "plat/Log.h"
 #include "plat/Sprite.h"
@@ -33,6 +38,22 @@ const char* const kStarSpx = "2500003";
 constexpr int kStarUnlit = 12;
 constexpr int kStarLit = 15;
 constexpr float kRingStep = 0.02f;
+
+// The slim top of the HUD: a dark plate, the progress bar, then one row with the score, the coins and the
+// pause button, and under it the boss bar while a boss fights. Nothing of it reaches below kHudBottom.
+constexpr int kPlateAction = 7;
+constexpr int kFloorWordAction = 8;
+constexpr int kLevelWordAction = 9;
+constexpr int kMaxWordAction = 10;
+constexpr int kBossGrooveAction = 11;
+constexpr int kBossFillAction = 12;
+constexpr int kBannerAction = 13;
+constexpr int kBossMarkAction = 18;
+constexpr float kCounterRowY = H - 68;
+constexpr float kCounterScale = 0.7f;
+constexpr float kBossBarWidth = 300;
+constexpr float kLevelRowY = 398;
+constexpr float kSmallDigitScale = 0.55f;
 
 VkSpriteX* addSpx(plat::Node* parent, const char* id, int action, float x, float y, float scale = 1,
                   int z = 0) {
@@ -87,9 +108,10 @@ void UILayer::onExit() {
 
 void UILayer::build() {
     Global* global = Global::instance();
-    addSpx(this, kHudSpx, 3, 45, H - 90);
-    addSpx(this, kHudSpx, 4, 30, H - 140, 0.6f);
-    addSpx(this, kHudSpx, 5, 65, H - 140, 0.7f);
+    addSpx(this, kHudSpx, kPlateAction, 0, H, 1, -1);
+    addSpx(this, kHudSpx, 3, 22, kCounterRowY, 0.6f);
+    addSpx(this, kHudSpx, 4, 240, kCounterRowY, 0.5f);
+    addSpx(this, kHudSpx, 5, 260, kCounterRowY, 0.5f);
 
     progressBar = StaticSlot::create();
     progressBar->setKind(ActiveSlot::kClipHorizontal);
@@ -105,12 +127,23 @@ void UILayer::build() {
     addSpx(this, kStarSpx, 18, 398.4f, H - 25);
     addSpx(this, kStarSpx, 19, 460, H - 25);
 
-    if (plat::Label* title = addLabel(this, VkXml::sharedXml()->getStringByKey("jiceng"), 15, 1, H - 25))
+    // The floor and level labels keep their text for whoever reads it (the built-in player among them);
+    // the player sees the same in the digits' own style.
+    if (plat::Label* title = addLabel(this, VkXml::sharedXml()->getStringByKey("jiceng"), 15, 1, H - 25)) {
         title->setAnchorPoint(plat::Vec2(0, 0));
+        title->setVisible(false);
+    }
     floorLabel = addLabel(this, "1", 15, 30, H - 17);
+    if (floorLabel) floorLabel->setVisible(false);
+    addSpx(this, kHudSpx, kFloorWordAction, 20, H - 25);
+    floorDigits = VkNumber::create();
+    floorDigits->initNumber("1300004", 38, H - 25, 30, VkNumber::kGrowRight, 1);
+    floorDigits->setScale(0.5f);
+    floorDigits->updateScore(1);
+    addChild(floorDigits.get());
 
     // The sprite answers its frame bounds already moved by its position, in the layer's coordinates.
-    if (VkSpriteX* pause = addSpx(this, kHudSpx, 6, W - 90, H - 100)) {
+    if (VkSpriteX* pause = addSpx(this, kHudSpx, 6, W - 32, H - 72)) {
         if (!pause->getFrameBounds(6, pauseRect)) pause->getFrameBounds(pauseRect);
     }
 
@@ -136,18 +169,41 @@ void UILayer::build() {
 
     shownScore = global->score;
     scoreDisplay = VkNumber::create();
-    scoreDisplay->initNumber("1300003", 100, H - 90, 30, VkNumber::kGrowRight, shownScore);
+    scoreDisplay->initNumber("1300003", 44, kCounterRowY, 30, VkNumber::kGrowRight, shownScore);
+    scoreDisplay->setScale(kCounterScale);
     scoreDisplay->updateScore(shownScore);
     addChild(scoreDisplay.get());
     shownCoins = global->playerMoney;
     coinDisplay = VkNumber::create();
-    coinDisplay->initNumber("1300004", 100, H - 140, 30, VkNumber::kGrowRight, shownCoins);
+    coinDisplay->initNumber("1300004", 280, kCounterRowY, 30, VkNumber::kGrowRight, shownCoins);
+    coinDisplay->setScale(kCounterScale);
     coinDisplay->updateScore(shownCoins);
     addChild(coinDisplay.get());
 
-    // Held by its left end near the canvas edge: centred there, the wider " MAX " lost its first letter.
     levelLabel = addLabel(this, levelText(level), 20, 2, 480);
-    if (levelLabel) levelLabel->setAnchorPoint(plat::Vec2(0, 0.5f));
+    if (levelLabel) {
+        levelLabel->setAnchorPoint(plat::Vec2(0, 0.5f));
+        levelLabel->setVisible(false);
+    }
+    levelWord = addSpx(this, kHudSpx, kLevelWordAction, 20, kLevelRowY);
+    levelDigits = VkNumber::create();
+    levelDigits->initNumber("1300004", 40, kLevelRowY, 30, VkNumber::kGrowRight, level);
+    levelDigits->setScale(kSmallDigitScale);
+    levelDigits->updateScore(level);
+    addChild(levelDigits.get());
+    maxWord = addSpx(this, kHudSpx, kMaxWordAction, 30, kLevelRowY);
+    if (maxWord) maxWord->setVisible(false);
+
+    bossBar = plat::Node::create();
+    bossBar->setVisible(false);
+    addChild(bossBar.get());
+    addSpx(bossBar.get(), kStarSpx, kBossMarkAction, (W - kBossBarWidth) / 2 - 16, H - 95);
+    bossSlot = StaticSlot::create();
+    bossSlot->setKind(ActiveSlot::kClipHorizontal);
+    bossSlot->initValue(1, 1);
+    bossSlot->setRes(kHudSpx, kBossGrooveAction, kHudSpx, kBossFillAction);
+    bossSlot->setPosition((W - kBossBarWidth) / 2, H - 102);
+    bossBar->addChild(bossSlot.get());
 
     hpSlot = StaticSlot::create();
     hpSlot->setKind(ActiveSlot::kClipHorizontal);
@@ -229,16 +285,64 @@ void UILayer::setJinDu(int jinDu) {
 
 void UILayer::setJiCeng(int floor) {
     if (floorLabel) floorLabel->setString(std::to_string(floor));
+    if (floorDigits) floorDigits->updateScore(floor);
 }
 
 void UILayer::showLevel() {
     if (levelLabel) levelLabel->setString(levelText(level));
+    if (levelDigits) levelDigits->updateScore(level);
+}
+
+void UILayer::showMax() {
+    if (levelLabel) levelLabel->setString(" MAX ");
+    for (plat::Node* shown :
+         {static_cast<plat::Node*>(levelWord.get()), static_cast<plat::Node*>(levelDigits.get())})
+        if (shown) shown->setVisible(false);
+    if (maxWord) maxWord->setVisible(true);
+}
+
+void UILayer::showLevelUpBanner() {
+    AudioManager::getInstance()->playEffectMusic("music/levelUp.mp3");
+    if (banner) banner->removeFromParentAndCleanup(true);
+    banner = addSpx(this, kHudSpx, kBannerAction, W / 2, H * 0.6f, 0.5f, 5);
+    if (!banner) return;
+    // Pops up over the battle, stays a moment and fades, so the player sees the new level without losing
+    // sight of the shots for long.
+    plat::RefPtr<VkSpriteX> shown = banner;
+    banner->runAction(
+        plat::Sequence::create({plat::ScaleTo::create(0.15f, 1.0f), plat::DelayTime::create(0.6f),
+                                plat::FadeOut::create(0.35f), plat::CallFunc::create([this, shown] {
+                                    if (banner.get() == shown.get()) banner = nullptr;
+                                    shown->removeFromParentAndCleanup(true);
+                                })}));
 }
 
 void UILayer::addUpLv() {
     ++level;
     showLevel();
+    showLevelUpBanner();
     if (PlayerPlane* plane = battlePlayer()) plane->setLevelUp(level);
+}
+
+bool UILayer::isBoss(const EnemyObj* enemy) {
+    return dynamic_cast<const BattleShip*>(enemy) || dynamic_cast<const BigAngle*>(enemy) ||
+           dynamic_cast<const GreenDragon*>(enemy);
+}
+
+void UILayer::updateBossBar(const EnemyObj* boss) {
+    if (!bossBar) return;
+    const VkValue* hp = boss && !boss->getIsDead() ? boss->getHp() : nullptr;
+    bossBar->setVisible(hp && hp->getMaxValue() > 0);
+    if (!bossBar->isVisible()) return;
+    bossSlot->updateValue(hp->getMaxValue(), hp->getValue());
+}
+
+const EnemyObj* UILayer::battleBoss() const {
+    BattleLayer* battle = BattleLayer::getRunning();
+    if (!battle) return nullptr;
+    for (const plat::RefPtr<EnemyObj>& enemy : battle->getEnemyList())
+        if (!enemy->getIsDead() && isBoss(enemy.get())) return enemy.get();
+    return nullptr;
 }
 
 int UILayer::rollToward(int shown, int target) {
@@ -264,6 +368,7 @@ void UILayer::doUpdate(float dt) {
     shownCoins = rollToward(shownCoins, global->playerMoney);
     coinDisplay->updateScore(shownCoins);
     updateSlot();
+    updateBossBar(battleBoss());
 }
 
 void UILayer::updateSlot() {
@@ -283,7 +388,7 @@ void UILayer::updateSlot() {
 void UILayer::levelUp() {
     PlayerPlane* plane = battlePlayer();
     if (level > kMaxWeaponLevel - 1) {
-        if (levelLabel) levelLabel->setString(" MAX ");
+        showMax();
         if (plane)
             plane->addChild(LaserEmitter::create(), -1);
         else
@@ -293,6 +398,7 @@ void UILayer::levelUp() {
     }
     ++level;
     showLevel();
+    showLevelUpBanner();
     if (plane) plane->setLevelUp(level);
 }
 
@@ -304,6 +410,14 @@ void UILayer::onTouchesBegan(const std::vector<plat::Touch*>& touches, plat::Eve
     if (shieldRect.containsPoint(point) && !shieldCooling) pressShield();
 }
 
+void UILayer::tapBomb() {
+    if (!bombCooling) pressBomb();
+}
+
+void UILayer::tapShield() {
+    if (!shieldCooling) pressShield();
+}
+
 void UILayer::setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, const plat::Rect& shield) {
     pauseRect = pause;
     bombRect = bomb;
@@ -311,6 +425,7 @@ void UILayer::setTouchAreas(const plat::Rect& pause, const plat::Rect& bomb, con
 }
 
 void UILayer::pressPause() {
+    AudioManager::getInstance()->playEffectMusic("music/button.mp3");
     if (pauseCommand) pauseCommand();
 }
 

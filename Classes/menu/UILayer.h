@@ -1,10 +1,11 @@
 #pragma once
 // The battle HUD, above the map and the battle: the score and coin counters that roll toward Global, the
 // stage-progress bar with its stars, the floor number, the weapon level with the energy gauge that raises
-// it (at level 5 a full gauge fires a free laser instead), and the three touch areas of the battle: pause,
-// bomb (cools for 4.2 s) and shield (cools for 4.5 s). It updates itself every frame, so freezing the
-// battle does not stop it. Its touch areas act only while no layer of the scene's layer stack is open; one
-// touch is tested against all three areas.
+// it (at level 5 a full gauge fires a free laser instead) and a banner at each level-up, a boss bar while a
+// boss fights, and the three touch areas of the battle: pause, bomb (cools for 4.2 s) and shield (cools for
+// 4.5 s). Its top is one slim band on a dark plate, so that it reads over any map and over the interlude. It
+// updates itself every frame, so freezing the battle does not stop it. Its touch areas act only while no
+// layer of the scene's layer stack is open; one touch is tested against all three areas.
 
 #include "base/BattleHud.h"
 #include "plat/Layer.h"
@@ -16,6 +17,7 @@
 namespace plat {
 class Label;
 }
+class EnemyObj;
 class PlayerPlane;
 class StaticSlot;
 class VkNumber;
@@ -28,6 +30,9 @@ public:
     static constexpr float kShieldCooling = 4.5f;
     static constexpr int kEnergyMaximum = 180;
     static constexpr int kMaxWeaponLevel = 5;
+    // The lowest point of the top of the HUD (its plate, counters, pause button and boss bar): bosses keep
+    // their pictures below it.
+    static constexpr float kHudBottom = plat::kCanvasHeight - 104;
 
     static UILayer* create() { return plat::makeAutoreleased<UILayer>(); }
     bool init() override;
@@ -42,6 +47,9 @@ public:
     void setJiCeng(int floor) override;
     // One weapon level more (the start bonus).
     void addUpLv() override;
+    // Shows the boss's hit points in the boss bar, or hides the bar when there is no living boss.
+    void updateBossBar(const EnemyObj* boss);
+    static bool isBoss(const EnemyObj* enemy);
 
     void doUpdate(float dt) override;
     // The HP and energy gauges, and the level-up when the energy passes the level's threshold.
@@ -50,6 +58,10 @@ public:
     static int rollToward(int shown, int target);
 
     void onTouchesBegan(const std::vector<plat::Touch*>& touches, plat::Event* event) override;
+    // A tap on the bomb or the shield button from elsewhere (the tutorial's lessons): the same as a touch,
+    // cooling included, and nothing while the button cools.
+    void tapBomb();
+    void tapShield();
 
     // --- what the HUD acts on: the battle scene sets them, tests may set their own ---
     void setPlayer(PlayerPlane* plane);
@@ -86,6 +98,13 @@ public:
     StaticSlot* getProgressBar() const { return progressBar.get(); }
     StaticSlot* getHpSlot() const { return hpSlot.get(); }
     StaticSlot* getEnergySlot() const { return energySlot.get(); }
+    plat::Node* getBossBar() const { return bossBar.get(); }
+    StaticSlot* getBossSlot() const { return bossSlot.get(); }
+    VkSpriteX* getMaxWord() const { return maxWord.get(); }
+    VkNumber* getLevelDigits() const { return levelDigits.get(); }
+    VkNumber* getFloorDigits() const { return floorDigits.get(); }
+    // The level-up banner while it shows, else null.
+    VkSpriteX* getBanner() const { return banner.get(); }
     VkSpriteX* getQi(int i) const { return mQi[i].get(); }
     plat::Node* getHighlight() const { return highlight.get(); }
     plat::Node* getRing() const { return ring.get(); }
@@ -103,6 +122,10 @@ private:
     void pulseRing();
     void levelUp();
     void showLevel();
+    void showMax();
+    void showLevelUpBanner();
+    // The first living boss of the running battle, or null.
+    const EnemyObj* battleBoss() const;
     PlayerPlane* battlePlayer() const;
 
     bool built = false;
@@ -113,6 +136,13 @@ private:
     int level = 1;
     plat::RefPtr<plat::Label> levelLabel;
     plat::RefPtr<plat::Label> floorLabel;
+    plat::RefPtr<VkNumber> floorDigits;
+    plat::RefPtr<VkSpriteX> levelWord;
+    plat::RefPtr<VkNumber> levelDigits;
+    plat::RefPtr<VkSpriteX> maxWord;
+    plat::RefPtr<VkSpriteX> banner;
+    plat::RefPtr<plat::Node> bossBar;
+    plat::RefPtr<StaticSlot> bossSlot;
     plat::RefPtr<StaticSlot> progressBar;
     std::array<plat::RefPtr<VkSpriteX>, 4> mQi;
     plat::RefPtr<StaticSlot> hpSlot;

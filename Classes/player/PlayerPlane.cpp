@@ -1,5 +1,6 @@
 #include "player/PlayerPlane.h"
 
+#include "base/AudioManager.h"
 #include "base/BattleWorld.h"
 #include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
@@ -185,6 +186,7 @@ void PlayerPlane::beKilled() {
         if (gun) gun->level = 1;
     dying = true;
     setVisible(false);
+    AudioManager::getInstance()->playEffectMusic("music/witchFall.mp3");
     if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* explosion = bulletBomb::create("120005");
         explosion->setPosition(getPosition());

@@ -18,7 +18,7 @@ inline constexpr int kTutorialBattle = 9999;
 inline constexpr int kLoginTutorialShown = 40001;
 inline constexpr int kBattleTutorialShown = 40002;
 inline constexpr int kPrepareTutorialStage = 40003;
-inline constexpr int kLoginRewardDay = 40004;   // local day (days since 1970-01-01) of the last reward claimed
+inline constexpr int kLoginRewardDay = 40004; // local day (days since 1970-01-01) of the last reward claimed
 inline constexpr int kLoginRewardCycle = 40005; // the day of the 7-day cycle (1 to 7) claimed then
 
 // kTutorialProtection while the first battle's tutorial protects the witch.

@@ -7,6 +7,13 @@
 #include <vector>
 
 namespace {
+// The browser build runs without threads: there a save is written at once, as before the writer existed.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kOwnThread = false;
+#else
+constexpr bool kOwnThread = true;
+#endif
+
 std::mutex g_writersMutex;
 std::vector<SaveWriter*> g_writers;
 } // namespace
@@ -40,6 +47,19 @@ void SaveWriter::startThread() {
 }
 
 void SaveWriter::submit(SqlSnapshot snapshot) {
+    if (!kOwnThread) {
+        const int code = SqlUser::write(snapshot);
+        std::lock_guard<std::mutex> lock(mutex);
+        lastCode = code;
+        if (code != 0) {
+            outcome.failure = code;
+            outcome.failedPath = snapshot.path;
+            outcome.stored = false;
+        } else {
+            outcome.stored = true;
+        }
+        return;
+    }
     {
         std::unique_lock<std::mutex> lock(mutex);
         // A snapshot of another file or table (only tests switch) waits until the older one is written.

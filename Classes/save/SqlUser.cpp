@@ -149,6 +149,17 @@ void SqlUser::recoverFromUnreadable(int code, std::map<int, SqlRow>&& previous) 
               path.c_str(), code, keptAside.c_str());
 }
 
+bool SqlUser::setAside() {
+    const std::string path = getPath();
+    keptAside = moveAside(path);
+    if (keptAside.empty()) return false;
+    loadResult = LoadResult::KeptAside;
+    markUnwritten();
+    plat::log("SqlUser::save ~~ %s does not take the save; it is kept as %s and a new save is started",
+              path.c_str(), keptAside.c_str());
+    return true;
+}
+
 int SqlUser::save() {
     if (rows.empty()) return 0;
     if (blocked) {

@@ -52,6 +52,9 @@ public:
     // Writes a snapshot in one transaction (safe on any thread); 0 when stored, else SQLite's result code.
     static int write(const SqlSnapshot& snapshot);
 
+    // Moves a file that refuses every save (a table of another shape, a trigger) aside as an unreadable one,
+    // so that the next save starts a new file with what memory holds; false when it could not be moved.
+    bool setAside();
     // Memory holds values the file lacks (a save failed, or the file was lost): the next load keeps them
     // instead of dropping them, and the next save writes them.
     void markUnwritten() { unwrittenFor = rows.empty() ? std::string() : getPath(); }

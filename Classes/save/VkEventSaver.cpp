@@ -3,6 +3,7 @@
 #include "plat/FileUtils.h"
 #include "plat/Log.h"
 
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -87,7 +88,19 @@ void VkEventSaver::noteWriteOutcome(bool writerIdle) {
             "one",
             outcome.failure);
         unreported = outcome.failure;
-        raise(Notice::CannotWrite);
+        // A file that refuses the statements themselves will refuse every save: it goes aside, and the next
+        // save starts anew. Other failures (a full disk, a read-only folder) may pass and leave the file
+        // alone.
+        const int kind = outcome.failure & 0xff;
+        if (writerIdle && !outcome.stored &&
+            (kind == SQLITE_ERROR || kind == SQLITE_CONSTRAINT || kind == SQLITE_MISMATCH ||
+             kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) &&
+            table->setAside()) {
+            keptAside = table->getKeptAsidePath();
+            raise(Notice::KeptAside);
+        } else {
+            raise(Notice::CannotWrite);
+        }
     }
     // Only a write that came after the last failure, with nothing still queued, stored all memory holds.
     if (outcome.stored && writerIdle) {

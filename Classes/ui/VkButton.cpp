@@ -1,5 +1,6 @@
 #include "ui/VkButton.h"
 
+#include "base/AudioManager.h"
 #include "plat/Touch.h"
 
 #include <cmath>
@@ -15,6 +16,7 @@ void VkButton::registerListener(PlainListener listener) {
 
 void VkButton::activate() {
     if (!getIsEnable()) return;
+    AudioManager::getInstance()->playEffectMusic("music/button.mp3");
     // Held: a listener may close the screen that owns the button.
     const plat::RefPtr<VkButton> self(this);
     // Copied: a listener may register another one.

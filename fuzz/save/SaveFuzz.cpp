@@ -64,10 +64,18 @@ void run(const uint8_t* data, size_t size) {
         expected[key] = store.getEventValue(key);
     }
     store.save();
-    const int written = store.flush();
+    int written = store.flush();
     // A file the store moved aside or started itself always takes the save.
     if (result == SqlUser::LoadResult::KeptAside && written != 0) std::abort();
-    if (written != 0) return;
+    if (written != 0) {
+        // A file that refused the save is moved aside: the next save stores everything in a new one.
+        if (store.getTable()->getLoadResult() != SqlUser::LoadResult::KeptAside ||
+            bytesOf(store.getKeptAsidePath()) != std::vector<uint8_t>(data, data + size))
+            std::abort();
+        store.save();
+        written = store.flush();
+        if (written != 0) std::abort();
+    }
     store.getTable()->markWritten();
     store.load();
     if (image(store) != expected) std::abort();

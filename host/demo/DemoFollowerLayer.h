@@ -27,7 +27,8 @@ protected:
 private:
     // Back to the resting size once no touch holds the star.
     void settle();
-    Sprite* follower_ = nullptr; // a child of this layer
+    // A child of this layer, which holds it through its children: a plain pointer never outlives it.
+    Sprite* follower_ = nullptr;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "GameHooks.h"
 
 #include "app/GameScene.h"
+#include "app/StartScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
 #include "menu/Backdrop.h"
@@ -96,6 +97,10 @@ VirtualPad::Game padGame() {
 
 std::string stateHash() {
     return StateHash::computeHex();
+}
+
+bool menuShown() {
+    return dynamic_cast<StartScene*>(plat::Director::getInstance().getRunningScene()) != nullptr;
 }
 
 } // namespace GameHooks

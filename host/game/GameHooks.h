@@ -31,5 +31,7 @@ std::optional<plat::Vec2> resumePoint();
 VirtualPad::Game padGame();
 // The run's state hash as sixteen hex digits.
 std::string stateHash();
+// True while the start scene (the main menu) is the running scene.
+bool menuShown();
 
 } // namespace GameHooks

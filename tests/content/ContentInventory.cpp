@@ -107,7 +107,7 @@ const std::vector<std::string>& pictures() {
         "r25/tb_zhuan.png",
         "r25/r251/tb_bisha.png",
         "r25/r251/tb_baohuzhao.png",
-        "r26/more_game.png",
+        "r26/results_bg.png",
         "r26/npc.png",
         "r26/kuang.png",
         "r26/next.png",
@@ -133,9 +133,11 @@ const std::vector<std::string>& tunes() {
 }
 
 const std::vector<std::string>& effects() {
-    static const std::vector<std::string> list = {"music/beHurt.mp3", "music/laser.mp3",
-                                                  "music/heroBullet.mp3", "music/genZong.mp3",
-                                                  "music/addHp.mp3"};
+    static const std::vector<std::string> list = {
+        "music/beHurt.mp3",    "music/laser.mp3",     "music/heroBullet.mp3", "music/genZong.mp3",
+        "music/addHp.mp3",     "music/enemyBoom.mp3", "music/bossBoom.mp3",   "music/coin.mp3",
+        "music/pickUp.mp3",    "music/button.mp3",    "music/levelUp.mp3",    "music/bossComing.mp3",
+        "music/witchFall.mp3", "music/countdown.mp3"};
     return list;
 }
 

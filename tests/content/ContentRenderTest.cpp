@@ -175,12 +175,17 @@ TEST_F(ContentRender, HudPiecesDrawWhereTheHudPutsThem) {
     const float W = plat::kCanvasWidth, H = plat::kCanvasHeight;
     std::vector<Placement> hud = {
         {"#900001", "", 0, 0, 0, 1.0f},
+        {"#1300001", "", 7, 0, H, 1.0f},
         {"#1300001", "", 0, 0, H - 39, 1.0f},
         {"#1300001", "", 2, 0, H - 39, 1.0f},
-        {"#1300001", "", 3, 45, H - 90, 1.0f},
-        {"#1300001", "", 4, 30, H - 140, 0.6f},
-        {"#1300001", "", 5, 65, H - 140, 0.7f},
-        {"#1300001", "", 6, W - 90, H - 100, 1.0f},
+        {"#1300001", "", 3, 22, H - 68, 0.6f},
+        {"#1300001", "", 4, 240, H - 68, 0.5f},
+        {"#1300001", "", 5, 260, H - 68, 0.5f},
+        {"#1300001", "", 6, W - 32, H - 72, 1.0f},
+        {"#1300001", "", 8, 20, H - 25, 1.0f},
+        {"#1300001", "", 9, 20, 398, 1.0f},
+        {"#1300001", "", 11, 90, H - 102, 1.0f},
+        {"#1300001", "", 12, 90, H - 102, 1.0f},
         {"#2500003", "", 15, 0.17f * W, H - 25, 1.0f},
         {"#2500003", "", 15, 0.39f * W, H - 25, 1.0f},
         {"#2500003", "", 12, 0.61f * W, H - 25, 1.0f},
@@ -196,12 +201,12 @@ TEST_F(ContentRender, HudPiecesDrawWhereTheHudPutsThem) {
         {"witch", "zhengbei", 0, 240, 200, 0.7f},
         {"#500007", "", 0, 240, 212, 1.0f},
     };
-    // The score and the coins, one digit node every 30 units from the leading digit.
+    // The score and the coins, one digit node every 30 units from the leading digit, at the counters' 0.7.
     const char* score = "12580";
     for (int i = 0; score[i]; ++i)
-        hud.push_back({"#1300003", "", score[i] - '0', 100.0f + 30 * i, H - 90, 1.0f});
+        hud.push_back({"#1300003", "", score[i] - '0', 44.0f + 21 * i, H - 68, 0.7f});
     for (int i = 0; i < 3; ++i)
-        hud.push_back({"#1300004", "", 4 + i, 100.0f + 30 * i, H - 140, 1.0f});
+        hud.push_back({"#1300004", "", 4 + i, 280.0f + 21 * i, H - 68, 0.7f});
     drawSheet("content_hud", hud, 0.1f);
 }
 

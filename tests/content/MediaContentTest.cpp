@@ -1,5 +1,5 @@
-// Pictures decode, the seven sounds decode in SDL2_mixer with a sensible length, and the particle
-// settings read as a property list whose texture exists.
+// Pictures decode, every sound decodes in SDL2_mixer with a sensible length and starts at once, and the
+// particle settings read as a property list whose texture exists.
 
 #include "ContentFiles.h"
 #include "ContentInventory.h"
@@ -10,7 +10,9 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(SoundContent, SoundsAreAudibleWithoutClipping) {
 
 TEST_F(SoundContent, TunesPlayAsMusicAndLastLongEnoughToLoop) {
     for (const auto& tune : inventory::tunes()) {
-        Mix_Music* music = Mix_LoadMUS(contentfiles::path(tune).c_str());
+        Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromFile(contentfiles::path(tune).c_str(), "rb"), 1);
         EXPECT_NE(music, nullptr) << tune << ": " << Mix_GetError();
         if (music) Mix_FreeMusic(music);
         EXPECT_GT(decodedSeconds(tune), 15.0) << tune;
@@ -92,6 +94,67 @@ TEST_F(SoundContent, EffectsDecodeAndStayShort) {
         EXPECT_GT(seconds, 0.02) << effect << ": " << Mix_GetError();
         EXPECT_LT(seconds, 2.5) << effect;
     }
+}
+
+// Every sound is heard from its first milliseconds (no silence before it, whatever reads the file), and no
+// two effects are the same length and pitch, so that a player can tell the events apart.
+TEST_F(SoundContent, SoundsStartAtOnceAndEffectsDiffer) {
+    std::vector<std::string> all = inventory::tunes();
+    all.insert(all.end(), inventory::effects().begin(), inventory::effects().end());
+    struct Heard {
+        std::string file;
+        size_t length;
+        size_t crossings;
+    };
+    std::vector<Heard> effects;
+    for (const auto& file : all) {
+        Mix_Chunk* chunk = Mix_LoadWAV(contentfiles::path(file).c_str());
+        ASSERT_NE(chunk, nullptr) << file;
+        int freq = 0, channels = 0;
+        Uint16 format = 0;
+        Mix_QuerySpec(&freq, &format, &channels);
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(Sint16);
+        size_t first = 0;
+        while (first < count && std::abs(samples[first]) < 300)
+            ++first;
+        EXPECT_LT(double(first) / (freq * channels), 0.005) << file << " starts late";
+        size_t crossings = 0;
+        for (size_t i = size_t(channels); i < count; i += size_t(channels))
+            crossings += (samples[i] < 0) != (samples[i - size_t(channels)] < 0);
+        effects.push_back({file, count, crossings});
+        Mix_FreeChunk(chunk);
+    }
+    for (size_t a = 0; a < effects.size(); ++a)
+        for (size_t b = a + 1; b < effects.size(); ++b) {
+            const double lengths = double(effects[a].length) / double(effects[b].length);
+            const double rateA = double(effects[a].crossings) / double(effects[a].length);
+            const double rateB = double(effects[b].crossings) / double(effects[b].length);
+            EXPECT_FALSE(std::abs(lengths - 1) < 0.05 && std::abs(rateA / rateB - 1) < 0.05)
+                << effects[a].file << " and " << effects[b].file << " sound alike";
+        }
+}
+
+// Effects play at half volume over the tune (the audio switch sets it so): there, even the loudest stays
+// under the quieter tune, so that the music carries on beneath every event.
+TEST_F(SoundContent, EffectsSitUnderTheMusic) {
+    const auto loudness = [](const std::string& file) {
+        Mix_Chunk* chunk = Mix_LoadWAV(contentfiles::path(file).c_str());
+        if (!chunk) return -1.0;
+        const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+        const size_t count = chunk->alen / sizeof(Sint16);
+        double energy = 0;
+        for (size_t i = 0; i < count; ++i)
+            energy += double(samples[i]) * samples[i];
+        Mix_FreeChunk(chunk);
+        return std::sqrt(energy / double(count));
+    };
+    double music = 1e9;
+    for (const auto& tune : inventory::tunes())
+        music = std::min(music, loudness(tune));
+    ASSERT_GT(music, 0);
+    for (const auto& effect : inventory::effects())
+        EXPECT_LT(0.5 * loudness(effect), music) << effect;
 }
 
 TEST(ParticleContent, SettingsReadAndTheirTextureExists) {

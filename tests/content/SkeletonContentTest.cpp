@@ -68,8 +68,12 @@ TEST_P(SkeletonContent, AtlasHoldsEveryPictureInsideTheTexture) {
         const auto& r = frames[key.c_str()]["frame"];
         EXPECT_LE(r["x"].GetInt() + r["w"].GetInt(), w) << key;
         EXPECT_LE(r["y"].GetInt() + r["h"].GetInt(), h) << key;
-        EXPECT_EQ(float(r["w"].GetInt()), skin.width) << key;
-        EXPECT_EQ(float(r["h"].GetInt()), skin.height) << key;
+        // A picture holds at most one texel per unit of its attachment, in the attachment's shape (to a texel):
+        // skeletons the game only shows small keep smaller pictures.
+        const float pw = float(r["w"].GetInt()), ph = float(r["h"].GetInt());
+        EXPECT_LE(pw, skin.width) << key;
+        EXPECT_LE(ph, skin.height) << key;
+        EXPECT_NEAR(pw / skin.width, ph / skin.height, 1.5f / std::min(pw, ph)) << key;
     }
 }
 

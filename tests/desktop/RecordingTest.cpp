@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(TouchRecording, WhatIsWrittenReadsBackAsTheSameTouchesAndHeader) {
         {123456, 1, TouchPhase::Down, 479.99997f, 3.0e4f},
     };
     TouchRecorder recorder;
-    ASSERT_TRUE(recorder.open(path, {-42, 1766534400LL}));
+    ASSERT_TRUE(recorder.open(path, {-42, 1766534400LL, 0x00c0ffee12345678ULL}));
     for (const ScriptedTouch& touch : touches)
         recorder.write(touch);
     recorder.finish(123460);
@@ -41,6 +42,8 @@ TEST(TouchRecording, WhatIsWrittenReadsBackAsTheSameTouchesAndHeader) {
     EXPECT_EQ(*header.time, 1766534400LL);
     ASSERT_TRUE(header.frames.has_value());
     EXPECT_EQ(*header.frames, 123460);
+    ASSERT_TRUE(header.saveHash.has_value());
+    EXPECT_EQ(*header.saveHash, 0x00c0ffee12345678ULL);
     const TouchScript script = TouchScript::parse(text, path);
     EXPECT_EQ(script.badLineCount(), 0);
     EXPECT_EQ(script.events(), touches);
@@ -51,21 +54,44 @@ TEST(TouchRecording, AHeaderNeedsItsSeedBeforeTheFirstTouch) {
         const char* text;
         bool ok;
         long seed;
+        const char* error;
     } cases[] = {
-        {"# seed 7\n0 0 down 1 2\n", true, 7},
-        {"\n# time 5\n#seed 9\n", true, 9},
-        {"# seed x\n", false, 0},
-        {"0 0 down 1 2\n# seed 7\n", false, 0},
-        {"", false, 0},
-        {"# a comment\n# seed 3\n", true, 3},
-        {"# seed 4\n0 0 down 1 2\n# seed 5\n# frames 9\n", true, 4}, // a seed after the touches is no header
+        {"# seed 7\n0 0 down 1 2\n", true, 7, ""},
+        {"\n# time 5\n#seed 9\n", true, 9, ""},
+        {"# seed x\n", false, 0, "'# seed x' is not a seed the generator can take"},
+        {"0 0 down 1 2\n# seed 7\n", false, 0, "no '# seed N' line before its first touch"},
+        {"", false, 0, "no '# seed N' line before its first touch"},
+        {"# a comment\n# seed 3\n", true, 3, ""},
+        {"# seed 4\n0 0 down 1 2\n# seed 5\n# frames 9\n", true, 4,
+         ""}, // a seed after the touches is no header
+        // Too large for the generator's type: named as such, not as a missing line.
+        {"# seed 99999999999999999999\n", false, 0,
+         "'# seed 99999999999999999999' is not a seed the generator"},
     };
     for (const auto& c : cases) {
         RecordingHeader header;
         EXPECT_EQ(TouchScript::readHeader(c.text, header), c.ok) << c.text;
         if (c.ok) {
             EXPECT_EQ(header.seed, c.seed) << c.text;
+        } else {
+            EXPECT_EQ(header.error.rfind(c.error, 0), 0u) << header.error;
         }
+    }
+}
+
+TEST(TouchRecording, ALengthOutsideWhatAStepCountCanBeIsIgnored) {
+    const struct {
+        const char* line;
+        std::optional<int> frames;
+    } cases[] = {
+        {"# frames 1000000000\n", 1000000000},    {"# frames 2000000000\n", std::nullopt},
+        {"# frames 99999999999\n", std::nullopt}, {"# frames 0\n", std::nullopt},
+        {"# frames 12x\n", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        RecordingHeader header;
+        ASSERT_TRUE(TouchScript::readHeader(std::string("# seed 1\n0 0 down 1 2\n") + c.line, header));
+        EXPECT_EQ(header.frames, c.frames) << c.line;
     }
 }
 

@@ -32,13 +32,14 @@ class ReplayTest : public ::testing::Test {
 protected:
     void SetUp() override { scratch_.emplace("broom_desktop_replay", ScratchDir::Scope::Test); }
 
-    // A headless run with a fresh save folder of its own.
-    RunResult run(const std::string& arguments) {
+    // A headless run with a fresh save folder of its own, or the one given; a run that would not end stops
+    // after a minute.
+    RunResult run(const std::string& arguments, std::string save = "") {
         const fs::path dir = scratch_->path();
-        const std::string save = (dir / ("save" + std::to_string(++runs_))).string();
+        if (save.empty()) save = (dir / ("save" + std::to_string(++runs_))).string();
         const std::string out = (dir / "stdout.txt").string(), err = (dir / "stderr.txt").string();
-        const std::string command = "'" + kGame + "' --headless --mute --stats --save-dir '" + save + "' " +
-                                    arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
+        const std::string command = "timeout 60 '" + kGame + "' --headless --mute --stats --save-dir '" +
+                                    save + "' " + arguments + " >'" + out + "' 2>'" + err + "' </dev/null";
         const int raw = std::system(command.c_str());
         RunResult result;
         result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -131,6 +132,47 @@ TEST_F(ReplayTest, AReplayWithoutItsSeedAndAMissingContentFolderAreWrongValues) 
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_NE(r.err.find("usage:"), std::string::npos) << c.arguments;
     }
+}
+
+TEST_F(ReplayTest, AReplayWithoutAUsableLengthEndsShortlyAfterItsLastInput) {
+    const std::string touches = "10 0 down 100 100\n30 0 up 100 100\n";
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        // What a crash leaves: no "# frames N" line, and a last line cut in half.
+        {"cut.touch", "# seed 3\n" + touches + "31 0 mo",
+         "has no '# frames N' line (cut short?): replaying to frame 150"},
+        {"long.touch", "# seed 3\n" + touches + "# frames 2000000000\n", "has no '# frames N' line"},
+        {"idle.touch", "# seed 3\n" + touches + "# frames 999999999\n", "claims 999999999 frames"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(path(c.name), std::ios::binary) << c.text;
+        const RunResult r = run("--replay '" + path(c.name) + "'");
+        EXPECT_EQ(r.status, 0) << c.name << r.err;
+        EXPECT_NE(r.out.find("frames=150 "), std::string::npos) << c.name << r.out;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.name << r.err;
+    }
+}
+
+TEST_F(ReplayTest, AReplayOntoAnotherSaveThanItsOwnSaysSo) {
+    const RunResult played = run("--seed 5 --fixed-step --frames 30 --record '" + path("short.touch") + "'");
+    ASSERT_EQ(played.status, 0) << played.err;
+    EXPECT_NE(fileText(path("short.touch")).find("\n# save "), std::string::npos);
+    // A fresh save folder is the same empty store the recording began with.
+    const RunResult same = run("--replay '" + path("short.touch") + "'");
+    ASSERT_EQ(same.status, 0) << same.err;
+    EXPECT_EQ(same.err.find("was recorded on another save"), std::string::npos) << same.err;
+    EXPECT_EQ(same.state, played.state);
+
+    const std::string other = path("other-save");
+    fs::create_directories(other);
+    std::ofstream(other + "/VkSave", std::ios::binary) << "another player's store";
+    const RunResult elsewhere = run("--replay '" + path("short.touch") + "'", other);
+    EXPECT_EQ(elsewhere.status, 0) << elsewhere.err;
+    EXPECT_NE(elsewhere.err.find("short.touch was recorded on another save (store "), std::string::npos)
+        << elsewhere.err;
 }
 
 } // namespace

@@ -20,16 +20,16 @@ TEST(HostMethods, AnswerTheGamesCallsByNameAndSignature) {
         EXPECT_EQ(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", !music), music);
         EXPECT_TRUE(bridge.callStaticVoidMethod("exitGame", "()V"));
         EXPECT_EQ(exits, 1);
+        // No page of other games on the desktop: the menu asks and builds no button for it.
+        EXPECT_FALSE(bridge.hasMethod("onMoreGame", "()V"));
         std::vector<std::string> lines;
         {
             LogCapture log;
-            EXPECT_TRUE(bridge.callStaticVoidMethod("onMoreGame", "()V"));
             // A call with another signature is not the host's method.
             EXPECT_FALSE(bridge.callStaticVoidMethod("isMusicEnabled", "()V"));
             lines = log.lines;
         }
-        ASSERT_EQ(lines.size(), 2u);
-        EXPECT_NE(lines[0].find("onMoreGame"), std::string::npos);
+        ASSERT_EQ(lines.size(), 1u);
         HostMethods::uninstall();
         EXPECT_FALSE(bridge.hasMethod("exitGame", "()V"));
         EXPECT_FALSE(bridge.callStaticBoolMethod("isMusicEnabled", "()Z", false));

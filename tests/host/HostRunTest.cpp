@@ -103,8 +103,10 @@ double goldAround(const Picture& picture, int canvasX, int canvasY) {
     return gold;
 }
 
-const std::regex kStatsLine(R"(stats: frames=(\d+) mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
-                            R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+)( state=[0-9a-f]{16})?\n)");
+const std::regex
+    kStatsLine(R"(stats: frames=(\d+) mean_ms=([0-9.]+) worst_ms=([0-9.]+) draws=([0-9.]+) )"
+               R"(gl_draws=([0-9.]+) peak_rss_kb=([0-9]+) first_frame_ms=([0-9.]+)( menu_ms=([0-9.]+))?)"
+               R"(( state=[0-9a-f]{16})?\n)");
 
 TEST_F(HostRun, GameRunsHeadlessForItsFramesAndWritesTheCanvas) {
     const RunResult r = run(headless("game.png", "--stats --seed 7 --mute"), kGame);
@@ -117,6 +119,10 @@ TEST_F(HostRun, GameRunsHeadlessForItsFramesAndWritesTheCanvas) {
     EXPECT_EQ(m[1], "120");
     EXPECT_LE(std::stod(m[2]), std::stod(m[3]));
     EXPECT_GT(std::stol(m[6]), 0);
+    // By frame 120 the start scene shows, and it cannot come before the first frame.
+    ASSERT_TRUE(m[8].matched) << r.out;
+    EXPECT_GT(std::stod(m[7]), 0);
+    EXPECT_GE(std::stod(m[9]), std::stod(m[7]));
 }
 
 TEST_F(HostRun, DemoMatchesTheReferencePictureAndBatchesItsDraws) {
@@ -129,6 +135,8 @@ TEST_F(HostRun, DemoMatchesTheReferencePictureAndBatchesItsDraws) {
 
     std::smatch m;
     ASSERT_TRUE(std::regex_search(r.out, m, kStatsLine)) << r.out;
+    // The demonstration has no main menu.
+    EXPECT_FALSE(m[8].matched) << r.out;
     // Over a hundred sprites, merged into a handful of GL draws.
     EXPECT_GT(std::stod(m[4]), 100);
     EXPECT_GE(std::stod(m[5]), 1);

@@ -37,16 +37,18 @@ TEST(TouchScript, ReadsEveryPhaseInFrameOrder) {
 
 TEST(TouchScript, SkipsEachBadLineWithOneLogLine) {
     const std::vector<std::string> bad = {
-        "10 0 press 1 2",  // unknown phase
-        "10 0 DOWN 1 2",   // phases are lower case
-        "10 0 down 1",     // a coordinate missing
-        "10 0 down 1 2 3", // extra field
-        "-1 0 down 1 2",   // negative frame
-        "10 -2 down 1 2",  // negative id
-        "ten 0 down 1 2",  // not a number
-        "10 0 down x 2",   // not a number
-        "10 0 down nan 2", // not finite
-        "1.5 0 down 1 2",  // frames are whole
+        "10 0 press 1 2",   // unknown phase
+        "10 0 DOWN 1 2",    // phases are lower case
+        "10 0 down 1",      // a coordinate missing
+        "10 0 down 1 2 3",  // extra field
+        "-1 0 down 1 2",    // negative frame
+        "10 -2 down 1 2",   // negative id
+        "ten 0 down 1 2",   // not a number
+        "10 0 down x 2",    // not a number
+        "10 0 down nan 2",  // not finite
+        "1.5 0 down 1 2",   // frames are whole
+        "10 0 down 1e39 2", // finite as a double, infinite as the float a touch holds
+        "10 0 move 2 -1e39",
     };
     std::string text = "1 0 down 5 5\n";
     for (const std::string& line : bad)

@@ -6,6 +6,10 @@
 
 #include "base/Global.h"
 #include "base/VkValue.h"
+#include "enemy/BattleShip.h"
+#include "enemy/BigAngle.h"
+#include "enemy/GreenDragon.h"
+#include "enemy/ToyCopter.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "menu/ActiveSlot.h"
 #include "menu/StaticSlot.h"
@@ -96,11 +100,72 @@ TEST_F(Hud, PastLevelFiveAFullGaugeFiresALaserInstead) {
     EXPECT_EQ(hud->getLevel(), 5);
     EXPECT_EQ(player->getLevel(), 5);
     EXPECT_EQ(hud->getLevelLabel()->getString(), " MAX ");
-    // The widest text still starts on the canvas.
-    ASSERT_GT(hud->getLevelLabel()->getContentSize().width, 0);
-    EXPECT_GE(hud->getLevelLabel()->getBoundingBox().origin.x, 0);
+    // The player sees the MAX word in place of "Lv" and the digit, all of it on the canvas.
+    ASSERT_NE(hud->getMaxWord(), nullptr);
+    EXPECT_TRUE(hud->getMaxWord()->isVisible());
+    EXPECT_FALSE(hud->getLevelDigits()->isVisible());
+    plat::Rect word;
+    ASSERT_TRUE(hud->getMaxWord()->getFrameBounds(word));
+    EXPECT_GE(word.getMinX(), 0);
     EXPECT_EQ(laserCount(player.get()), 1);
     EXPECT_EQ(Global::instance()->playerEnergy, 0);
+}
+
+TEST_F(Hud, ALevelUpShowsItsBannerForAMoment) {
+    TestScene::frame();
+    ASSERT_EQ(hud->getBanner(), nullptr);
+    Global::instance()->playerEnergy = threshold + 1;
+    hud->updateSlot();
+    ASSERT_EQ(hud->getLevel(), 2);
+    ASSERT_NE(hud->getBanner(), nullptr);
+    EXPECT_EQ(hud->getBanner()->getParent(), hud.get());
+    EXPECT_EQ(hud->getLevelDigits()->getValue(), 2);
+    // Gone after a little more than a second, so that it never hides the shots for long.
+    TestScene::frames(40);
+    EXPECT_NE(hud->getBanner(), nullptr);
+    TestScene::frames(40);
+    EXPECT_EQ(hud->getBanner(), nullptr);
+    // The start bonus is a level-up too.
+    hud->addUpLv();
+    EXPECT_NE(hud->getBanner(), nullptr);
+    EXPECT_EQ(hud->getLevelDigits()->getValue(), 3);
+}
+
+TEST_F(Hud, TheBossBarShowsALivingBossAndNothingElse) {
+    TestScene::frame();
+    ASSERT_NE(hud->getBossBar(), nullptr);
+    EXPECT_FALSE(hud->getBossBar()->isVisible());
+    plat::RefPtr<EnemyObj> bosses[] = {BattleShip::create(), BigAngle::create(), GreenDragon::create()};
+    for (const auto& boss : bosses) {
+        EXPECT_TRUE(UILayer::isBoss(boss.get()));
+        boss->setMaxHp(400);
+        boss->getHp()->setValue(100);
+        hud->updateBossBar(boss.get());
+        EXPECT_TRUE(hud->getBossBar()->isVisible());
+        EXPECT_FLOAT_EQ(hud->getBossSlot()->getFraction(), 0.25f);
+        boss->setIsDead(true);
+        hud->updateBossBar(boss.get());
+        EXPECT_FALSE(hud->getBossBar()->isVisible());
+    }
+    const plat::RefPtr<EnemyObj> copter = ToyCopter::create();
+    EXPECT_FALSE(UILayer::isBoss(copter.get()));
+    hud->updateBossBar(nullptr);
+    EXPECT_FALSE(hud->getBossBar()->isVisible());
+}
+
+TEST_F(Hud, NothingOfTheTopReachesBelowThePlate) {
+    TestScene::frame();
+    // The counters, the pause button and the boss bar stay in the band that bosses keep clear of.
+    plat::Rect pause = hud->getPauseRect();
+    EXPECT_GE(pause.getMinY(), UILayer::kHudBottom);
+    EXPECT_LE(pause.getMaxX(), plat::kCanvasWidth);
+    for (const VkNumber* counter : {hud->getScoreDisplay(), hud->getCoinDisplay()}) {
+        ASSERT_FALSE(counter->getDigits().empty());
+        plat::Rect digit;
+        ASSERT_TRUE(counter->getDigits().front()->getFrameBounds(digit));
+        EXPECT_GE(counter->getPositionY() + digit.getMinY() * counter->getScale(), UILayer::kHudBottom);
+    }
+    EXPECT_GE(hud->getBossSlot()->getPositionY(), UILayer::kHudBottom);
 }
 
 TEST_F(Hud, TheEnergyGaugeFollowsTheThreshold) {
@@ -241,7 +306,7 @@ TEST_F(Hud, ATouchInSeveralAreasDoesEach) {
 
 TEST_F(Hud, TheTouchAreasWaitWhileAMenuIsOpen) {
     // The middle of the pause button as it is drawn.
-    const plat::Vec2 pausePoint(plat::kCanvasWidth - 90, plat::kCanvasHeight - 100);
+    const plat::Vec2 pausePoint(hud->getPauseRect().getMidX(), hud->getPauseRect().getMidY());
     VkUILayer* menu = VkUILayer::create();
     menu->setIsShieldEvent(false);
     scene.stack()->pushLayer(menu);

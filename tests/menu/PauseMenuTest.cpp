@@ -13,6 +13,7 @@
 #include "plat/Director.h"
 #include "plat/TouchDispatcher.h"
 #include "save/VkEventSaver.h"
+#include "ui/VkNumber.h"
 #include "ui/VkSpxButton.h"
 #include "ui/VkUILayerManager.h"
 
@@ -54,6 +55,28 @@ protected:
     plat::RefPtr<GameMenuLayer> menu;
     int returns = 0, quits = 0;
 };
+
+// The panel's lower row: the run's score so far and the best to beat, which is the run's own once it has
+// passed the stored best.
+TEST_F(PauseMenu, ShowsTheRunsScoreAndTheBestToBeat) {
+    const struct { int score, stored, best; } cases[] = {{500, 1200, 1200}, {2000, 1200, 2000}, {0, -1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        VkEventSaver::getInstance()->setEventValue(2, c.stored);
+        Global::instance()->setScore(c.score);
+        plat::RefPtr<GameMenuLayer> paused(GameMenuLayer::create());
+        paused->setReturnCommand([] {});
+        scene.stack()->pushLayer(paused.get());
+        TestScene::frame();
+        ASSERT_NE(paused->getScoreDisplay(), nullptr);
+        EXPECT_EQ(paused->getScoreDisplay()->getValue(), c.score);
+        EXPECT_EQ(paused->getBestDisplay()->getValue(), c.best);
+        // They leave with the panel, so nothing of them hangs over the countdown.
+        EXPECT_EQ(paused->getScoreDisplay()->getParent(), paused->getPanel());
+        paused->setIsDead(true);
+        TestScene::frame();
+    }
+}
 
 TEST_F(PauseMenu, DropsInThenResumesAfterTheFullCountdown) {
     EXPECT_EQ(log.count("battle: paused"), 1);

@@ -9,18 +9,24 @@
 #include "app/GameScene.h"
 #include "base/Global.h"
 #include "battle/BattleLayer.h"
+#include "enemy/BattleShip.h"
+#include "enemy/BigAngle.h"
+#include "enemy/GreenDragon.h"
 #include "enemy/ItemDropData.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/HighScoreLayer.h"
 #include "menu/UILayer.h"
 #include "plat/Director.h"
 #include "plat/Renderer.h"
+#include "player/PlayerPlane.h"
 #include "save/VkEventSaver.h"
 #include "ui/VkSpxButton.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -100,7 +106,7 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
 
     // The pause area of the HUD opens the menu; the bomb area waits while it is open.
     UILayer* hud = battle->getUILayer();
-    TestScene::touch(plat::Vec2(plat::kCanvasWidth - 90, plat::kCanvasHeight - 100));
+    TestScene::touch(plat::Vec2(hud->getPauseRect().getMidX(), hud->getPauseRect().getMidY()));
     GameMenuLayer* menu = battle->getGameMenuLayer();
     ASSERT_NE(menu, nullptr);
     EXPECT_TRUE(battle->getIsPaused());
@@ -131,6 +137,78 @@ TEST_F(Pictures, BattlePauseCountdownAndResults) {
     shoot("results");
     store->load();
     EXPECT_EQ(store->getEventValue(2), 23456);
+}
+
+// Each boss, drawn alone on a black canvas wherever it can stop or wander, shows nothing above the bottom
+// of the HUD's top band and nothing at the canvas edges: its picture never hides a counter and is never cut.
+TEST_F(Pictures, BossesStayUnderTheHudAndOnTheCanvas) {
+    const std::pair<const char*, std::function<EnemyObj*()>> bosses[] = {
+        {"ship", [] { return BattleShip::create(); }},
+        {"angel", [] { return BigAngle::create(); }},
+        {"dragon", [] { return GreenDragon::create(); }},
+    };
+    const float H = plat::kCanvasHeight, cx = plat::kCanvasWidth / 2;
+    for (const auto& [name, make] : bosses) {
+        SCOPED_TRACE(name);
+        TestScene stage;
+        plat::Director::getInstance().replaceScene(stage.scene());
+        BattleLayer* layer = BattleLayer::createEmpty();
+        stage.scene()->addChild(layer);
+        EnemyObj* boss = make();
+        boss->setPosition(cx, H + 200);
+        // The stop line the level tables give the bosses.
+        boss->setStopLine(H - 150);
+        layer->addEnemy(boss);
+        TestScene::frames(2);
+        // Frozen, so that no gun fires and only the boss is drawn.
+        layer->setIsPauseUpdate(true);
+        const float w = boss->getWanderWidth() / 2, h = boss->getWanderHeight() / 2;
+        const float cy = H + boss->getWanderOffsetY();
+        for (const plat::Vec2& at :
+             {plat::Vec2(cx, boss->getStopLine()), plat::Vec2(cx - w, cy + h), plat::Vec2(cx + w, cy + h),
+              plat::Vec2(cx - w, cy - h), plat::Vec2(cx + w, cy - h)}) {
+            boss->setPosition(at);
+            TestScene::frames(2);
+            const Canvas canvas = shoot(std::string("boss_") + name);
+            int above = 0, edge = 0;
+            for (int y = 0; y < canvas.height; ++y)
+                for (int x = 0; x < canvas.width; ++x) {
+                    const uint8_t* c = &canvas.rgba[size_t((canvas.height - 1 - y) * canvas.width + x) * 4];
+                    if (c[0] + c[1] + c[2] < 90) continue;
+                    above += y > UILayer::kHudBottom;
+                    edge += x == 0 || x == canvas.width - 1;
+                }
+            EXPECT_EQ(above, 0) << "at " << at.x << ", " << at.y;
+            EXPECT_EQ(edge, 0) << "at " << at.x << ", " << at.y;
+        }
+    }
+}
+
+// The results follow the witch's fall a tenth of a second later: by then her burst must already light up the
+// place where she flew, or the player never sees what happened.
+TEST_F(Pictures, TheWitchsFallReadsBeforeTheResults) {
+    srand48(7);
+    VkEventSaver* store = VkEventSaver::getInstance();
+    for (int key : {40001, 40002})
+        store->setEventValue(key, 1);
+    store->setEventValue(40003, 2);
+    store->save();
+    Global::instance()->resetDatas();
+    plat::Director::getInstance().replaceScene(GameScene::create());
+    TestScene::frames(120);
+    GameScene* battle = GameScene::running();
+    ASSERT_NE(battle, nullptr);
+    PlayerPlane* witch = battle->getBattleLayer()->getPlayer();
+    ASSERT_NE(witch, nullptr);
+    const plat::Vec2 at = witch->getPosition();
+    const int x0 = std::max(0, int(at.x) - 110), x1 = std::min(480, int(at.x) + 110);
+    const int y0 = std::max(0, int(at.y) - 110), y1 = int(at.y) + 110;
+    const Canvas flying = shoot("witch_flying");
+    witch->beKilled();
+    TestScene::frames(2);
+    ASSERT_EQ(GameScene::running(), battle) << "the results came too early";
+    const Canvas burst = shoot("witch_burst");
+    EXPECT_GT(burst.brightness(x0, y0, x1, y1), 1.5 * flying.brightness(x0, y0, x1, y1));
 }
 
 } // namespace

@@ -192,6 +192,42 @@ TEST_F(Results, TheButtonsLeadToTheirScenesOnce) {
     EXPECT_EQ(moves, (std::vector<int>{HighScoreLayer::kTagPlayAgain}));
 }
 
+// Under the board: the run's time, kills and bosses as Global held them at the end of the run, and the best
+// score to beat (the previous best when this run set a new one).
+TEST_F(Results, TheRunsPanelShowsTimeKillsBossesAndTheBestToBeat) {
+    const struct {
+        int score;
+        float seconds;
+        const char* time;
+        int statsLook;
+    } cases[] = {
+        {1500, 125.4f, "2:05", 3}, // a record: the panel says "previous best"
+        {1000, 59.9f, "0:59", 2},  // equal to the best is no record
+        {10, 600, "10:00", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.score);
+        SetUp();
+        Global::instance()->runSeconds = c.seconds;
+        Global::instance()->kills = 57;
+        Global::instance()->bossKills = 2;
+        HighScoreLayer* board = open(c.score, 0);
+        EXPECT_EQ(Global::instance()->kills, 0) << "the record is copied before Global is reset";
+        Global::instance()->kills = 999;
+        TestScene::frames(100);
+        ASSERT_EQ(board->getState(), HighScoreLayer::kStateCounting);
+        EXPECT_EQ(board->getTimeText(), c.time);
+        ASSERT_NE(board->getKillDisplay(), nullptr);
+        EXPECT_EQ(board->getKillDisplay()->getValue(), 57);
+        EXPECT_EQ(board->getBossDisplay()->getValue(), 2);
+        EXPECT_EQ(board->getBestDisplay()->getValue(), 1000);
+        ASSERT_NE(board->getStatsPanel(), nullptr);
+        EXPECT_EQ(board->getStatsPanel()->getAction(), c.statsLook);
+        board->setIsDead(true);
+        TestScene::frame();
+    }
+}
+
 TEST_F(Results, AFailedSaveIsLoggedAndTheBoardStillWorks) {
     plat::FileUtils& files = plat::FileUtils::getInstance();
     const std::string saves = files.getWritablePath();

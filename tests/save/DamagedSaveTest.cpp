@@ -139,6 +139,39 @@ TEST_F(DamagedSave, AFileLostDuringARunGetsWhatMemoryHolds) {
     EXPECT_EQ(savetest::readEventTable(savePath()), (std::map<int, int>{{1, 300}, {2, 40}, {7101, 2}}));
 }
 
+TEST_F(DamagedSave, AFileThatRefusesEverySaveIsKeptAsideAndTheNextSaveStoresAll) {
+    const char* shapes[] = {
+        "create table event (id integer primary key,event integer,note text not null)",
+        "create table event (id integer primary key,event integer check (event < 100))",
+    };
+    for (const char* shape : shapes) {
+        for (const auto& entry : fs::directory_iterator(dir))
+            fs::remove_all(entry.path());
+        savetest::writeEventTable(savePath(), shape, {});
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(savePath().c_str(), &db), SQLITE_OK);
+            sqlite3_exec(db, "insert into event values(1, 50, 'old')", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "insert into event values(1, 50)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        }
+        const std::vector<uint8_t> before = fileBytes(savePath());
+        LogCapture log{LogCapture::Stderr::Silence};
+        store.load();
+        EXPECT_EQ(store.getEventValue(1), 50) << shape;
+        store.setEventValue(1, 150);
+        store.setEventValue(3, 9);
+        store.save();
+        EXPECT_NE(store.flush(), 0) << shape;
+        EXPECT_EQ(store.takeNotice(), VkEventSaver::Notice::KeptAside) << shape;
+        store.setEventValue(2, 7);
+        store.save();
+        ASSERT_EQ(store.flush(), 0) << shape << ": the save after that starts a new file";
+        EXPECT_EQ(savetest::readEventTable(savePath()), (std::map<int, int>{{1, 150}, {2, 7}, {3, 9}})) << shape;
+        EXPECT_EQ(fileBytes(dir + "VkSave.unreadable-1"), before) << shape;
+    }
+}
+
 // A folder the game may read but not write, and one it may not even look into: the player is told, nothing
 // stored is written over, what is earned stays for the rest of the run, and saving works once it can again.
 TEST_F(DamagedSave, AFolderThatCannotBeWrittenKeepsValuesInMemory) {

@@ -64,7 +64,7 @@ TEST_F(HeadlessFlowTest, MenuPreparationBattlePauseAndQuit) {
     const std::string touches = "60 0 down 240 120\n62 0 up 240 120\n"
                                 "120 0 down 90 707\n122 0 up 90 707\n"
                                 "150 0 down 240 100\n152 0 up 240 100\n"
-                                "300 0 down 390 757\n302 0 up 390 757\n"
+                                "300 0 down 448 785\n302 0 up 448 785\n"
                                 "360 0 down 340 240\n362 0 up 340 240\n";
     std::string output;
     ASSERT_EQ(play(400, touches, output), 0) << output;

@@ -6,9 +6,15 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "base/AudioManager.h"
+#include "engine/spritex/VkSpriteX.h"
 #include "menu/AboutLayer.h"
 #include "menu/HelpLayer.h"
 #include "menu/MainMenuLayer.h"
+#include "plat/HostBridge.h"
+#include "plat/Label.h"
+#include "ui/VkNumber.h"
+#include "ui/VkSpxButton.h"
+#include "ui/VkUILayerManager.h"
 
 namespace {
 
@@ -71,6 +77,43 @@ TEST_F(MainMenuTest, TheToggleFoldsTheColumnOutAndBackWithTheIconFlipping) {
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kHelpId), plat::Vec2(50, 30));
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kAboutId), plat::Vec2(50, 30));
     EXPECT_EQ(positionOf(menu, MainMenuLayer::kSoundId), plat::Vec2(50, 65));
+}
+
+// Folded under the toggle the column is hidden: nothing of it shows round the toggle, and a tap just below
+// the toggle opens no help screen.
+TEST_F(MainMenuTest, TheFoldedColumnIsHiddenAndTakesNoTaps) {
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    const int column[] = {MainMenuLayer::kHelpId, MainMenuLayer::kAboutId, MainMenuLayer::kSoundId};
+    for (int round = 0; round < 2; ++round) {
+        for (int id : column)
+            EXPECT_FALSE(menu->getButton(id)->isVisible()) << id;
+        tap(plat::Vec2(50, 20));
+        frames(1);
+        EXPECT_EQ(findLayer<HelpLayer>(), nullptr);
+        press(menu, MainMenuLayer::kToggleId);
+        for (int id : column)
+            EXPECT_TRUE(menu->getButton(id)->isVisible()) << id;
+        press(menu, MainMenuLayer::kToggleId);
+    }
+}
+
+TEST_F(MainMenuTest, TheBestScoreStandsUnderTheLogo) {
+    storeKeys({{2, 48250}});
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    ASSERT_NE(menu->getBestDisplay(), nullptr);
+    EXPECT_EQ(menu->getBestDisplay()->getValue(), 48250);
+}
+
+// The desktop host has no page of other games: without its method the menu builds no button that would do
+// nothing.
+TEST_F(MainMenuTest, NoMoreGamesButtonWithoutTheHostsPage) {
+    plat::HostBridge::getInstance().unregisterMethod("onMoreGame");
+    MainMenuLayer* menu = openMenu();
+    frames(20);
+    EXPECT_EQ(menu->getButton(MainMenuLayer::kMoreGameId), nullptr);
+    EXPECT_NE(menu->getButton(MainMenuLayer::kHelpId), nullptr);
 }
 
 TEST_F(MainMenuTest, TheColumnIgnoresTapsWhileTheIconFlips) {
@@ -177,6 +220,44 @@ TEST_F(MainMenuTest, ADisabledMenuIgnoresEveryClick) {
     EXPECT_NE(runningAs<StartScene>(), nullptr);
     EXPECT_EQ(exitCalls + moreGameCalls, 0);
     EXPECT_EQ(menu->getFlipMode(), 0);
+}
+
+// Help and about: the text's first paragraph is the title, the rest is centred on the page, and the close
+// button stands clear of both.
+TEST_F(MainMenuTest, InfoScreensCentreTheirTextAndKeepTheCloseButtonClearOfIt) {
+    MainMenuLayer* menu = openMenu();
+    frames(30);
+    auto* stack = static_cast<VkUILayerManager*>(menu->getParent());
+    for (const char* title : {"HOW TO FLY", "BROOMSTORM"}) {
+        InfoPanelLayer* screen = *title == 'H' ? static_cast<InfoPanelLayer*>(HelpLayer::create())
+                                               : static_cast<InfoPanelLayer*>(AboutLayer::create());
+        SCOPED_TRACE(title);
+        stack->pushLayer(screen);
+        frames(40);
+        ASSERT_NE(screen->getTitleLabel(), nullptr);
+        EXPECT_EQ(screen->getTitleLabel()->getString(), title);
+        EXPECT_EQ(screen->getTextLabel()->getString().find(title), std::string::npos);
+        EXPECT_FLOAT_EQ(screen->getTextLabel()->getPositionX(), 0);
+        EXPECT_FLOAT_EQ(screen->getTitleLabel()->getPositionX(), 0);
+        plat::Rect close;
+        VkSpriteX* look = screen->getCloseButton()->getSprite();
+        ASSERT_TRUE(look->getFrameBounds(close));
+        close.origin = close.origin + screen->getCloseButton()->getPosition();
+        // The text stays on the page, which reaches from 310 above the screen's middle to 190 below it.
+        const plat::Label* text = screen->getTextLabel();
+        const float half = text->getContentSize().height * text->getScaleY() / 2;
+        EXPECT_LE(text->getPositionY() + half, 310);
+        EXPECT_GE(text->getPositionY() - half, -190);
+        for (plat::Label* label : {screen->getTitleLabel(), screen->getTextLabel()}) {
+            const plat::Size raw = label->getContentSize();
+            const plat::Size size(raw.width * label->getScaleX(), raw.height * label->getScaleY());
+            const plat::Rect box(label->getPositionX() - size.width / 2,
+                                 label->getPositionY() - size.height / 2, size.width, size.height);
+            EXPECT_FALSE(box.intersectsRect(close)) << label->getString();
+        }
+        screen->setIsDead(true);
+        frames(1);
+    }
 }
 
 TEST_F(MainMenuTest, TheHelpScreenSlidesInInThirtySixFramesSwallowingTouches) {

@@ -7,11 +7,15 @@
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
 #include "engine/xml/VkXml.h"
+#include "menu/CurTime.h"
+#include "menu/DengLuJiangLi.h"
+#include "menu/GiftLayer.h"
 #include "menu/HintLayer.h"
 #include "menu/PrepareLayer.h"
 #include "ui/VkNumber.h"
 
 #include "plat/Label.h"
+#include "save/EventKeys.h"
 
 #include <climits>
 #include <vector>
@@ -112,6 +116,81 @@ TEST_F(PrepareTest, TheFreeExtraShowsNoPrice) {
     EXPECT_EQ(screen->getPriceLabel(2)->getString(), "500");
 }
 
+// The balance's digits stay on the gold plaque, which ends 460 units from the left edge, however large the
+// balance.
+TEST_F(PrepareTest, TheGoldBalanceFitsItsPlaque) {
+    for (int gold : {0, 123456, 1234567, 2147483647}) {
+        SCOPED_TRACE(gold);
+        PrepareLayer* screen = openScreen(gold);
+        frames(1);
+        VkNumber* display = screen->getGoldDisplay();
+        ASSERT_FALSE(display->getChildren().empty());
+        plat::Node* last = display->getChildren().back();
+        const float right = last->convertToWorldSpace(plat::Vec2(14, 0)).x;
+        EXPECT_LE(right, 460);
+        EXPECT_GE(display->getScale(), 0.45f) << "still readable";
+    }
+}
+
+int today() {
+    CurTime::instance()->getCurTime();
+    return CurTime::instance()->getDayNumber();
+}
+
+// The free gift card is the way to the daily reward: today's, while it waits, is claimed there, and its gold
+// joins the balance that the start button writes (rather than being written over by the older balance).
+TEST_F(PrepareTest, TheGiftCardClaimsTodaysRewardIntoTheBalance) {
+    storeKeys({{EventKey::kLoginRewardDay, today() - 1}, {EventKey::kLoginRewardCycle, 2}});
+    PrepareLayer* screen = openScreen(300);
+    press(screen, kSkill);
+    press(screen, kLibao);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+    auto* panel = findLayer<DengLuJiangLi>();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->getDayNum(), 3);
+    frames(40);
+    panel->lingQu();
+    frames(90);
+    EXPECT_EQ(findLayer<DengLuJiangLi>(), nullptr);
+    EXPECT_EQ(PrepareLayer::getGoldBalance(), 100 + 1500);
+    press(screen, PrepareLayer::kStartId);
+    ASSERT_NE(runningAs<GameScene>(), nullptr);
+    EXPECT_EQ(savedKey(kKeyGold), 1600);
+}
+
+// Once today's reward is claimed the card shows the week so far to look at: it pays nothing, and a tap sends
+// it away.
+TEST_F(PrepareTest, AfterTodaysClaimTheGiftCardShowsTheWeekWithoutPaying) {
+    storeKeys({{EventKey::kLoginRewardDay, today()}, {EventKey::kLoginRewardCycle, 3}});
+    PrepareLayer* screen = openScreen(300);
+    press(screen, kLibao);
+    auto* gift = findLayer<GiftLayer>();
+    ASSERT_NE(gift, nullptr);
+    DengLuJiangLi* week = gift->getPanel();
+    ASSERT_NE(week, nullptr);
+    for (int d = 1; d <= DengLuJiangLi::kDays; ++d) {
+        EXPECT_EQ(week->getStamp(d)->isVisible(), d <= 3) << d;
+        EXPECT_EQ(week->getShade(d)->isVisible(), d > 3) << d;
+    }
+    EXPECT_FALSE(week->getClaimMenu()->isVisible());
+    week->lingQu();
+    frames(30);
+    EXPECT_EQ(gift->getState(), GiftLayer::kStateShown);
+    EXPECT_EQ(savedKey(kKeyGold), 300);
+    EXPECT_EQ(PrepareLayer::getGoldBalance(), 300);
+    tap(plat::Vec2(240, 400));
+    frames(30);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+    EXPECT_TRUE(screen->getIsChosen(5));
+
+    // While a tutorial drives the screen, choosing the gift opens nothing over it.
+    press(screen, kLibao);
+    screen->teacherBuyZhuangBei();
+    press(screen, kLibao);
+    frames(1);
+    EXPECT_EQ(findLayer<GiftLayer>(), nullptr);
+}
+
 TEST_F(PrepareTest, BackKeepsTheStoredGoldAndLeadsToTheStartScene) {
     PrepareLayer* screen = openScreen(1000);
     press(screen, kAttack);
@@ -124,6 +203,10 @@ TEST_F(PrepareTest, BackKeepsTheStoredGoldAndLeadsToTheStartScene) {
 TEST_F(PrepareTest, StartWithNothingChosenWritesTheBalanceAndSetsNoFlag) {
     PrepareLayer* screen = openScreen(300);
     press(screen, kLibao);
+    // The gift's week of rewards opened over the screen; a tap sends it away.
+    frames(30);
+    tap(plat::Vec2(240, 400));
+    frames(30);
     press(screen, PrepareLayer::kStartId);
     EXPECT_NE(runningAs<GameScene>(), nullptr);
     EXPECT_EQ(savedKey(kKeyGold), 300);

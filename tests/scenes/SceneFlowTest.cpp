@@ -205,7 +205,8 @@ TEST_F(SceneFlowTest, TheHudsPauseButtonOpensThePauseMenu) {
     GameScene* scene = openBattle();
     ASSERT_NE(scene, nullptr);
     frames(5);
-    tap(plat::Vec2(plat::kCanvasWidth - 90, plat::kCanvasHeight - 100));
+    const plat::Rect& pause = scene->getUILayer()->getPauseRect();
+    tap(plat::Vec2(pause.getMidX(), pause.getMidY()));
     frames(1);
     EXPECT_TRUE(scene->getIsPaused());
     EXPECT_EQ(layersOf(scene->getLayerManager()), 1);

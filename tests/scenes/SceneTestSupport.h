@@ -65,6 +65,8 @@ protected:
     void TearDown() override {
         plat::Director::getInstance().end();
         plat::HostBridge::getInstance().clear();
+        // A save still being written would otherwise land in (and be loaded as) the next test's store.
+        VkEventSaver::getInstance()->flush();
         saveDir.reset();
     }
 

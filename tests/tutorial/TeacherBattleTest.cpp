@@ -5,6 +5,7 @@
 #include "battle/MapLayer.h"
 #include "menu/GameMenuLayer.h"
 #include "menu/TeacherBattle.h"
+#include "menu/UILayer.h"
 #include "plat/Director.h"
 #include "plat/TargetedTouchDelegate.h"
 #include "player/PlayerPlane.h"
@@ -42,7 +43,10 @@ protected:
         battle->setPlayer(player);
         player->setPosition(240, 200);
         touches().addTargetedDelegate(&steering, 1, true);
-        tutorial = TeacherBattle::create(battle.get(), map.get(), nullptr, nullptr);
+        hud = UILayer::create();
+        hud->setShieldCommand([this] { ++shields; });
+        hud->setBombCommand([this] { ++bombs; });
+        tutorial = TeacherBattle::create(battle.get(), map.get(), hud.get(), nullptr);
         scene->addChild(tutorial, 1);
         tutorial->runXinShouYinDao();
     }
@@ -65,6 +69,8 @@ protected:
 
     plat::RefPtr<BattleLayer> battle;
     plat::RefPtr<MapLayer> map;
+    plat::RefPtr<UILayer> hud;
+    int shields = 0, bombs = 0;
     PlayerPlane* player = nullptr;
     TeacherBattle* tutorial = nullptr;
     Steering steering;
@@ -150,6 +156,41 @@ TEST_F(TeacherBattleTest, LessonsFreezeTheBattleUntilTheLightIsTouched) {
     tap(40, 50);
     EXPECT_EQ(steering.began, before + 1);
     EXPECT_EQ(tutorial->getStep(), 11);
+}
+
+// "Tap SHIELD" and "Tap BOMB": the tap on the button in the light ends the lesson and uses the skill, as the
+// HUD's button would (cooling included); touches elsewhere and a cue use nothing.
+TEST_F(TeacherBattleTest, TheTapThatEndsALessonUsesItsSkill) {
+    steer();
+    cue(EventKey::kCueWave3);
+    frames(1 + 60 * 4 + 10);
+    ASSERT_TRUE(frozen());
+    tap(240, 400);
+    EXPECT_EQ(shields, 0);
+    tap(425, 50);
+    EXPECT_EQ(shields, 1);
+    EXPECT_EQ(bombs, 0);
+    EXPECT_TRUE(hud->getIsShieldCooling());
+
+    cue(EventKey::kCueWave5);
+    frames(1 + 60 * 8 + 10);
+    ASSERT_TRUE(frozen());
+    tap(40, 50);
+    EXPECT_EQ(bombs, 1);
+    EXPECT_EQ(shields, 1);
+    EXPECT_TRUE(hud->getIsBombCooling());
+}
+
+TEST_F(TeacherBattleTest, ACueThatEndsAShownLessonUsesNoSkill) {
+    steer();
+    cue(EventKey::kCueWave3);
+    frames(1 + 60 * 4 + 10);
+    ASSERT_TRUE(frozen());
+    cue(EventKey::kCueWave5);
+    frames(1);
+    EXPECT_FALSE(frozen());
+    EXPECT_EQ(shields, 0);
+    EXPECT_EQ(bombs, 0);
 }
 
 TEST_F(TeacherBattleTest, ACueAdvancesOneStepWhateverStepIsRunning) {

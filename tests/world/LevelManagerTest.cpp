@@ -264,4 +264,49 @@ TEST_F(LevelManagerTest, CoinCountFollowsTheChanceAndTheMoneyExtra) {
     EXPECT_LT(coins, 1000);
 }
 
+TEST_F(LevelManagerTest, DropNumbersOutOfRangeAreHeldToItWithALineNamingTheFile) {
+    LogCapture log(LogCapture::Stderr::Silence);
+    LevelManager manager(tables("Stages.xml", "HugeItems.xml"));
+    // A billion coins a kill would hang the battle; doubled by the money extra, INT_MAX would overflow.
+    Global::instance()->setisBuyMoney(true);
+    EXPECT_EQ(manager.getDropData(0)->checkMoneyNum(), 400);
+    EXPECT_EQ(manager.getDropData(1)->checkMoneyNum(), 400);
+    EXPECT_EQ(manager.getDropData(2)->checkMoneyNum(), 8);
+    Global::instance()->setisBuyMoney(false);
+    EXPECT_FLOAT_EQ(manager.getDropData(0)->getMoneyPersent(), 100);
+    EXPECT_FLOAT_EQ(manager.getDropData(1)->getWeapon(), 0);
+    EXPECT_EQ(ItemDropData::getLvJingYan(1), 1000000);
+    EXPECT_FLOAT_EQ(ItemDropData::getFenShu(), 60);
+    const std::vector<std::string> lines = log.linesStartingWith("LevelManager ~~ drop table");
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("HugeItems.xml) row 0 holds values out of range"), std::string::npos);
+    EXPECT_NE(lines[0].find("moneyNum=\"1000000000\" (read as 200)"), std::string::npos);
+    EXPECT_NE(lines[1].find("row 1 holds values out of range: Weapon=\"-5\" (read as 0)"), std::string::npos);
+    EXPECT_NE(lines[2].find("rows for 3 of the 8"), std::string::npos);
+}
+
+TEST_F(LevelManagerTest, SpawnNumbersOutOfRangeAreHeldToItWithALineNamingTheFile) {
+    LogCapture log(LogCapture::Stderr::Silence);
+    LevelManager manager(tables("Huge.xml"));
+    manager.setWaveNumber(640);
+    manager.readData();
+    ASSERT_EQ(typesOf(manager), (std::vector<int>{0, 7, 1}));
+    const auto& enemies = manager.getNewEnemies();
+    // Hit points near INT_MAX plus the bonus of wave 641 would overflow; they are held to a million.
+    EXPECT_FLOAT_EQ(enemies[0]->getHp()->getMaxValue(), 1000000 + 3205);
+    EXPECT_FLOAT_EQ(enemies[0]->getPositionX(), plat::kCanvasWidth);
+    EXPECT_FLOAT_EQ(enemies[0]->getStopLine(), plat::kCanvasHeight);
+    EXPECT_FLOAT_EQ(enemies[1]->getHp()->getMaxValue(), 1);
+    EXPECT_FLOAT_EQ(enemies[1]->getAttackTime(), 0.5f);
+    EXPECT_FLOAT_EQ(enemies[2]->getHp()->getMaxValue(), 40 + 3205);
+    const std::vector<std::string> lines = log.linesStartingWith("LevelManager ~~ level table");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(
+        lines[0].find("Huge.xml) EnemyData1 (line 4) holds values out of range: Hp=\"2147483000\" (read "
+                      "as 1e+06), x=\"100000\" (read as 480), y=\"-50\" (read as 0)"),
+        std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[1].find("attackTime=\"0\" (read as 0.5)"), std::string::npos) << lines[1];
+}
+
 } // namespace

@@ -81,6 +81,41 @@ void spark(Studio& studio, const char* id, const Rgba& colour, int seed) {
     studio.emit(s);
 }
 
+// The witch's fall, 120005: the results follow a tenth of a second later, so the burst is at its biggest
+// and brightest from its first frame on: a white flash, a violet shock ring, rays and star shards flying.
+void witchBurst(Studio& studio) {
+    SpxSprite s("120005");
+    std::vector<int> seq;
+    const int frames = 12, size = 320;
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / (frames - 1);
+        const double fade = 1 - std::pow(t, 1.4);
+        const int tile = s.tile("w" + std::to_string(i), size, size, [&](Paint& p) {
+            const double c = size / 2.0, R = size * 0.48;
+            p.glow(c, c, R * (0.75 + 0.25 * t), withAlpha(rgb(0x9f7bff), 0.8 * fade));
+            for (int k = 0; k < 12; ++k) {
+                const double a = k * M_PI / 6 + 0.2 * hashUnit(9, k);
+                const double r0 = R * (0.12 + 0.3 * t),
+                             r1 = R * (0.55 + 0.45 * t) * (0.8 + 0.2 * hashUnit(4, k));
+                p.line(c + r0 * std::cos(a), c + r0 * std::sin(a), c + r1 * std::cos(a), c + r1 * std::sin(a),
+                       withAlpha(palette::goldLight, 0.9 * fade), 5 * (1 - 0.6 * t));
+            }
+            p.circle(c, c, R * (0.45 + 0.5 * t), palette::clear, withAlpha(palette::violetLight, fade),
+                     9 * (1 - 0.7 * t));
+            p.glow(c, c, R * 0.42 * (1 - 0.6 * t), withAlpha(palette::white, fade));
+            for (int k = 0; k < 10; ++k) {
+                const double a = hashUnit(13, k) * 2 * M_PI;
+                const double d = R * (0.35 + 0.6 * t) * (0.7 + 0.3 * hashUnit(17, k));
+                p.star(c + d * std::cos(a), c + d * std::sin(a), 11 * (1 - 0.5 * t), 4.5 * (1 - 0.5 * t), 4,
+                       a, withAlpha(palette::goldLight, fade), withAlpha(palette::violetDark, fade), 2);
+            }
+        });
+        seq.push_back(s.centred(tile));
+    }
+    s.action(seq);
+    studio.emit(s);
+}
+
 // A patch of fire and smoke that keeps burning on a damaged boss.
 void burning(Studio& studio) {
     SpxSprite s("120004");
@@ -119,12 +154,11 @@ void burning(Studio& studio) {
 void makeEffectArt(Studio& studio) {
     const Fire boss{rgb(0xfffbe0), rgb(0xff8a1f), rgb(0x5a4a50)};
     const Fire small{rgb(0xfffbe0), rgb(0xff6a3a), rgb(0x504050)};
-    const Fire magic{rgb(0xffffff), rgb(0x9f7bff), rgb(0x3a2a60)};
     explosion(studio, "120001", 220, boss, 12, 1);
     explosion(studio, "120002", 110, {rgb(0xffffff), rgb(0x6fe8ff), rgb(0x30506a)}, 10, 2);
     explosion(studio, "120003", 130, small, 10, 3);
     burning(studio);
-    explosion(studio, "120005", 200, magic, 12, 5);
+    witchBurst(studio);
     spark(studio, "120007", rgb(0xfff0a0), 7);
     spark(studio, "120008", rgb(0xffb0e0), 8);
 }

@@ -43,6 +43,8 @@ void rotorDisc(Paint& p, double c, double r, double angle, const Rgba& blade) {
 // (16, -50), that is (-53, -167) and (53, -167) here.
 void copter(Studio& studio) {
     Skeleton s("copter");
+    // Drawn at 0.3, so pictures at 0.6 of their size are still twice what the screen shows.
+    s.setPictureScale(0.6);
     // The hull picture covers x -110..110 and y -190..230 (its centre at (0, 20)).
     s.part("hull", 220, 420, [](Paint& p) {
         auto x = [](double v) { return 110 + v; };

@@ -9,6 +9,10 @@
 
 namespace {
 
+// The plate under the top of the HUD and the boss bar, in canvas units.
+constexpr int kHudPlateHeight = 104;
+constexpr int kBossBarW = 300;
+
 void coin(Paint& p, double x, double y, double r, double turn = 1.0) {
     p.ellipse(x, y, r * std::max(0.15, turn), r, palette::gold, palette::goldDark, std::max(2.0, r * 0.16));
     if (turn > 0.5) p.ellipse(x, y, r * 0.55 * turn, r * 0.55, palette::clear, palette::goldLight, 2);
@@ -18,7 +22,15 @@ void starShape(Paint& p, double x, double y, double r, const Rgba& fill, const R
     p.star(x, y, r, r * 0.45, 5, 0, fill, line, std::max(2.0, r * 0.14));
 }
 
-// 1300001: 0 bar groove, 1 a spare groove, 2 bar fill, 3 score star, 4 coin, 5 times sign, 6 pause button.
+// A word of the HUD in the digits' own style: bold, light, with a dark outline.
+int hudWord(SpxSprite& s, const std::string& name, const std::string& word, int w, int h, const Rgba& fill) {
+    return s.tile(name, w, h,
+                  [&](Paint& p) { p.text(w / 2.0, h / 2.0, h * 0.9, word, fill, palette::panelDark, 3); });
+}
+
+// 1300001: 0 bar groove, 1 a spare groove, 2 bar fill, 3 score star, 4 coin, 5 times sign, 6 pause button,
+// 7 the dark plate behind the top of the HUD (hangs down from its node), 8 "FL", 9 "Lv", 10 "MAX",
+// 11 the boss bar's groove, 12 its fill, 13 the level-up banner. Frame n is the picture of action n.
 void hudStrip(Studio& studio) {
     SpxSprite s("1300001");
     const int groove = s.tile("groove", kCanvasW, 14, [](Paint& p) {
@@ -41,6 +53,26 @@ void hudStrip(Studio& studio) {
         p.roundRect(21, 18, 8, 28, 3, palette::text, palette::panelDark, 2);
         p.roundRect(35, 18, 8, 28, 3, palette::text, palette::panelDark, 2);
     });
+    // Dark enough that the counters read over the white flash of the interlude, clear enough to see shots.
+    const int plate = s.tile("plate", kCanvasW, kHudPlateHeight, [](Paint& p) {
+        p.gradientRect(0, 0, kCanvasW, kHudPlateHeight, {0, 0}, {0, double(kHudPlateHeight)},
+                       {{0, rgb(0x1a0f22, 0.72)}, {0.8, rgb(0x1a0f22, 0.55)}, {1, rgb(0x1a0f22, 0)}});
+    });
+    const int floorWord = hudWord(s, "fl", "FL", 30, 20, palette::goldLight);
+    const int levelWord = hudWord(s, "lv", "Lv", 30, 22, palette::goldLight);
+    const int maxWord = hudWord(s, "max", "MAX", 54, 24, rgb(0xff8f5a));
+    const int bossGroove = s.tile("bossGroove", kBossBarW, 14, [](Paint& p) {
+        p.roundRect(1, 1, kBossBarW - 2, 12, 6, rgb(0x2a1a10, 0.85), palette::panelDark, 2);
+    });
+    const int bossFill = s.tile("bossFill", kBossBarW, 14, [](Paint& p) {
+        p.gradientRect(3, 3, kBossBarW - 6, 8, {0, 3}, {0, 11},
+                       {{0, rgb(0xff9a7a)}, {0.5, rgb(0xe8283c)}, {1, rgb(0x8a0f24)}});
+    });
+    const int banner = s.tile("banner", 300, 86, [](Paint& p) {
+        p.glow(150, 43, 80, withAlpha(palette::goldLight, 0.55));
+        p.roundRect(20, 16, 260, 54, 27, rgb(0x7b3fc4, 0.92), palette::goldLight, 4);
+        p.text(150, 43, 38, "LEVEL UP!", palette::goldLight, palette::violetDark, 5);
+    });
     s.placed(groove, 0, -14);
     s.placed(groove, 0, -14);
     s.placed(fill, 0, -14);
@@ -48,12 +80,20 @@ void hudStrip(Studio& studio) {
     s.centred(coinTile);
     s.centred(times);
     s.centred(pause);
-    for (int i = 0; i < 7; ++i)
+    s.placed(plate, 0, 0);
+    s.centred(floorWord);
+    s.centred(levelWord);
+    s.centred(maxWord);
+    s.placed(bossGroove, 0, -14);
+    s.placed(bossFill, 0, -14);
+    s.centred(banner);
+    for (int i = 0; i < 14; ++i)
         s.still(i);
     studio.emit(s);
 }
 
-// 1300002: the energy gauge grows upward from its node: 0 tube, 1 fill, 2 a tick, 3 a spare tick, 4 a cap.
+// 1300002: the energy gauge grows upward from its node: 0 tube with its name under it, 1 fill, 2 a tick,
+// 3 a spare tick, 4 a cap.
 void energyGauge(Studio& studio) {
     SpxSprite s("1300002");
     const int tube = s.tile("tube", 26, 180, [](Paint& p) {
@@ -67,7 +107,10 @@ void energyGauge(Studio& studio) {
         p.circle(17, 17, 14, rgb(0x2fd08a), palette::panelDark, 3);
         p.text(17, 17, 16, "E", palette::text, palette::panelDark, 2);
     });
-    s.placed(tube, 0, -180);
+    // The tube's name, under it: the gauge fills with power toward the next level.
+    const int name = s.tile(
+        "name", 44, 16, [](Paint& p) { p.text(22, 8, 12, "POWER", rgb(0xb7ffd8), palette::panelDark, 3); });
+    s.frame({{tube, 0, -180, 0}, {name, -9, 3, 0}});
     s.placed(fill, 0, -180);
     s.centred(tick);
     s.centred(tick);

@@ -137,20 +137,25 @@ void companions(Studio& studio) {
     studio.emit(owl);
 }
 
-// 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off.
+// 1000008: 0 play, 1 help, 2 about, 3 round base, 4 close, 5 menu icon, 6 fold icon, 7 sound on, 8 sound off,
+// 9 the best-score plaque, 10 more games (drawn above its node, which sits near the bottom edge). The
+// column's round buttons are smaller than the close button, and help is drawn a little above its node, so
+// that the unfolded column clears the toggle under it.
 void menuButtons(Studio& studio) {
     SpxSprite s("1000008");
     const int play = s.tile("play", 210, 84, [](Paint& p) { pillButton(p, 210, 84, "PLAY", rgb(0x4fbf5a)); });
-    auto labelled = [&](const char* name, const char* label, const Rgba& c) {
-        return s.tile(name, 64, 64, [=](Paint& p) {
-            roundButton(p, 64, c);
-            if (*label) p.text(32, 32, 32, label, palette::text, palette::panelDark, 3);
+    auto labelled = [&](const char* name, const char* label, const Rgba& c, int size) {
+        return s.tile(name, size, size, [=](Paint& p) {
+            roundButton(p, size, c);
+            if (*label)
+                p.text(size / 2.0, size / 2.0, size / 2.0, label, palette::text, palette::panelDark, 3);
         });
     };
-    const int help = labelled("help", "?", palette::toyBlue);
-    const int about = labelled("about", "i", palette::violet);
-    const int base = labelled("base", "", palette::panel);
-    const int close = labelled("close", "X", palette::toyRed);
+    constexpr int kColumnButton = 56, kHelpRise = 10;
+    const int help = labelled("help", "?", palette::toyBlue, kColumnButton);
+    const int about = labelled("about", "i", palette::violet, kColumnButton);
+    const int base = labelled("base", "", palette::panel, kColumnButton);
+    const int close = labelled("close", "X", palette::toyRed, 64);
     const int menu = s.tile("menu", 40, 40, [](Paint& p) {
         for (int k = 0; k < 3; ++k)
             p.roundRect(8, 9 + 9 * k, 24, 5, 2.5, palette::text, palette::panelDark, 1.5);
@@ -167,16 +172,81 @@ void menuButtons(Studio& studio) {
     };
     const int soundOn = s.tile("soundOn", 40, 40, [&](Paint& p) { note(p, true); });
     const int soundOff = s.tile("soundOff", 40, 40, [&](Paint& p) { note(p, false); });
-    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff})
-        s.still(s.centred(t));
+    // The plaque's digits start 14 units left of its middle; the title and a star stand left of them.
+    const int plaque = s.tile("best", 250, 46, [](Paint& p) {
+        p.roundRect(3, 5, 244, 40, 20, rgb(0x000000, 0.3));
+        p.roundRect(3, 3, 244, 38, 19, rgb(0x2a1638, 0.85), palette::gold, 3);
+        p.star(26, 22, 12, 5, 5, 0, palette::gold, palette::goldDark, 2);
+        p.text(70, 22, 20, "BEST", palette::goldLight, palette::violetDark, 2.5);
+    });
+    const int more = s.tile("more", 160, 44, [](Paint& p) {
+        pillButton(p, 160, 44, "", palette::violet);
+        p.text(80, 19, 16, "MORE GAMES", palette::text, palette::panelDark, 2.5);
+    });
+    for (int t : {play, help, about, base, close, menu, fold, soundOn, soundOff, plaque, more}) {
+        if (t == help) {
+            const Box box{-kColumnButton / 2, -kColumnButton / 2 - kHelpRise, kColumnButton, kColumnButton};
+            s.still(s.frame({{help, box.x, box.y, 0}}, {box}));
+        } else if (t == more) {
+            const Box box{-80, -54, 160, 44};
+            s.still(s.frame({{more, box.x, box.y, 0}}, {box}));
+        } else {
+            s.still(s.centred(t));
+        }
+    }
     studio.emit(s);
 }
 
-// 2500002: 0 the results board, 1 its title ribbon above it.
+// The results screen's backdrop over its warm gradient: sun rays from behind the board, soft clouds, sparkles
+// and rolling hills, all see-through enough that the gradient still gives the colour.
+void resultsBackdrop(Paint& p) {
+    const double cx = kCanvasW / 2.0, cy = 260;
+    for (int k = 0; k < 18; ++k) {
+        const double a = k * M_PI / 9, w = 0.09;
+        p.gradientPolygon({{cx, cy},
+                           {cx + 900 * std::cos(a - w), cy + 900 * std::sin(a - w)},
+                           {cx + 900 * std::cos(a + w), cy + 900 * std::sin(a + w)}},
+                          {cx, cy}, {cx + 700 * std::cos(a), cy + 700 * std::sin(a)},
+                          {{0, withAlpha(rgb(0xfff4c0), 0.28)}, {1, withAlpha(rgb(0xfff4c0), 0)}});
+    }
+    p.glow(cx, cy, 260, withAlpha(rgb(0xfff8d8), 0.35));
+    for (int i = 0; i < 5; ++i) {
+        const double x = 40 + scatter(i, 31) * 400, y = 60 + i * 150 + 40 * scatter(i, 32);
+        for (int k = 0; k < 4; ++k)
+            p.ellipse(x + (k - 1.5) * 26, y + (k % 2) * 6, 34 - 4 * (k % 2), 18,
+                      withAlpha(palette::white, 0.22));
+    }
+    for (int i = 0; i < 40; ++i) {
+        const double x = scatter(i, 41) * kCanvasW, y = scatter(i, 42) * 600;
+        p.star(x, y, 3 + 5 * scatter(i, 43), 1.2, 4, scatter(i, 44),
+               withAlpha(palette::white, 0.3 + 0.4 * scatter(i, 45)));
+    }
+    p.ellipse(90, kCanvasH + 40, 260, 170, withAlpha(rgb(0xd9824a), 0.55));
+    p.ellipse(420, kCanvasH + 60, 260, 190, withAlpha(rgb(0xc9683a), 0.55));
+    p.ellipse(240, kCanvasH + 110, 340, 170, withAlpha(rgb(0xb4552e), 0.6));
+}
+
+// The run's panel: three columns (time, kills, bosses) over the best-score row, the titles baked in.
+void statsPanel(Paint& p, const std::string& bestTitle) {
+    panelBox(p, 420, 116, "");
+    p.roundRect(24, 20, 372, 46, 10, withAlpha(palette::panelDark, 0.8));
+    p.roundRect(24, 67, 372, 26, 10, withAlpha(palette::violetDark, 0.85));
+    const char* titles[3] = {"TIME", "KILLS", "BOSSES"};
+    for (int k = 0; k < 3; ++k)
+        p.text(70 + 140 * k, 30, 14, titles[k], palette::goldLight, palette::panelDark, 2);
+    p.line(140, 24, 140, 62, withAlpha(palette::panelLight, 0.4), 2);
+    p.line(280, 24, 280, 62, withAlpha(palette::panelLight, 0.4), 2);
+    // The title ends left of the best score's first digit, which sits 10 units left of the panel's middle.
+    const double width = p.textWidth(16, bestTitle);
+    p.text(185 - width / 2, 80, 16, bestTitle, palette::goldLight, palette::violetDark, 2.5);
+}
+
+// 2500002: 0 the results board, 1 its title ribbon above it, 2 the run's panel with the best score, 3 the
+// same after a new record (the best before it), 4 the time's colon. The backdrop is a picture of its own.
 void resultsBoard(Studio& studio) {
     SpxSprite s("2500002");
-    // The results screen puts row i's title 90 - 75 i units above the board's centre and its counter just
-    // under it; each dark row holds both, so that the yellow titles and the digits read.
+    // The results screen puts row i's counter 85 - 75 i units above the board's centre with its title left
+    // of it; each dark row holds both.
     const int board = s.tile("board", 420, 280, [](Paint& p) {
         panelBox(p, 420, 280, "");
         for (int k = 0; k < 3; ++k)
@@ -186,9 +256,19 @@ void resultsBoard(Studio& studio) {
         p.roundRect(4, 4, 252, 48, 18, palette::violet, palette::violetDark, 4);
         p.text(130, 28, 28, "RESULTS", palette::text, palette::violetDark, 3);
     });
+    const int stats = s.tile("stats", 420, 116, [](Paint& p) { statsPanel(p, "BEST"); });
+    const int statsAfter = s.tile("statsRecord", 420, 116, [](Paint& p) { statsPanel(p, "PREVIOUS BEST"); });
+    const int colon = s.tile("colon", 10, 24, [](Paint& p) {
+        p.circle(5, 7, 3, palette::text, rgb(0x3a2a60), 1.5);
+        p.circle(5, 17, 3, palette::text, rgb(0x3a2a60), 1.5);
+    });
     s.still(s.centred(board));
     s.still(s.frame({{title, -130, -175, 0}}));
+    s.still(s.centred(stats));
+    s.still(s.centred(statsAfter));
+    s.still(s.centred(colon));
     studio.emit(s);
+    studio.picture("r26/results_bg.png", kCanvasW, kCanvasH, resultsBackdrop);
 }
 
 // 2500004: 0 explanation frame, 8 the screen's banner, 9 "COST", 10 a coin, 12 the empty mark,
@@ -198,10 +278,10 @@ void prepareParts(Studio& studio) {
     const int frameTile = s.tile("explain", 440, 96, [](Paint& p) {
         p.roundRect(3, 3, 434, 90, 18, rgb(0x3a1d08, 0.7), palette::gold, 3);
     });
-    // The banner hangs below its node, clear of the gold plaque and the back button above it.
-    const int banner = s.tile("banner", 250, 48, [](Paint& p) {
-        p.roundRect(3, 3, 244, 42, 18, palette::violet, palette::violetDark, 3.5);
-        p.text(125, 24, 24, "GET READY", palette::text, palette::violetDark, 2.5);
+    // The banner hangs below its node in the gap between the two top cards, clear of the gold plaque above.
+    const int banner = s.tile("banner", 160, 44, [](Paint& p) {
+        p.roundRect(3, 3, 154, 38, 16, palette::violet, palette::violetDark, 3.5);
+        p.text(80, 22, 21, "GET READY", palette::text, palette::violetDark, 2.5);
     });
     const int cost = s.tile("cost", 100, 40, [](Paint& p) {
         p.text(50, 20, 28, "COST", palette::goldLight, palette::panelDark, 3);
@@ -218,8 +298,9 @@ void prepareParts(Studio& studio) {
                   palette::panelDark, 1.5);
     });
     const int fFrame = s.centred(frameTile);
-    const int fBanner = s.frame({{banner, -125, 12, 0}}, {{-125, 12, 250, 48}});
-    const int fCost = s.centred(cost), fCoin = s.centred(coinTile);
+    const int fBanner = s.frame({{banner, -80, 12, 0}}, {{-80, 12, 160, 44}});
+    // "COST" and its coin are centred 20 units below their nodes, level with the cost's digits.
+    const int fCost = s.frame({{cost, -50, 0, 0}}), fCoin = s.frame({{coinTile, -20, 0, 0}});
     // The marks sit on the top-right corner of the extra card whose sprite carries them.
     const int fOff = s.frame({{markOff, 28, -52, 0}}), fOn = s.frame({{tick, 28, -58, 0}});
     for (int a = 0; a < 14; ++a) {
@@ -290,41 +371,50 @@ void prepareButtons(Studio& studio) {
         });
     }
     const int start =
-        s.tile("start", 220, 68, [](Paint& p) { pillButton(p, 220, 68, "START", rgb(0x4fbf5a)); });
-    const int plaque = s.tile("gold", 240, 56, [](Paint& p) {
-        p.roundRect(3, 3, 234, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
+        s.tile("start", 220, 64, [](Paint& p) { pillButton(p, 220, 64, "START", rgb(0x4fbf5a)); });
+    // The gold plaque reaches from 130 left of its node to 200 right of it and is centred on the balance's
+    // line 10 units above the node: the digits start 50 right of the node and seven of them fit.
+    const int plaque = s.tile("gold", 330, 56, [](Paint& p) {
+        p.roundRect(3, 3, 324, 50, 25, rgb(0x3a1d08, 0.75), palette::gold, 3);
         p.circle(30, 28, 17, palette::gold, palette::goldDark, 3);
         p.circle(30, 28, 9, palette::clear, palette::goldLight, 2);
     });
     s.still(s.centred(back));
     for (int i = 0; i < 6; ++i)
         s.still(s.centred(cards[i]));
-    s.still(s.centred(start));
-    s.still(s.centred(plaque));
+    // The start button is centred 16 units below its node, leaving room for the cost's digits above it.
+    s.still(s.frame({{start, -110, -16, 0}}, {{-110, -16, 220, 64}}));
+    s.still(s.frame({{plaque, -130, -38, 0}}));
     studio.emit(s);
 }
 
-// The help and about panel: a dark inner page, so that the white text the screens set reads on it. The
-// text's first line (its title) sits near 300 units above the node, so the panel reaches 350 up.
+// The help and about panel: a title ribbon along the top, with the close button on its corner, over a dark
+// inner page on which the white text reads. The node is 390 units below the panel's top edge.
 void infoPanel(Studio& studio) {
     SpxSprite s("4000004");
-    const int t = s.tile("panel", 440, 570, [](Paint& p) {
-        p.roundRect(4, 8, 432, 558, 22, rgb(0x000000, 0.35));
-        p.roundRect(4, 4, 432, 558, 22, palette::panel, palette::panelDark, 5);
-        p.roundRect(16, 16, 408, 534, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
-        p.line(60, 76, 380, 76, withAlpha(palette::gold, 0.5), 2);
+    const int t = s.tile("panel", 440, 610, [](Paint& p) {
+        p.roundRect(4, 8, 432, 598, 22, rgb(0x000000, 0.35));
+        p.roundRect(4, 4, 432, 598, 22, palette::panel, palette::panelDark, 5);
+        p.roundRect(16, 70, 408, 520, 14, rgb(0x2a1638, 0.94), withAlpha(palette::gold, 0.8), 2.5);
+        p.roundRect(90, 12, 260, 48, 18, palette::violet, palette::violetDark, 4);
         for (int k = 0; k < 4; ++k)
-            p.star(k % 2 ? 400 : 40, k < 2 ? 40 : 526, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
+            p.star(k % 2 ? 400 : 40, k < 2 ? 94 : 566, 7, 3, 4, 0, withAlpha(palette::goldLight, 0.8));
     });
-    s.still(s.frame({{t, -220, -350, 0}}));
+    s.still(s.frame({{t, -220, -390, 0}}));
     studio.emit(s);
 }
 
 void pausePanel(Studio& studio) {
     SpxSprite s("4000005");
+    // The title centred over the buttons (the sound switch sits on the top-right corner), and a dark row
+    // under the buttons where the menu sets the run's score and the best score 104 units below the middle.
     const int panelTile = s.tile("panel", 420, 320, [](Paint& p) {
         panelBox(p, 420, 320, "");
-        p.text(170, 46, 34, "PAUSED", palette::violet, palette::panelLight, 3);
+        p.text(210, 50, 36, "PAUSED", palette::violet, palette::panelLight, 3);
+        p.roundRect(36, 206, 348, 84, 14, withAlpha(palette::panelDark, 0.8));
+        p.line(210, 214, 210, 282, withAlpha(palette::panelLight, 0.4), 2);
+        p.text(110, 226, 16, "SCORE", palette::goldLight, palette::panelDark, 2);
+        p.text(310, 226, 16, "BEST", palette::goldLight, palette::panelDark, 2);
     });
     const int resume =
         s.tile("resume", 160, 66, [](Paint& p) { pillButton(p, 160, 66, "RESUME", rgb(0x4fbf5a)); });
@@ -351,9 +441,9 @@ void resultsButtons(Studio& studio) {
         s.tile("again", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "AGAIN", rgb(0x4fbf5a)); });
     const int menu =
         s.tile("menu", 140, 70, [](Paint& p) { pillButton(p, 140, 70, "MENU", palette::toyBlue); });
-    // The badge's node sits 145 units left of the canvas centre, just above the Score row: the badge is drawn
-    // 65 to the right of it and 100 above it (over the title ribbon), clear of the rows.
-    constexpr int kBadgeShift = 65, kBadgeRise = 100;
+    // The badge's node sits 145 units left of the canvas centre, just above the score row: the badge is drawn
+    // centred on the canvas over the board's lower edge, below the rows and clear of the title.
+    constexpr int kBadgeShift = 145, kBadgeRise = -222;
     const Box badgeBox = s.tileBox(badge);
     const Box shifted{badgeBox.x + kBadgeShift, badgeBox.y - kBadgeRise, badgeBox.w, badgeBox.h};
     const int fBadge = s.frame({{badge, shifted.x, shifted.y, 0}}, {shifted});

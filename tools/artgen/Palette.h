@@ -11,6 +11,8 @@ inline const Rgba gold = rgb(0xf2c14e), goldDark = rgb(0x9a6a12), goldLight = rg
 inline const Rgba cyan = rgb(0x4df3ff), cyanDark = rgb(0x0b6f8a), white = rgb(0xffffff);
 // Enemy shots: warm with a white core and a dark rim.
 inline const Rgba pink = rgb(0xff4fa3), red = rgb(0xff3b30), orange = rgb(0xff9a1f), warmRim = rgb(0x6a0a1e);
+// Enemy shot bodies that stay clear of the player's violets: no pink or magenta that could pass for lilac.
+inline const Rgba scarlet = rgb(0xff4a2a), coral = rgb(0xff6a3d), amber = rgb(0xffb020);
 // Toys.
 inline const Rgba toyRed = rgb(0xe63946), toyBlue = rgb(0x3a86ff), toyYellow = rgb(0xffbe0b);
 // Sweets.

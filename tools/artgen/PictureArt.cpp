@@ -182,10 +182,6 @@ void makePictureArt(Studio& studio) {
                    [](Paint& p) { p.star(13, 14, 12, 5, 5, 0, palette::white, palette::goldDark, 2); });
     studio.picture("r25/r251/tb_baohuzhao.png", 26, 26,
                    [](Paint& p) { p.circle(13, 13, 10, palette::clear, palette::white, 3); });
-    studio.picture("r26/more_game.png", 150, 36, [](Paint& p) {
-        p.roundRect(3, 3, 144, 30, 15, rgb(0x2a1638, 0.8), palette::gold, 2);
-        p.text(75, 18, 15, "MORE GAMES", palette::text, palette::panelDark, 2);
-    });
     studio.picture("r26/npc.png", 150, 190, [](Paint& p) {
         // The wise owl who teaches the young witch.
         p.ellipse(75, 110, 60, 72, rgb(0x8a6a4a), palette::panelDark, 4);

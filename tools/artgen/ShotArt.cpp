@@ -1,4 +1,5 @@
-// Shots: enemy shots warm with a white core and a dark rim, player shots cool. Shots that a heading
+// Shots: enemy shots warm (red, orange, amber) with a white core and a dark rim, player shots cool (cyan,
+// white, the witch's violet trim), so that no enemy shot shares a colour with hers. Shots that a heading
 // rotates are drawn round, or pointing left (the rotation of a heading points the left side along it
 // for the straight-up and straight-down headings the game uses most).
 
@@ -54,8 +55,8 @@ void missile(Studio& studio) {
         const int t = s.tile("m" + std::to_string(i), 60, 24, [&](Paint& p) {
             // Nose on the left, flame on the right.
             p.glow(50, 12, 10 + 2 * (i % 2), withAlpha(palette::cyan, 0.9));
-            p.polygon({{6, 12}, {16, 5}, {40, 5}, {44, 12}, {40, 19}, {16, 19}}, palette::violetLight,
-                      palette::violetDark, 2);
+            p.polygon({{6, 12}, {16, 5}, {40, 5}, {44, 12}, {40, 19}, {16, 19}}, rgb(0xe6fdff),
+                      palette::cyanDark, 2);
             p.polygon({{34, 5}, {42, 0}, {44, 5}}, palette::violet, palette::violetDark, 1.5);
             p.polygon({{34, 19}, {42, 24}, {44, 19}}, palette::violet, palette::violetDark, 1.5);
             p.circle(20, 12, 3, palette::cyan);
@@ -120,16 +121,16 @@ void gyral(Studio& studio) {
     for (int i = 0; i < 4; ++i) {
         const double k = (i + 1) / 4.0;
         const int t = s.tile("open" + std::to_string(i), 44, 44, [&](Paint& p) {
-            p.glow(22, 22, 20 * k, withAlpha(palette::pink, 0.6));
-            p.star(22, 22, 16 * k, 7 * k, 4, 0, palette::pink, palette::warmRim, 2);
+            p.glow(22, 22, 20 * k, withAlpha(palette::orange, 0.6));
+            p.star(22, 22, 16 * k, 7 * k, 4, 0, palette::orange, palette::warmRim, 2);
             p.circle(22, 22, 5 * k, palette::white);
         });
         open.push_back(s.centred(t, &hit));
     }
     for (int i = 0; i < 4; ++i) {
         const int t = s.tile("spin" + std::to_string(i), 44, 44, [&](Paint& p) {
-            p.glow(22, 22, 20, withAlpha(palette::pink, 0.6));
-            p.star(22, 22, 16, 7, 4, i * M_PI / 8, palette::pink, palette::warmRim, 2);
+            p.glow(22, 22, 20, withAlpha(palette::orange, 0.6));
+            p.star(22, 22, 16, 7, 4, i * M_PI / 8, palette::orange, palette::warmRim, 2);
             p.circle(22, 22, 5, palette::white);
         });
         spin.push_back(s.centred(t, &hit));
@@ -184,14 +185,14 @@ void dragonFire(Studio& studio) {
 void makeShotArt(Studio& studio) {
     pumpkin(studio);
     playerBullet(studio);
-    roundShot(studio, "700003", 8, 8, palette::pink, 2);
+    roundShot(studio, "700003", 8, 8, palette::scarlet, 2);
     missile(studio);
-    roundShot(studio, "700005", 40, 16, rgb(0xff6fb5), 1); // the pudding's, shown at 0.4
+    roundShot(studio, "700005", 40, 16, palette::coral, 1); // the pudding's, shown at 0.4
     gyral(studio);
     mother(studio);
     roundShot(studio, "700008", 64, 24, palette::orange, 1); // the copter's, shown at 0.3
     roundShot(studio, "700009", 7, 7, palette::red, 1);
-    roundShot(studio, "700010", 24, 12, rgb(0xff7a3d), 1); // the battleship's diamond, shown at 0.5
-    roundShot(studio, "700011", 28, 14, rgb(0xff5a5a), 1); // the bear's, shown at 0.5
+    roundShot(studio, "700010", 24, 12, rgb(0xff7a3d), 1);  // the battleship's diamond, shown at 0.5
+    roundShot(studio, "700011", 28, 14, palette::amber, 1); // the bear's, shown at 0.5
     dragonFire(studio);
 }

@@ -1,5 +1,6 @@
 #include "Skeleton.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,7 +31,16 @@ void Skeleton::bone(const std::string& name, const std::string& parent, double x
 }
 
 void Skeleton::part(const std::string& attachment, int w, int h, const std::function<void(Paint&)>& draw) {
-    sheet_.add(attachment, w, h, draw);
+    partSizes_[attachment] = {w, h};
+    if (pictureScale_ == 1) {
+        sheet_.add(attachment, w, h, draw);
+        return;
+    }
+    const double scale = pictureScale_;
+    sheet_.add(attachment, int(std::ceil(w * scale)), int(std::ceil(h * scale)), [scale, draw](Paint& p) {
+        cairo_scale(p.cr(), scale, scale);
+        draw(p);
+    });
 }
 
 void Skeleton::slot(const std::string& name, const std::string& bone, const std::string& attachment, double x,
@@ -59,12 +69,6 @@ std::vector<std::string> Skeleton::animationNames() const {
     return names;
 }
 
-const Sheet::Entry* Skeleton::picture(const std::string& name) const {
-    for (const auto& e : sheet_.entries())
-        if (e.name == name) return &e;
-    return nullptr;
-}
-
 std::string Skeleton::skeletonJson() const {
     std::ostringstream o;
     o << "{\n\"bones\": [\n";
@@ -87,10 +91,12 @@ std::string Skeleton::skeletonJson() const {
         bool first = true;
         for (const auto& a : attachments_) {
             if (a.slot != slots_[i].name) continue;
-            const Sheet::Entry* e = picture(a.name);
+            const auto size = partSizes_.find(a.name);
+            const int w = size == partSizes_.end() ? 0 : size->second.first;
+            const int h = size == partSizes_.end() ? 0 : size->second.second;
             o << (first ? "\n" : ",\n") << "      \"" << a.name << "\": { \"x\": " << num(a.x)
-              << ", \"y\": " << num(a.y) << ", \"rotation\": " << num(a.rotation)
-              << ", \"width\": " << (e ? e->w : 0) << ", \"height\": " << (e ? e->h : 0) << " }";
+              << ", \"y\": " << num(a.y) << ", \"rotation\": " << num(a.rotation) << ", \"width\": " << w
+              << ", \"height\": " << h << " }";
             first = false;
         }
         o << "\n    }" << (i + 1 < slots_.size() ? ",\n" : "\n");

@@ -52,6 +52,9 @@ public:
     void bone(const std::string& name, const std::string& parent, double x, double y, double rotation = 0);
     // Draws a picture for an attachment; its size is the attachment's size.
     void part(const std::string& attachment, int w, int h, const std::function<void(Paint&)>& draw);
+    // Pictures of later parts are drawn at this share of their size (the attachment keeps its size), for a
+    // skeleton the game only ever shows small: its texture then holds no more pixels than it shows.
+    void setPictureScale(double scale) { pictureScale_ = scale; }
     // Adds a slot on a bone showing the attachment at (x, y, rotation) in the bone's space.
     void slot(const std::string& name, const std::string& bone, const std::string& attachment, double x,
               double y, double rotation = 0);
@@ -78,10 +81,12 @@ private:
     std::string skeletonJson() const;
     std::string atlasJson() const;
     static std::string animationJson(const Animation& a);
-    const Sheet::Entry* picture(const std::string& name) const;
 
     std::string name_;
     Sheet sheet_;
+    double pictureScale_ = 1;
+    // The size each attachment has in the skeleton, where its picture is drawn smaller.
+    std::map<std::string, std::pair<int, int>> partSizes_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;
     std::vector<Attachment> attachments_;

@@ -1,8 +1,9 @@
-// soundgen SCORE.txt OUT.mp3: renders one score and writes it as an MP3 file.
+// soundgen SCORE.txt OUT: renders one score and writes it as an Ogg Vorbis stream (under the file name the
+// game plays; the audio engine reads the format from the data).
 
-#include "Mp3Encoder.h"
 #include "Score.h"
 #include "Synth.h"
+#include "VorbisEncoder.h"
 
 #include <cstdio>
 #include <fstream>
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: soundgen SCORE OUT.mp3\n");
+        std::fprintf(stderr, "usage: soundgen SCORE OUT\n");
         return 2;
     }
     std::ifstream in(argv[1]);
@@ -28,13 +29,13 @@ int main(int argc, char** argv) {
     const int rate = 44100;
     Synth synth(rate);
     const auto samples = synth.render(score);
-    std::vector<uint8_t> mp3;
-    if (!Mp3Encoder::encode(samples, rate, 96, mp3)) {
+    std::vector<uint8_t> encoded;
+    if (!VorbisEncoder::encode(samples, rate, 0.4f, encoded)) {
         std::fprintf(stderr, "soundgen: encoding %s failed\n", argv[1]);
         return 1;
     }
     std::ofstream out(argv[2], std::ios::binary);
-    out.write(reinterpret_cast<const char*>(mp3.data()), std::streamsize(mp3.size()));
+    out.write(reinterpret_cast<const char*>(encoded.data()), std::streamsize(encoded.size()));
     if (!out) {
         std::fprintf(stderr, "soundgen: cannot write %s\n", argv[2]);
         return 1;

@@ -24,7 +24,10 @@ ResourcesManager::ResourcesManager() {
 VkSpriteX* ResourcesManager::getSpriteX(const std::string& id) {
     SPXData* data = getSpxData(id);
     if (!data) {
-        plat::log("ResourcesManager::getSpriteX ~~ no sprite data under id (%s) !!!", id.c_str());
+        if (missingSpx_.insert(id).second)
+            plat::log(
+                "ResourcesManager::getSpriteX ~~ no sprite data under id (%s) !!! (said once for this id)",
+                id.c_str());
         return nullptr;
     }
     return VkSpriteX::createSpriteX(data);
@@ -36,7 +39,9 @@ SPXData* ResourcesManager::getSpxData(const std::string& id) const {
 }
 
 void ResourcesManager::registerSpx(const std::string& id, SPXData* data) {
-    if (data) spxTable_[id] = plat::RefPtr<SPXData>(data);
+    if (!data) return;
+    spxTable_[id] = plat::RefPtr<SPXData>(data);
+    missingSpx_.erase(id);
 }
 
 void ResourcesManager::loadSpx(const std::string& dir, const std::string& name) {

@@ -9,6 +9,7 @@
 #include "plat/Ref.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -62,6 +63,8 @@ private:
     ResourcesManager();
 
     std::map<std::string, plat::RefPtr<SPXData>> spxTable_;
+    // Ids asked for without data, each logged once: a look made every frame would fill the log.
+    std::set<std::string> missingSpx_;
     std::unordered_map<std::string, plat::PlistValue> particleTable_;
     // A replaced entry lives on as long as the sprites made from it hold it.
     std::map<std::string, plat::RefPtr<BoneEntity>> skeletonTable_;

@@ -34,7 +34,6 @@ bool VkSpriteX::init(SPXData* spx) {
 
 void VkSpriteX::setData(SPXData* spx) {
     data = spx;
-    colorBuffer.assign(data ? static_cast<size_t>(data->getMaxTileCount()) * kVerticesPerTile * 4 : 0, 0.0f);
     texture = data ? data->getTexture2D() : nullptr;
 }
 
@@ -143,18 +142,13 @@ void VkSpriteX::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
         renderer.countEmptyDraw();
         return;
     }
-    const int count = tiles * kVerticesPerTile;
     const plat::Color3B& tint = getColor();
-    const float rgba[4] = {tint.r / 255.0f, tint.g / 255.0f, tint.b / 255.0f, getOpacity() / 255.0f};
-    for (int v = 0; v < count; ++v)
-        for (int k = 0; k < 4; ++k)
-            colorBuffer[static_cast<size_t>(v * 4 + k)] = rgba[k];
-
     plat::VertexView view;
-    view.count = count;
+    view.count = tiles * kVerticesPerTile;
     view.positions = data->getFrameVertices(index, mirror);
     view.texCoords = data->getFrameTexCoords(index);
-    view.colors4F = colorBuffer.data();
+    // Every vertex has the node's tint and opacity, given once as bytes.
+    view.constantColor = plat::Color4B{tint.r, tint.g, tint.b, getOpacity()};
     plat::DrawState state;
     state.texture = texture.get();
     state.program = getShaderProgram();

@@ -10,7 +10,6 @@
 #include "plat/Types.h"
 
 #include <functional>
-#include <vector>
 
 class VkSpriteX : public plat::Node {
 public:
@@ -83,8 +82,9 @@ private:
     float elapsed = 0;
     bool mirror = false;
     bool finalHold = false;
-    std::vector<float> colorBuffer;
 
+    // Plain pointers, against the house rule on purpose: a target is the node that owns this sprite (its
+    // parent or above), and a reference from the sprite back to it would keep both alive in a circle.
     plat::Ref* pointTarget = nullptr;
     PointListener pointListener;
     int pointIndex = 0;

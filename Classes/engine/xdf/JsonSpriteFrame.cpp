@@ -4,6 +4,7 @@
 #include "plat/Log.h"
 #include "plat/SpriteFrame.h"
 #include "plat/SpriteFrameCache.h"
+#include "plat/Texture2D.h"
 
 #include <cfloat>
 #include <cmath>
@@ -31,9 +32,12 @@ float toPixels(double number) {
 
 // The reader's state for one file: nesting depth, section, field keys and the frame being built.
 struct AtlasReader {
-    explicit AtlasReader(const std::string& key) : textureKey(key) {}
+    AtlasReader(const std::string& key, const std::string& name)
+        : textureKey(key), fileName(name), texture(plat::TextureCache::getInstance().getTextureForKey(key)) {}
 
     const std::string& textureKey;
+    const std::string& fileName;
+    const plat::Texture2D* texture;
     int depth = 0;
     bool inFrames = false;
     std::string fieldKey;    // last key at depth 3
@@ -73,11 +77,28 @@ struct AtlasReader {
         auto& cache = plat::SpriteFrameCache::getInstance();
         if (cache.getSpriteFrameByName(frameName))
             plat::log("SpriteFrame::parserFrames ~~ sprite frame (%s) reused !", frameName.c_str());
+        warnIfOutsideTexture();
         frame->setRect(rect);
         frame->setOffset(offset);
         frame->setOriginalSize(sourceSize);
         cache.addSpriteFrame(frame.get(), frameName);
         frame.reset();
+    }
+
+    // A frame beyond its texture draws nothing or another image's pixels; content authors need to know.
+    void warnIfOutsideTexture() const {
+        if (!texture) return;
+        const bool rotated = frame->isRotated();
+        const float w = rotated ? rect.size.height : rect.size.width;
+        const float h = rotated ? rect.size.width : rect.size.height;
+        const float textureW = float(texture->getPixelsWide()), textureH = float(texture->getPixelsHigh());
+        if (rect.origin.x >= 0 && rect.origin.y >= 0 && w >= 0 && h >= 0 && rect.origin.x + w <= textureW &&
+            rect.origin.y + h <= textureH)
+            return;
+        plat::log("SpriteFrame::readFile ~~ frame (%s) of atlas (%s) at %g,%g size %gx%g lies outside its "
+                  "texture (%s, %gx%g) !",
+                  frameName.c_str(), fileName.c_str(), double(rect.origin.x), double(rect.origin.y),
+                  double(w), double(h), textureKey.c_str(), double(textureW), double(textureH));
     }
 
     bool onEvent(const plat::JsonEvent& event) {
@@ -139,7 +160,9 @@ const std::string& SpriteFrame::getFramePrefix() {
     return g_prefix;
 }
 
-bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, size_t length) {
+bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, size_t length,
+                           const std::string& fileName) {
+    const std::string& name = fileName.empty() ? textureKey : fileName;
     plat::JsonLimits limits;
     limits.initialBuffer = 4096;
     limits.maxDepth = 8;
@@ -147,15 +170,15 @@ bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, 
     limits.comments = true;
     limits.hashComments = true;
 
-    AtlasReader reader(textureKey);
+    AtlasReader reader(textureKey, name);
     bool tooLong = false;
     const plat::JsonResult result = plat::JsonEvents::parse(
         reinterpret_cast<const char*>(bytes), length, limits, [&](const plat::JsonEvent& event) {
             const bool isKey = event.type == plat::JsonEventType::Key;
             if ((isKey && event.length > kMaxKeyLength) ||
                 (event.type == plat::JsonEventType::String && event.length > kMaxTextLength)) {
-                plat::log("SpriteFrame::readFile ~~ %s of %zu bytes is too long (atlas of %s) !",
-                          isKey ? "key" : "text", event.length, textureKey.c_str());
+                plat::log("SpriteFrame::readFile ~~ %s of %zu bytes is too long (atlas %s) !",
+                          isKey ? "key" : "text", event.length, name.c_str());
                 tooLong = true;
                 return false;
             }
@@ -163,7 +186,8 @@ bool SpriteFrame::readFile(const std::string& textureKey, const uint8_t* bytes, 
         });
     if (tooLong) return false;
     if (!result.ok()) {
-        plat::log("SpriteFrame::readFile -- json_parser_string error : %d", result.code);
+        plat::log("SpriteFrame::readFile -- json_parser_string error : %d in (%s) at byte %zu", result.code,
+                  name.c_str(), result.offset);
         return false;
     }
     return true;

@@ -15,8 +15,11 @@ public:
     static const std::string& getFramePrefix();
 
     // Parses the bytes and registers the frames against the texture key; frames finished before an error
-    // stay. False on a JSON error or a key or text too long for the reader.
-    static bool readFile(const std::string& textureKey, const uint8_t* bytes, size_t length);
+    // stay. False on a JSON error or a key or text too long for the reader. `fileName` names the atlas in
+    // log lines (the texture key when empty); a frame that reaches outside the texture, when that is already
+    // loaded, is logged too.
+    static bool readFile(const std::string& textureKey, const uint8_t* bytes, size_t length,
+                         const std::string& fileName = "");
 
     // The longest key and text the reader accepts.
     static constexpr size_t kMaxKeyLength = 63;

@@ -8,6 +8,7 @@
 #include "module/bone2d/Bone2dHelp.h"
 #include "module/bone2d/BoneEntity.h"
 #include "plat/FileUtils.h"
+#include "plat/ImageLoader.h"
 #include "plat/Log.h"
 #include "plat/LuaEngine.h"
 #include "plat/ReloadRegistry.h"
@@ -16,10 +17,15 @@
 #include "plat/Texture2D.h"
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 std::string g_package;
+
+// Far more than the start-up scripts use, and a fraction of a second of a looping one (Lua's string hashing
+// makes a script that fills memory with near-alike strings slow, so the memory allowance stays small).
+plat::LuaEngine::Budget g_scriptBudget{50'000'000, 16u << 20, 2.0};
 
 std::string packagePath(const std::string& path) {
     return g_package + "/" + path;
@@ -98,13 +104,25 @@ std::unique_ptr<XDFImage> XDFModule::ccImage(const std::string& path) {
 }
 
 void XDFModule::ccTexture(const std::string& path) {
-    std::unique_ptr<XDFImage> image = ccImage(path);
-    if (!image) return;
     const std::string key = keyBeforeLastDot(path);
-    // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
-    plat::premultiplyAlpha(image->rgba);
-    plat::Texture2D* texture =
-        plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    plat::Texture2D* texture = nullptr;
+    std::vector<uint8_t> bytes;
+    int width = 0, height = 0;
+    if (plat::FileUtils::getInstance().readFile(packagePath(path), bytes) &&
+        plat::readPngSize(bytes.data(), bytes.size(), width, height)) {
+        plat::textureSizeFits(packagePath(path), width, height);
+        // A PNG is decoded on the loader's threads while loading goes on, and uploaded when first drawn.
+        plat::ImageLoader::Ticket ticket =
+            plat::ImageLoader::getInstance().decode(std::move(bytes), path, true);
+        texture = plat::Texture2D::createDeferred(width, height, std::move(ticket), true, packagePath(path));
+    } else {
+        std::unique_ptr<XDFImage> image = ccImage(path);
+        if (!image) return;
+        plat::textureSizeFits(packagePath(path), image->width, image->height);
+        // Sprites blend with ONE, ONE_MINUS_SRC_ALPHA, so textures hold premultiplied colours.
+        plat::premultiplyAlpha(image->rgba);
+        texture = plat::Texture2D::createWithRGBA(image->width, image->height, image->rgba.data(), true);
+    }
     if (!texture) return;
     plat::TextureCache::getInstance().addTexture(key, texture);
     plat::ReloadRegistry::getInstance().addTexture(texture, packagePath(path));
@@ -150,14 +168,15 @@ void XDFModule::ccFrame(const std::string& textureKey, const std::string& prefix
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     json::SpriteFrame::setFramePrefix(prefix);
-    json::SpriteFrame::readFile(textureKey, wrapper->data, wrapper->length);
+    json::SpriteFrame::readFile(textureKey, wrapper->data, wrapper->length, packagePath(path));
 }
 
 void XDFModule::bone2D(const std::string& skeletonName, const std::string& path) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
     if (!wrapper) return;
     BoneEntity* skeleton = BoneEntity::create();
-    Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length, path);
+    Bone2dHelp::readBoneFile(skeleton, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
+                             packagePath(path));
     skeleton->setName(skeletonName);
     wrapper->drop();
     skeleton->linkIndex();
@@ -176,7 +195,7 @@ void XDFModule::anim2D(const std::string& skeletonName, const std::string& anima
     if (!wrapper) return;
     AnimationEntity* animation = AnimationEntity::create(skeleton);
     Bone2dHelp::readAnimationFile(animation, reinterpret_cast<const char*>(wrapper->data), wrapper->length,
-                                  path);
+                                  packagePath(path));
     animation->setSkeletonName(skeletonName);
     animation->setAnimationName(animationName);
     wrapper->drop();
@@ -188,16 +207,33 @@ void XDFModule::runScript(const std::string& path) {
     runScript(path, *plat::LuaEngine::getInstance());
 }
 
+void XDFModule::setScriptBudget(const plat::LuaEngine::Budget& budget) {
+    g_scriptBudget = budget;
+}
+
+const plat::LuaEngine::Budget& XDFModule::getScriptBudget() {
+    return g_scriptBudget;
+}
+
 void XDFModule::runScript(const std::string& path, plat::LuaEngine& engine) {
     std::unique_ptr<xdf_buffer_wrapper> wrapper = getWrapper(path);
-    if (!wrapper) return;
-    std::string error;
-    if (!engine.loadBuffer(reinterpret_cast<const char*>(wrapper->data), wrapper->length,
-                           "XDFLUA [" + path + "]", &error)) {
-        plat::log("lua ~~ can not load file(%s) ..", path.c_str());
+    if (!wrapper) {
+        plat::log("lua ~~ script file not found (%s) !!!", packagePath(path).c_str());
         return;
     }
-    if (!engine.protectedCall(0, 0, &error)) {
+    const char* text = reinterpret_cast<const char*>(wrapper->data);
+    const std::string_view source(text, wrapper->length);
+    if (source.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+        // A start-up script that does nothing leaves the loading screen up: say which one it was.
+        plat::log("lua ~~ script file(%s) is empty: nothing run !!!", packagePath(path).c_str());
+        return;
+    }
+    std::string error;
+    if (!engine.loadBuffer(text, wrapper->length, "XDFLUA [" + path + "]", &error)) {
+        plat::log("lua ~~ can not load file(%s) .. %s", path.c_str(), oneLine(error).c_str());
+        return;
+    }
+    if (!engine.protectedCall(0, 0, &error, g_scriptBudget)) {
         // Content authors need to see why a script stopped; the game goes on without the rest of it.
         plat::log("lua ~~ error in file(%s): %s", path.c_str(), oneLine(error).c_str());
         engine.collectGarbage();

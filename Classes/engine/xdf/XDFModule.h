@@ -4,13 +4,14 @@
 
 #include "engine/xdf/xdf_buffer_wrapper.h"
 
+#include "plat/LuaEngine.h"
+
 #include <memory>
 #include <string>
 #include <vector>
 
 class DataInputStream;
 namespace plat {
-class LuaEngine;
 class ShaderProgram;
 } // namespace plat
 
@@ -39,8 +40,13 @@ public:
     static void anim2D(const std::string& skeletonName, const std::string& animationName,
                        const std::string& path);
 
+    // Runs a script of the current package within the script budget; a missing, empty, unloadable or failing
+    // script is logged with its path and the reason, and the game goes on without it.
     static void runScript(const std::string& path);
     static void runScript(const std::string& path, plat::LuaEngine& engine);
+    // The instructions and memory one script may use (the start-up scripts need a small part of it).
+    static void setScriptBudget(const plat::LuaEngine::Budget& budget);
+    static const plat::LuaEngine::Budget& getScriptBudget();
 
     // path up to its last dot (texture keys) or first dot (SPX ids); the whole path when there is no dot
     // or the dot is the path's first character.

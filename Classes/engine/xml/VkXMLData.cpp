@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <tinyxml2.h>
@@ -38,6 +39,29 @@ float VkXMLData::getFloatAttribute(const tinyxml2::XMLElement* element, const ch
         plat::log("VkXMLData ~~ <%s %s=\"%s\"> (line %d) is not a finite number, read as %g", element->Name(),
                   name, text, element->GetLineNum(), double(value));
     return value;
+}
+
+int VkXMLData::getBoundedInt(const tinyxml2::XMLElement* element, const char* name, int fallback, int low,
+                             int high) {
+    const int value = getIntAttribute(element, name, fallback);
+    const int bounded = std::clamp(value, low, high);
+    if (bounded != value) noteClamped(name, element->Attribute(name), bounded);
+    return bounded;
+}
+
+float VkXMLData::getBoundedFloat(const tinyxml2::XMLElement* element, const char* name, float fallback,
+                                 float low, float high) {
+    const float value = getFloatAttribute(element, name, fallback);
+    const float bounded = std::clamp(value, low, high);
+    if (bounded != value) noteClamped(name, element->Attribute(name), double(bounded));
+    return bounded;
+}
+
+void VkXMLData::noteClamped(const char* name, const char* text, double value) {
+    char note[160];
+    std::snprintf(note, sizeof note, "%s=\"%.40s\" (read as %g)", name, text ? text : "", value);
+    if (!clamped_.empty()) clamped_ += ", ";
+    clamped_ += note;
 }
 
 const char* VkXMLData::getStrAttribute(const tinyxml2::XMLElement* element, const char* name,

@@ -3,6 +3,8 @@
 
 #include "plat/Ref.h"
 
+#include <string>
+
 namespace tinyxml2 {
 class XMLElement;
 }
@@ -25,9 +27,23 @@ public:
     // True only for the exact text "true".
     static bool getBoolAttribute(const tinyxml2::XMLElement* element, const char* name);
 
+    // The values the last readXML held to their range, as "name=text (read as value)" joined by ", ";
+    // empty when every value was in range. The reader of the file logs it with the file's name.
+    const std::string& getClamped() const { return clamped_; }
+
 protected:
     VkXMLData() = default;
 
+    // Like the plain readers, then held within [low, high]; a value outside is noted in getClamped().
+    int getBoundedInt(const tinyxml2::XMLElement* element, const char* name, int fallback, int low, int high);
+    float getBoundedFloat(const tinyxml2::XMLElement* element, const char* name, float fallback, float low,
+                          float high);
+    // Called at the start of readXML, so that the note speaks of one element only.
+    void clearClamped() { clamped_.clear(); }
+
 private:
+    void noteClamped(const char* name, const char* text, double value);
+
     int id_ = 0;
+    std::string clamped_;
 };

@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace {
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr float kDegreesToRadians = 0.017453292f;
 }
 
 Attachment::Attachment(BonySprite* owner, const SlotData* slot, Bone* bone, int slotIndex, BoneVertex* record)
@@ -66,7 +66,7 @@ void Attachment::updateOffset() {
     const float ly = -s.height / 2 * s.scaleY;
     const float lx2 = -lx;
     const float ly2 = -ly;
-    const float r = s.rotation * DEGREES_TO_RADIANS;
+    const float r = s.rotation * kDegreesToRadians;
     const float c = std::cos(r), sn = std::sin(r);
     const float corners[4][2] = {{lx, ly}, {lx, ly2}, {lx2, ly2}, {lx2, ly}};
     for (int i = 0; i < 4; ++i) {

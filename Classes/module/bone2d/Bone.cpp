@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float DEGREES_TO_RADIANS = 0.017453292f;
+constexpr float kDegreesToRadians = 0.017453292f;
 
 // Brings a turn into [-180, 180]; whole turns are removed in one step so that huge angles cannot stall.
 float wrapDegrees(float d) {
@@ -80,7 +80,7 @@ void Bone::updateWorldTransform() {
         worldScaleY = scaleY;
         worldRotation = rotation;
     }
-    const float r = worldRotation * DEGREES_TO_RADIANS;
+    const float r = worldRotation * kDegreesToRadians;
     const float c = std::cos(r), s = std::sin(r);
     m00 = c * worldScaleX;
     m10 = s * worldScaleX;

@@ -12,8 +12,8 @@ using Section = Bone2dJsonState::Section;
 
 namespace {
 
-constexpr const char* BONE_READER = "Bone2dHelp::readBoneFile";
-constexpr const char* ANIMATION_READER = "Bone2dHelp::readAnimationFile";
+constexpr const char* kBoneReader = "Bone2dHelp::readBoneFile";
+constexpr const char* kAnimationReader = "Bone2dHelp::readAnimationFile";
 
 plat::JsonLimits readerLimits() {
     plat::JsonLimits limits;
@@ -167,7 +167,9 @@ bool parseWith(State& state, const char* reader, const char* bytes, size_t lengt
             return true;
         });
     if (result.ok()) return true;
-    if (!rejected) plat::log("%s -- json_parser_string error : %d", reader, result.code);
+    if (!rejected)
+        plat::log("%s -- json_parser_string error : %d in (%s) at byte %zu", reader, result.code,
+                  fileName.c_str(), result.offset);
     return false;
 }
 
@@ -182,7 +184,7 @@ bool Bone2dHelp::readBoneFile(BoneEntity* entity, const char* bytes, size_t leng
                               const std::string& fileName) {
     if (!entity) return false;
     BoneFileState state{Bone2dJsonState(), entity, SkeletonData(), SlotData(), SkinData()};
-    return parseWith(state, BONE_READER, bytes, length, fileName, onBoneEvent);
+    return parseWith(state, kBoneReader, bytes, length, fileName, onBoneEvent);
 }
 
 bool Bone2dHelp::readAnimationFile(AnimationEntity* entity, const char* bytes, size_t length,
@@ -190,7 +192,7 @@ bool Bone2dHelp::readAnimationFile(AnimationEntity* entity, const char* bytes, s
     if (!entity) return false;
     AnimationFileState state;
     state.entity = entity;
-    return parseWith(state, ANIMATION_READER, bytes, length, fileName, onAnimationEvent);
+    return parseWith(state, kAnimationReader, bytes, length, fileName, onAnimationEvent);
 }
 
 void Bone2dHelp::setAnimationLookup(AnimationLookup lookup) {

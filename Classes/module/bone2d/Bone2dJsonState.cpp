@@ -25,8 +25,8 @@ bool Bone2dJsonState::take(const plat::JsonEvent& event, const char* reader, con
         if (depth_ <= 1) section_ = Section::None;
         break;
     case JsonEventType::Key:
-        if (event.length > MAX_KEY) {
-            plat::log("%s -- key of %zu bytes is longer than %zu in (%s)", reader, event.length, MAX_KEY,
+        if (event.length > kMaxKey) {
+            plat::log("%s -- key of %zu bytes is longer than %zu in (%s)", reader, event.length, kMaxKey,
                       fileName.c_str());
             return false;
         }
@@ -39,8 +39,8 @@ bool Bone2dJsonState::take(const plat::JsonEvent& event, const char* reader, con
         }
         break;
     case JsonEventType::String:
-        if (event.length > MAX_TEXT) {
-            plat::log("%s -- text of %zu bytes is longer than %zu in (%s)", reader, event.length, MAX_TEXT,
+        if (event.length > kMaxText) {
+            plat::log("%s -- text of %zu bytes is longer than %zu in (%s)", reader, event.length, kMaxText,
                       fileName.c_str());
             return false;
         }

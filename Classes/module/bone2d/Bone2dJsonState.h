@@ -11,8 +11,8 @@ class Bone2dJsonState {
 public:
     enum class Section { None, Bones, Slots, Skins };
 
-    static constexpr size_t MAX_KEY = 63;
-    static constexpr size_t MAX_TEXT = 942;
+    static constexpr size_t kMaxKey = 63;
+    static constexpr size_t kMaxText = 942;
 
     // Updates the state from one event; false (after one log line naming the reader and the file) when a
     // key or text does not fit, which stops that file's parse.

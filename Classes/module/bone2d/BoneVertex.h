@@ -15,4 +15,4 @@ static_assert(sizeof(BoneVertex) == 24, "the renderer is given a 24-byte stride"
 static_assert(offsetof(BoneVertex, r) == 12 && offsetof(BoneVertex, u) == 16, "colour at 12, uv at 16");
 
 // Six vertices (two triangles) per slot.
-constexpr int BONE_VERTICES_PER_SLOT = 6;
+constexpr int kBoneVerticesPerSlot = 6;

@@ -1,6 +1,9 @@
 #pragma once
-// The OpenGL ES 2 backend: one streaming vertex buffer, the 480 x 857 canvas projected onto the viewport,
-// blend function, texture and scissor per batch, and read-back of the drawn canvas.
+// The OpenGL ES 2 backend: the draws of a frame are kept until its end, then their vertices and 16-bit
+// indices go up in one sub-upload each to pre-sized streaming buffers (given a fresh store only when full,
+// so no allocation per draw or frame) and the draws run from them; a quad keeps four vertices, not six, the
+// 480 x 857 canvas projected onto the viewport, blend function, texture and scissor per batch (set only when
+// they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), then
@@ -14,7 +17,9 @@
 
 #include "plat/Renderer.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace plat {
 
@@ -36,18 +41,54 @@ public:
     void deleteTexture(uint32_t name) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
+    int maxTextureSize() const override { return maxTextureSize_; }
 
 private:
     GLBackend() = default;
     bool init();
     void applyScissor(const Rect* scissor);
+    // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
+    struct Command {
+        uint32_t program = 0;
+        int mvpLocation = -1, samplerLocation = -1;
+        uint32_t texture = 0;
+        BlendFunc blend;
+        bool hasScissor = false;
+        Rect scissor;
+        int first = 0, vertices = 0;     // in the frame's vertices
+        int firstIndex = 0, indices = 0; // in the frame's indices
+        int base = 0;                    // the vertex its indices count from, set by submit
+    };
+    // Uploads the kept vertices and indices and runs the kept draws.
+    void submit();
+    void draw(const Command& command, intptr_t indexOffset);
+    // Points the vertex attributes at a vertex of the stream buffer.
+    void pointAttributes(int firstVertex);
+    void orphanIndices(int indices);
+    // Gives the stream buffer a new store of at least `vertices` (and no less than before).
+    void orphanBuffer(int vertices);
 
     uint32_t vertexBuffer_ = 0;
+    int bufferVertices_ = 0;
+    int bufferUsed_ = 0;
+    uint32_t indexBuffer_ = 0;
+    int indexCapacity_ = 0;
+    int indicesUsed_ = 0;
+    // GL state as this backend last set it within the frame.
+    uint32_t boundProgram_ = 0;
+    uint32_t boundTexture_ = 0;
+    bool blendEnabled_ = true;
+    BlendFunc boundBlend_{0, 0};
+    std::vector<uint32_t> projectionSet_;
+    std::vector<Vertex> staged_;
+    std::vector<uint16_t> stagedIndices_;
+    std::vector<Command> commands_;
     uint32_t whiteTexture_ = 0;
     int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
     int viewport_[4] = {0, 0, 0, 0};
     bool fixedViewport_ = false;
     bool warnedUnlinked_ = false; // said once, not every frame
+    int maxTextureSize_ = 0;
     float projection_[16] = {};
     std::vector<uint8_t> readRow_;
 };

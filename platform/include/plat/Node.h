@@ -152,6 +152,10 @@ protected:
     void insertChild(Node* child, int zOrder);
     // Updates one child during the traversal, holding it so that it may remove itself.
     static void updateChild(Node* child, float dt);
+    // Step 5 of the traversal: from last to first, every dead child exits, is cleaned up and removed.
+    void removeDeadChildren();
+    // Takes a child out of the list and drops the list's reference to it.
+    void detachChild(Node* child);
 
     mutable std::vector<Node*> children_; // retained
     mutable bool reorderDirty_ = false;
@@ -178,6 +182,8 @@ protected:
     RefPtr<ShaderProgram> shaderProgram_;
 
 private:
+    // Set between a dead child's clean-up and the sweep that takes it out of its parent's list.
+    bool leaving_ = false;
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
 };

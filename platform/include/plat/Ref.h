@@ -48,6 +48,8 @@ public:
 
 private:
     std::vector<Ref*> objects_;
+    // The list drained last time, kept for its room: a frame's autoreleases then allocate nothing.
+    std::vector<Ref*> spare_;
 };
 
 // Owns one reference to a Ref-counted object.

@@ -66,6 +66,8 @@ public:
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
     // True when a GL context is current, so shader programs can be compiled for real.
     virtual bool hasGLContext() const { return false; }
+    // The longest texture side the backend can hold; 0 when it sets no limit.
+    virtual int maxTextureSize() const { return 0; }
 };
 
 class Renderer {

@@ -67,22 +67,34 @@ private:
         unsigned timesFired = 0;
         double elapsed = 0;
         bool removed = false;
+        bool firing = false; // its callback is running: it must outlive the call
+    };
+    // What one target has scheduled: its live timers and whether its per-frame update is live.
+    struct TargetEntries {
+        std::vector<Timer*> timers;
+        bool update = false;
     };
 
     void runTimer(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
     void markRemoved(Timer& timer);
-    void markRemoved(UpdateEntry& entry);
+    void markRemovedUpdate(const Ref* target);
+    Timer* findTimer(const std::string& key, const Ref* target) const;
     void mergePending();
-    void compact();
-    void countLive(const void* target, int delta);
+    // Drops removed entries once enough of them have piled up (or always, when forced), so that removing
+    // one timer never costs a scan of all of them.
+    void compact(bool force);
+    std::unique_ptr<Timer> newTimer();
 
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<std::unique_ptr<Timer>> timers_;
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
-    // Live entries per target, so that clean-up of a node that scheduled nothing costs one lookup.
-    std::unordered_map<const void*, int> liveCount_;
+    // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
+    std::vector<std::unique_ptr<Timer>> spareTimers_;
+    // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan.
+    std::unordered_map<const Ref*, TargetEntries> byTarget_;
+    size_t removedEntries_ = 0;
     bool updating_ = false;
 };
 

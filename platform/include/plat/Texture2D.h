@@ -1,6 +1,7 @@
 #pragma once
 // A texture uploaded through the active render backend, and the cache that keeps textures by key.
 
+#include "plat/ImageLoader.h"
 #include "plat/Ref.h"
 #include "plat/Types.h"
 
@@ -17,34 +18,69 @@ public:
     // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied. With no backend
     // installed the texture keeps its size only.
     static Texture2D* createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied = false);
+    // A texture of a known size whose pixels are still being decoded (ImageLoader): they are uploaded when
+    // the texture is first drawn, or earlier by uploadDecoded once the decoder has them. A picture that
+    // turns out broken is logged under `name` and stays fully transparent.
+    static Texture2D* createDeferred(int width, int height, ImageLoader::Ticket ticket, bool premultiplied,
+                                     const std::string& name);
     ~Texture2D() override;
+
+    // False while a deferred texture still waits for its pixels.
+    bool isLoaded() const { return !ticket_; }
+    // True once the pixels are there to upload (or uploaded): drawing it then costs no decoding.
+    bool isDecoded() const { return !ticket_ || ImageLoader::isDone(ticket_); }
+    // Uploads a deferred texture now, decoding it here if no worker has begun it.
+    void load();
+    // Uploads deferred textures whose pixels are decoded, for about `budgetMs` (at least one), in the order
+    // they were made; the director calls it after drawing each frame. Returns how many were uploaded.
+    static int uploadDecoded(double budgetMs);
+    // Deferred textures not yet uploaded.
+    static size_t deferredCount();
 
     int getPixelsWide() const { return width_; }
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
     // Backend handle (a GL texture name for the GL backend); 0 when it belongs to a backend that is gone.
+    // A deferred texture is loaded first: asking for the handle means it is about to be drawn.
     uint32_t getName() const;
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
     // Drops the backend handle without deleting it (the context that owned it is gone).
     void forgetHandle() { name_ = 0; }
+    // True when every texel of the rectangle (texel units, rows from the top) was fully opaque at the last
+    // upload, so drawing from it needs no blending; false for a texture without pixels yet.
+    bool isOpaqueIn(const Rect& texels) const;
 
 private:
     friend struct Creation;
     Texture2D() = default;
     bool init(int width, int height, const uint8_t* rgba, bool premultiplied);
+    bool init(int width, int height, ImageLoader::Ticket ticket, bool premultiplied, const std::string& name);
     int width_ = 0, height_ = 0;
+    ImageLoader::Ticket ticket_; // set while the pixels are being decoded
+    std::string deferredName_;
     bool premultiplied_ = false;
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
+    // Runs of fully opaque texels, a few per row: row r's runs are opaqueRuns_[rowRuns_[r] .. rowRuns_[r+1]),
+    // each a start and an end column.
+    std::vector<uint32_t> rowRuns_;
+    std::vector<uint16_t> opaqueRuns_;
+    void findOpaqueRuns(const uint8_t* rgba);
 };
 
 // Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;
 // false and a log line on failure.
 bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba);
+// The same without logging (safe off the main thread): the reason goes to `error`.
+bool decodeImageQuietly(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                        std::string& error);
 // Writes RGBA8 pixels (rows top to bottom) as a PNG file; false and a log line on failure.
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba);
+// False, and a log line naming the picture, when a texture of this size is more than the renderer can hold
+// (it would draw as a black box).
+bool textureSizeFits(const std::string& name, int width, int height);
 // Multiplies each pixel's colour by its alpha, in place.
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
 

@@ -5,9 +5,15 @@
 #include "plat/Renderer.h"
 #include "plat/Scene.h"
 #include "plat/Scheduler.h"
+#include "plat/Texture2D.h"
 #include "plat/TouchDispatcher.h"
 
 namespace plat {
+
+namespace {
+// Main-thread time a frame may spend uploading pictures that finished decoding.
+constexpr double kUploadBudgetMs = 2.0;
+} // namespace
 
 // The director and the services it owns are never destroyed: nodes released at exit still reach them.
 Director& Director::getInstance() {
@@ -80,6 +86,8 @@ void Director::mainLoop(float dt) {
         step(dt);
         drawScene();
         ++totalFrames_;
+        // Pictures decoded in the background go up a few a frame, so a screen rarely waits for one.
+        Texture2D::uploadDecoded(kUploadBudgetMs);
     }
     AutoreleasePool::getInstance().drain();
 }

@@ -118,20 +118,23 @@ void Node::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
-    if (!child) return;
-    auto it = std::find(children_.begin(), children_.end(), child);
-    if (it == children_.end()) return;
+    // A child already on its way out of the dead-child sweep has exited and been cleaned up.
+    if (!child || child->leaving_) return;
+    if (std::find(children_.begin(), children_.end(), child) == children_.end()) return;
     // Held until the end: onExit or cleanup may drop other references to it.
     child->retain();
     if (child->running_) child->onExit();
     if (cleanup) child->cleanup();
-    it = std::find(children_.begin(), children_.end(), child);
-    if (it != children_.end()) {
-        if (inUpdatePass_ && size_t(it - children_.begin()) < updateCursor_) --updateCursor_;
-        children_.erase(it);
-        child->parent_ = nullptr;
-        child->release();
-    }
+    detachChild(child);
+    child->release();
+}
+
+void Node::detachChild(Node* child) {
+    const auto it = std::find(children_.begin(), children_.end(), child);
+    if (it == children_.end()) return;
+    if (inUpdatePass_ && size_t(it - children_.begin()) < updateCursor_) --updateCursor_;
+    children_.erase(it);
+    child->parent_ = nullptr;
     child->release();
 }
 
@@ -151,6 +154,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     for (Node* child : leaving) {
         if (child->running_) child->onExit();
         if (cleanup) child->cleanup();
+        child->leaving_ = false;
         child->parent_ = nullptr;
         child->release();
     }
@@ -366,11 +370,50 @@ void Node::update(float dt) {
     while (updateCursor_ < children_.size())
         updateChild(children_[updateCursor_++], dt);
     inUpdatePass_ = false;
+    removeDeadChildren();
+}
+
+void Node::removeDeadChildren() {
+    // Dead children leave in one sweep at the end, so a frame in which many shots die costs one pass over
+    // the children instead of a search and an erase for each of them.
+    size_t leaving = 0;
     for (size_t j = children_.size(); j-- > 0;) {
         if (j >= children_.size()) continue;
         Node* child = children_[j];
-        if (child->getIsDead()) removeChild(child, true);
+        if (child->leaving_ || !child->getIsDead()) continue;
+        child->retain();
+        if (child->running_) child->onExit();
+        child->cleanup();
+        if (j < children_.size() && children_[j] == child) {
+            child->leaving_ = true;
+            ++leaving;
+        } else {
+            // Its exit moved the children around: take it out the ordinary way.
+            detachChild(child);
+        }
+        child->release();
     }
+    if (leaving == 0) return;
+    static std::vector<Node*> spare;
+    std::vector<Node*> gone;
+    gone.swap(spare);
+    size_t kept = 0;
+    for (Node* child : children_) {
+        if (child->leaving_) {
+            child->leaving_ = false;
+            child->parent_ = nullptr;
+            gone.push_back(child);
+        } else {
+            children_[kept++] = child;
+        }
+    }
+    children_.resize(kept);
+    // Released only once the list is whole again (a destructor may look at this node's children), last first
+    // as they left.
+    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
+        (*it)->release();
+    gone.clear();
+    if (gone.capacity() > spare.capacity()) spare.swap(gone);
 }
 
 } // namespace plat

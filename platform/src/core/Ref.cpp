@@ -35,10 +35,13 @@ void AutoreleasePool::addObject(Ref* object) {
 
 void AutoreleasePool::drain() {
     // Swap first so that destructors which autorelease new objects add them for the next drain.
-    std::vector<Ref*> draining;
-    draining.swap(objects_);
+    std::vector<Ref*> draining = std::move(objects_);
+    objects_ = std::move(spare_);
+    objects_.clear();
     for (Ref* object : draining)
         object->release();
+    draining.clear();
+    spare_ = std::move(draining);
 }
 
 } // namespace plat

@@ -7,26 +7,56 @@
 
 namespace plat {
 
-void Scheduler::countLive(const void* target, int delta) {
-    auto it = liveCount_.find(target);
-    if (it == liveCount_.end()) {
-        if (delta > 0) liveCount_.emplace(target, delta);
-        return;
-    }
-    it->second += delta;
-    if (it->second <= 0) liveCount_.erase(it);
+namespace {
+// Finished timers kept for reuse at most; beyond this they are freed.
+constexpr size_t kMaxSpareTimers = 4096;
+// Removed entries tolerated outside a pass before the lists are compacted.
+constexpr size_t kCompactSlack = 64;
+} // namespace
+
+std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
+    if (spareTimers_.empty()) return std::make_unique<Timer>();
+    std::unique_ptr<Timer> timer = std::move(spareTimers_.back());
+    spareTimers_.pop_back();
+    return timer;
+}
+
+Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const {
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return nullptr;
+    for (Timer* timer : it->second.timers)
+        if (timer->key == key) return timer;
+    return nullptr;
 }
 
 void Scheduler::markRemoved(Timer& timer) {
     if (timer.removed) return;
     timer.removed = true;
-    countLive(timer.target, -1);
+    ++removedEntries_;
+    // What the callback captured goes now, as it would with the timer; a running callback goes after its call.
+    if (!timer.firing) timer.callback = nullptr;
+    const auto it = byTarget_.find(timer.target);
+    if (it == byTarget_.end()) return;
+    std::vector<Timer*>& live = it->second.timers;
+    const auto found = std::find(live.begin(), live.end(), &timer);
+    if (found != live.end()) {
+        *found = live.back();
+        live.pop_back();
+    }
+    if (live.empty() && !it->second.update) byTarget_.erase(it);
 }
 
-void Scheduler::markRemoved(UpdateEntry& entry) {
-    if (entry.removed) return;
-    entry.removed = true;
-    countLive(entry.target, -1);
+void Scheduler::markRemovedUpdate(const Ref* target) {
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end() || !it->second.update) return;
+    it->second.update = false;
+    if (it->second.timers.empty()) byTarget_.erase(it);
+    for (auto* list : {&updates_, &pendingUpdates_})
+        for (UpdateEntry& entry : *list)
+            if (static_cast<const Ref*>(entry.target) == target && !entry.removed) {
+                entry.removed = true;
+                ++removedEntries_;
+            }
 }
 
 void Scheduler::scheduleUpdate(Node* target) {
@@ -34,25 +64,22 @@ void Scheduler::scheduleUpdate(Node* target) {
         log("Scheduler::scheduleUpdate ~~ no target");
         return;
     }
-    if (isUpdateScheduled(target)) return;
+    TargetEntries& entries = byTarget_[static_cast<const Ref*>(target)];
+    if (entries.update) return;
+    entries.update = true;
     UpdateEntry entry;
     entry.target = target;
     (updating_ ? pendingUpdates_ : updates_).push_back(entry);
-    countLive(target, 1);
 }
 
 void Scheduler::unscheduleUpdate(const Node* target) {
-    for (auto* list : {&updates_, &pendingUpdates_})
-        for (UpdateEntry& entry : *list)
-            if (entry.target == target) markRemoved(entry);
-    if (!updating_) compact();
+    markRemovedUpdate(target);
+    if (!updating_) compact(false);
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    for (const auto* list : {&updates_, &pendingUpdates_})
-        for (const UpdateEntry& entry : *list)
-            if (entry.target == target && !entry.removed) return true;
-    return false;
+    const auto it = byTarget_.find(static_cast<const Ref*>(target));
+    return it != byTarget_.end() && it->second.update;
 }
 
 void Scheduler::schedule(const Callback& callback, Ref* target, float interval, unsigned repeat, float delay,
@@ -61,34 +88,37 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
         log("Scheduler::schedule ~~ timer \"%s\" has no target or no callback", key.c_str());
         return;
     }
-    unschedule(key, target);
-    auto timer = std::make_unique<Timer>();
+    if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
+    std::unique_ptr<Timer> timer = newTimer();
     timer->callback = callback;
     timer->target = target;
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
+    timer->timesFired = 0;
+    timer->elapsed = 0;
+    timer->removed = false;
+    byTarget_[target].timers.push_back(timer.get());
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
-    countLive(target, 1);
+    if (!updating_) compact(false);
 }
 
 void Scheduler::unschedule(const std::string& key, const Ref* target) {
-    for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& timer : *list)
-            if (timer->target == target && timer->key == key) markRemoved(*timer);
-    if (!updating_) compact();
+    if (Timer* timer = findTimer(key, target)) markRemoved(*timer);
+    if (!updating_) compact(false);
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
-    if (!liveCount_.contains(target)) return;
-    for (auto* list : {&timers_, &pendingTimers_})
-        for (auto& timer : *list)
-            if (timer->target == target) markRemoved(*timer);
-    for (auto* list : {&updates_, &pendingUpdates_})
-        for (UpdateEntry& entry : *list)
-            if (entry.target == target) markRemoved(entry);
-    if (!updating_) compact();
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end()) return;
+    // Taken out first: marking a timer removed would otherwise search the list it is walking.
+    const std::vector<Timer*> live = std::move(it->second.timers);
+    it->second.timers.clear();
+    for (Timer* timer : live)
+        markRemoved(*timer);
+    markRemovedUpdate(target);
+    if (!updating_) compact(false);
 }
 
 void Scheduler::unscheduleAll() {
@@ -97,15 +127,16 @@ void Scheduler::unscheduleAll() {
             markRemoved(*timer);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (UpdateEntry& entry : *list)
-            markRemoved(entry);
-    if (!updating_) compact();
+            if (!entry.removed) {
+                entry.removed = true;
+                ++removedEntries_;
+            }
+    byTarget_.clear();
+    if (!updating_) compact(true);
 }
 
 bool Scheduler::isScheduled(const std::string& key, const Ref* target) const {
-    for (const auto* list : {&timers_, &pendingTimers_})
-        for (const auto& timer : *list)
-            if (timer->target == target && timer->key == key && !timer->removed) return true;
-    return false;
+    return findTimer(key, target) != nullptr;
 }
 
 void Scheduler::update(float dt) {
@@ -123,7 +154,7 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < timers_.size(); ++i)
         if (!timers_[i]->removed) runTimer(*timers_[i], dt);
     updating_ = false;
-    compact();
+    compact(true);
 }
 
 void Scheduler::runTimer(Timer& timer, float dt) {
@@ -146,11 +177,14 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 
 void Scheduler::fire(Timer& timer, float dt) {
     ++timer.timesFired;
+    timer.firing = true;
     // The last firing marks the timer finished first, so the callback may schedule the same key again.
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) markRemoved(timer);
     Ref* target = timer.target;
     target->retain();
     timer.callback(dt);
+    timer.firing = false;
+    if (timer.removed) timer.callback = nullptr;
     target->release();
 }
 
@@ -161,14 +195,27 @@ void Scheduler::mergePending() {
     for (auto& timer : pendingTimers_)
         timers_.push_back(std::move(timer));
     pendingTimers_.clear();
-    compact();
+    compact(true);
 }
 
-void Scheduler::compact() {
+void Scheduler::compact(bool force) {
+    if (removedEntries_ == 0) return;
+    const size_t total = updates_.size() + pendingUpdates_.size() + timers_.size() + pendingTimers_.size();
+    if (!force && removedEntries_ < kCompactSlack + total / 2) return;
     std::erase_if(updates_, [](const UpdateEntry& e) { return e.removed; });
     std::erase_if(pendingUpdates_, [](const UpdateEntry& e) { return e.removed; });
-    std::erase_if(timers_, [](const std::unique_ptr<Timer>& t) { return t->removed; });
-    std::erase_if(pendingTimers_, [](const std::unique_ptr<Timer>& t) { return t->removed; });
+    for (auto* list : {&timers_, &pendingTimers_}) {
+        size_t kept = 0;
+        for (std::unique_ptr<Timer>& timer : *list) {
+            if (!timer->removed) {
+                (*list)[kept++] = std::move(timer);
+                continue;
+            }
+            if (spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(timer));
+        }
+        list->resize(kept);
+    }
+    removedEntries_ = 0;
 }
 
 } // namespace plat

@@ -74,7 +74,8 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         freeMusic();
         if (failed_.count(path)) return;
         const std::string full = FileUtils::getInstance().fullPathForFilename(path);
-        music_ = Mix_LoadMUS(full.c_str());
+        // The format is read from the data, as for effects, not guessed from the file name.
+        music_ = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (!music_) {
             reportFailure(path, "music");
             return;

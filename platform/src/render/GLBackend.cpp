@@ -17,6 +17,19 @@ namespace {
 
 constexpr GLsizei VERTEX_BYTES = sizeof(Vertex);
 static_assert(sizeof(Vertex) == 20, "the GL attribute layout below expects packed 20-byte vertices");
+// Vertices the stream buffer holds before a frame needs a fresh one: room for a heavy battle frame.
+constexpr int INITIAL_BUFFER_VERTICES = 1 << 16;
+// Indices are 16-bit: a run of draws reads at most this many vertices from one base.
+constexpr int MAX_WINDOW_VERTICES = 65535;
+
+// Two triangles over a rectangle's corners as nodes submit them (BL, BR, TL, TL, BR, TR): four vertices.
+bool isQuad(const Vertex* v) {
+    return std::memcmp(&v[3], &v[2], sizeof(Vertex)) == 0 && std::memcmp(&v[4], &v[1], sizeof(Vertex)) == 0;
+}
+
+bool isOpaqueBlend(const BlendFunc& blend) {
+    return blend.src == blend::ONE && blend.dst == blend::ZERO;
+}
 
 void setTextureParameters() {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -38,10 +51,15 @@ bool GLBackend::init() {
         plat::log("GLBackend: no current GL context");
         return false;
     }
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glGenBuffers(1, &vertexBuffer_);
+    glGenBuffers(1, &indexBuffer_);
+    staged_.reserve(INITIAL_BUFFER_VERTICES);
+    stagedIndices_.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
+    commands_.reserve(256);
     const uint8_t white[4] = {255, 255, 255, 255};
     whiteTexture_ = createTexture(1, 1, white);
-    if (!vertexBuffer_ || !whiteTexture_) {
+    if (!vertexBuffer_ || !indexBuffer_ || !whiteTexture_) {
         plat::log("GLBackend: could not create the vertex buffer or the blank texture (GL error 0x%04X)",
                   glGetError());
         return false;
@@ -49,8 +67,23 @@ bool GLBackend::init() {
     return true;
 }
 
+void GLBackend::orphanBuffer(int vertices) {
+    // A fresh store once the old one is full: the driver need not wait for draws still reading it.
+    bufferVertices_ = std::max(bufferVertices_, vertices);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bufferVertices_) * VERTEX_BYTES, nullptr, GL_STREAM_DRAW);
+    bufferUsed_ = 0;
+}
+
+void GLBackend::orphanIndices(int indices) {
+    indexCapacity_ = std::max(indexCapacity_, indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCapacity_) * GLsizeiptr(sizeof(uint16_t)), nullptr,
+                 GL_STREAM_DRAW);
+    indicesUsed_ = 0;
+}
+
 GLBackend::~GLBackend() {
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
 }
 
@@ -90,6 +123,16 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
     glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
     glActiveTexture(GL_TEXTURE0);
+    // Frames fill the store one after another, never rewriting what an earlier draw may still read.
+    if (bufferVertices_ == 0) orphanBuffer(INITIAL_BUFFER_VERTICES);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    if (indexCapacity_ == 0) orphanIndices(INITIAL_BUFFER_VERTICES * 3 / 2);
+    // Nothing of the last frame's state is trusted: others (a screenshot, SDL) may have used GL meanwhile.
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    blendEnabled_ = true;
+    boundBlend_ = BlendFunc{0, 0};
+    projectionSet_.clear();
 }
 
 void GLBackend::applyScissor(const Rect* scissor) {
@@ -117,30 +160,147 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         warnedUnlinked_ = true;
         return;
     }
-    glUseProgram(program->getProgram());
-    if (program->getMvpLocation() >= 0)
-        glUniformMatrix4fv(program->getMvpLocation(), 1, GL_FALSE, projection_);
-    if (program->getSamplerLocation() >= 0) glUniform1i(program->getSamplerLocation(), 0);
+    // Names are taken now: what the draw refers to need only live until this call returns.
+    Command command;
+    command.program = program->getProgram();
+    command.mvpLocation = program->getMvpLocation();
+    command.samplerLocation = program->getSamplerLocation();
+    command.texture = state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
+    command.blend = state.blend;
+    command.hasScissor = scissor != nullptr;
+    if (scissor) command.scissor = *scissor;
+    const auto open = [&] {
+        command.first = int(staged_.size());
+        command.vertices = 0;
+        command.firstIndex = int(stagedIndices_.size());
+        command.indices = 0;
+    };
+    const auto close = [&] {
+        if (command.indices > 0) commands_.push_back(command);
+    };
+    open();
+    // Quads keep their four corners and are drawn by index; anything else keeps every vertex.
+    for (int i = 0; i < count;) {
+        const bool quad = i + 6 <= count && isQuad(vertices + i);
+        const int take = quad ? 4 : std::min(3, count - i);
+        if (command.vertices + take > MAX_WINDOW_VERTICES) {
+            close();
+            open();
+        }
+        const uint16_t at = uint16_t(command.vertices);
+        if (quad) {
+            const Vertex corners[4] = {vertices[i], vertices[i + 1], vertices[i + 2], vertices[i + 5]};
+            staged_.insert(staged_.end(), corners, corners + 4);
+            const uint16_t order[6] = {
+                at, uint16_t(at + 1), uint16_t(at + 2), uint16_t(at + 2), uint16_t(at + 1), uint16_t(at + 3)};
+            stagedIndices_.insert(stagedIndices_.end(), order, order + 6);
+            command.indices += 6;
+            i += 6;
+        } else {
+            for (int k = 0; k < take; ++k) {
+                staged_.push_back(vertices[i + k]);
+                stagedIndices_.push_back(uint16_t(at + k));
+            }
+            command.indices += take;
+            i += take;
+        }
+        command.vertices += take;
+    }
+    close();
+}
 
-    const uint32_t texture =
-        state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBlendFunc(state.blend.src, state.blend.dst);
-    applyScissor(scissor);
-
+void GLBackend::submit() {
+    if (commands_.empty()) {
+        staged_.clear();
+        stagedIndices_.clear();
+        return;
+    }
+    // Indices count from the base of a window of at most 65536 vertices; a draw past it starts a new one.
+    int base = 0;
+    for (Command& command : commands_) {
+        if (command.first + command.vertices - base > MAX_WINDOW_VERTICES + 1) base = command.first;
+        command.base = base;
+        const uint16_t shift = uint16_t(command.first - base);
+        if (shift == 0) continue;
+        for (int k = 0; k < command.indices; ++k)
+            stagedIndices_[size_t(command.firstIndex + k)] =
+                uint16_t(stagedIndices_[size_t(command.firstIndex + k)] + shift);
+    }
+    // The frame's vertices and indices go up in one upload each.
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count) * VERTEX_BYTES, vertices, GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    const int total = int(staged_.size());
+    if (bufferUsed_ + total > bufferVertices_) orphanBuffer(total);
+    const int indexTotal = int(stagedIndices_.size());
+    if (indicesUsed_ + indexTotal > indexCapacity_) orphanIndices(indexTotal);
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bufferUsed_) * VERTEX_BYTES, GLsizeiptr(total) * VERTEX_BYTES,
+                    staged_.data());
+    const GLintptr indexOffset = GLintptr(indicesUsed_) * GLintptr(sizeof(uint16_t));
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset,
+                    GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices_.data());
+    int pointedAt = -1;
+    for (const Command& command : commands_) {
+        if (command.base != pointedAt) {
+            pointAttributes(bufferUsed_ + command.base);
+            pointedAt = command.base;
+        }
+        draw(command, indexOffset);
+    }
+    bufferUsed_ += total;
+    indicesUsed_ += indexTotal;
+    commands_.clear();
+    staged_.clear();
+    stagedIndices_.clear();
+}
+
+void GLBackend::pointAttributes(int firstVertex) {
+    const GLintptr offset = GLintptr(firstVertex) * VERTEX_BYTES;
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_POSITION, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, x)));
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, x)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, color)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_TEX_COORD, 2, GL_FLOAT, GL_FALSE, VERTEX_BYTES,
-                          reinterpret_cast<const void*>(offsetof(Vertex, u)));
-    glDrawArrays(GL_TRIANGLES, 0, count);
+                          reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
+}
+
+void GLBackend::draw(const Command& command, intptr_t indexOffset) {
+    if (command.program != boundProgram_) {
+        glUseProgram(command.program);
+        boundProgram_ = command.program;
+    }
+    // The projection only changes at beginFrame, so each program gets it once per frame.
+    if (std::find(projectionSet_.begin(), projectionSet_.end(), command.program) == projectionSet_.end()) {
+        if (command.mvpLocation >= 0) glUniformMatrix4fv(command.mvpLocation, 1, GL_FALSE, projection_);
+        if (command.samplerLocation >= 0) glUniform1i(command.samplerLocation, 0);
+        projectionSet_.push_back(command.program);
+    }
+    if (command.texture != boundTexture_) {
+        glBindTexture(GL_TEXTURE_2D, command.texture);
+        boundTexture_ = command.texture;
+    }
+    // Blending that keeps only the source is no blending: switching it off spares the rasteriser the work.
+    const bool blending = !isOpaqueBlend(command.blend);
+    if (blending != blendEnabled_) {
+        if (blending)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        blendEnabled_ = blending;
+    }
+    if (blending && !(command.blend == boundBlend_)) {
+        glBlendFunc(command.blend.src, command.blend.dst);
+        boundBlend_ = command.blend;
+    }
+    applyScissor(command.hasScissor ? &command.scissor : nullptr);
+    glDrawElements(GL_TRIANGLES, command.indices, GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(indexOffset +
+                                                 GLintptr(command.firstIndex) * GLintptr(sizeof(uint16_t))));
 }
 
 void GLBackend::endFrame() {
+    submit();
     glDisable(GL_SCISSOR_TEST);
+    glEnable(GL_BLEND);
 }
 
 uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
@@ -148,6 +308,7 @@ uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
     glGenTextures(1, &name);
     if (!name) return 0;
     glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
     setTextureParameters();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
@@ -157,15 +318,20 @@ uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
 void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {
     if (!name) return;
     glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
+    // Draws still waiting for the frame's upload may sample it.
+    submit();
+    if (name == boundTexture_) boundTexture_ = 0;
     if (name) glDeleteTextures(1, &name);
 }
 
 bool GLBackend::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
+    submit();
     GLint viewport[4] = {0, 0, 0, 0};
     if (fixedViewport_) {
         std::copy(std::begin(viewport_), std::end(viewport_), viewport);

@@ -6,6 +6,7 @@
 #include <SDL_image.h>
 
 #include <cstring>
+#include <string>
 
 namespace plat {
 
@@ -21,24 +22,25 @@ void initImageLoaders() {
 
 } // namespace
 
-bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+bool decodeImageQuietly(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba,
+                        std::string& error) {
     width = height = 0;
     rgba.clear();
     if (!data || size == 0 || size > size_t(INT32_MAX)) {
-        plat::log("decodeImage: no image data (%zu bytes)", size);
+        error = "no image data (" + std::to_string(size) + " bytes)";
         return false;
     }
     initImageLoaders();
     SDL_RWops* stream = SDL_RWFromConstMem(data, int(size));
     SDL_Surface* decoded = stream ? IMG_Load_RW(stream, 1) : nullptr;
     if (!decoded) {
-        plat::log("decodeImage: cannot decode %zu bytes: %s", size, IMG_GetError());
+        error = "cannot decode " + std::to_string(size) + " bytes: " + IMG_GetError();
         return false;
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(decoded);
     if (!converted) {
-        plat::log("decodeImage: cannot convert the image to RGBA: %s", SDL_GetError());
+        error = std::string("cannot convert the image to RGBA: ") + SDL_GetError();
         return false;
     }
     width = converted->w;
@@ -54,6 +56,13 @@ bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std:
     SDL_UnlockSurface(converted);
     SDL_FreeSurface(converted);
     return true;
+}
+
+bool decodeImage(const uint8_t* data, size_t size, int& width, int& height, std::vector<uint8_t>& rgba) {
+    std::string error;
+    if (decodeImageQuietly(data, size, width, height, rgba, error)) return true;
+    plat::log("decodeImage: %s", error.c_str());
+    return false;
 }
 
 bool writePng(const std::string& path, int width, int height, const uint8_t* rgba) {

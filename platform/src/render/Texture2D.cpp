@@ -1,9 +1,130 @@
 #include "plat/Texture2D.h"
 
+#include "plat/Log.h"
 #include "plat/ReloadRegistry.h"
 #include "plat/Renderer.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
 namespace plat {
+
+namespace {
+// Deferred textures in the order they were made; main thread only.
+std::vector<Texture2D*>& deferredTextures() {
+    static std::vector<Texture2D*>* list = new std::vector<Texture2D*>();
+    return *list;
+}
+
+void forgetDeferred(Texture2D* texture) {
+    std::vector<Texture2D*>& list = deferredTextures();
+    const auto it = std::find(list.begin(), list.end(), texture);
+    if (it != list.end()) list.erase(it);
+}
+} // namespace
+
+Texture2D* Texture2D::createDeferred(int width, int height, ImageLoader::Ticket ticket, bool premultiplied,
+                                     const std::string& name) {
+    return makeAutoreleased<Texture2D>(width, height, std::move(ticket), premultiplied, name);
+}
+
+bool Texture2D::init(int width, int height, ImageLoader::Ticket ticket, bool premultiplied,
+                     const std::string& name) {
+    if (width <= 0 || height <= 0 || !ticket) return false;
+    width_ = width;
+    height_ = height;
+    premultiplied_ = premultiplied;
+    ticket_ = std::move(ticket);
+    deferredName_ = name;
+    deferredTextures().push_back(this);
+    return true;
+}
+
+void Texture2D::load() {
+    if (!ticket_) return;
+    const ImageLoader::Ticket ticket = std::move(ticket_);
+    forgetDeferred(this);
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!ImageLoader::getInstance().take(ticket, width, height, rgba, error)) {
+        plat::log("Texture2D ~~ cannot decode (%s): %s", deferredName_.c_str(), error.c_str());
+        // Transparent at the size the header gave, so what samples it draws nothing rather than a blot.
+        width = width_;
+        height = height_;
+        rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    }
+    upload(width, height, rgba.data());
+}
+
+namespace {
+// Runs kept per row; a row with more keeps its first ones, and rectangles over the rest count as blended.
+constexpr int kMaxRunsPerRow = 8;
+} // namespace
+
+void Texture2D::findOpaqueRuns(const uint8_t* rgba) {
+    rowRuns_.clear();
+    opaqueRuns_.clear();
+    if (!rgba || width_ > 65535) return;
+    rowRuns_.reserve(size_t(height_) + 1);
+    for (int y = 0; y < height_; ++y) {
+        rowRuns_.push_back(uint32_t(opaqueRuns_.size()));
+        const uint8_t* row = rgba + size_t(y) * size_t(width_) * 4;
+        int runs = 0;
+        for (int x = 0; x < width_ && runs < kMaxRunsPerRow;) {
+            if (row[size_t(x) * 4 + 3] != 255) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (x < width_ && row[size_t(x) * 4 + 3] == 255)
+                ++x;
+            opaqueRuns_.push_back(uint16_t(start));
+            opaqueRuns_.push_back(uint16_t(x));
+            ++runs;
+        }
+    }
+    rowRuns_.push_back(uint32_t(opaqueRuns_.size()));
+}
+
+bool Texture2D::isOpaqueIn(const Rect& texels) const {
+    if (rowRuns_.empty()) return false;
+    const int x0 = int(std::floor(texels.getMinX())), x1 = int(std::ceil(texels.getMaxX()));
+    const int y0 = int(std::floor(texels.getMinY())), y1 = int(std::ceil(texels.getMaxY()));
+    if (x0 < 0 || y0 < 0 || x1 > width_ || y1 > height_ || x0 >= x1 || y0 >= y1) return false;
+    for (int y = y0; y < y1; ++y) {
+        bool covered = false;
+        for (uint32_t i = rowRuns_[size_t(y)]; i < rowRuns_[size_t(y) + 1] && !covered; i += 2)
+            covered = opaqueRuns_[i] <= x0 && opaqueRuns_[i + 1] >= x1;
+        if (!covered) return false;
+    }
+    return true;
+}
+
+int Texture2D::uploadDecoded(double budgetMs) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int uploaded = 0;
+    std::vector<Texture2D*>& list = deferredTextures();
+    for (size_t i = 0; i < list.size();) {
+        if (uploaded > 0 &&
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+            break;
+        Texture2D* texture = list[i];
+        if (!ImageLoader::isDone(texture->ticket_)) {
+            ++i;
+            continue;
+        }
+        texture->load(); // takes it out of the list
+        ++uploaded;
+    }
+    return uploaded;
+}
+
+size_t Texture2D::deferredCount() {
+    return deferredTextures().size();
+}
 
 Texture2D* Texture2D::createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied) {
     return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied);
@@ -17,6 +138,7 @@ bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultipl
 }
 
 Texture2D::~Texture2D() {
+    if (ticket_) forgetDeferred(this);
     ReloadRegistry::getInstance().removeTexture(this);
     Renderer& renderer = Renderer::getInstance();
     if (name_ && renderer.getBackend() && generation_ == renderer.getBackendGeneration()) {
@@ -25,12 +147,15 @@ Texture2D::~Texture2D() {
 }
 
 uint32_t Texture2D::getName() const {
+    // Loading fills in the pixels that the handle stands for; the texture is the same to its users.
+    if (ticket_) const_cast<Texture2D*>(this)->load();
     return generation_ == Renderer::getInstance().getBackendGeneration() ? name_ : 0;
 }
 
 void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     width_ = width;
     height_ = height;
+    findOpaqueRuns(rgba);
     Renderer& renderer = Renderer::getInstance();
     RenderBackend* backend = renderer.getBackend();
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
@@ -41,6 +166,16 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     } else {
         name_ = backend->createTexture(width, height, rgba);
     }
+}
+
+bool textureSizeFits(const std::string& name, int width, int height) {
+    const RenderBackend* backend = Renderer::getInstance().getBackend();
+    const int limit = backend ? backend->maxTextureSize() : 0;
+    if (limit <= 0 || (width <= limit && height <= limit)) return true;
+    plat::log("Texture2D ~~ picture (%s) is %dx%d, more than the %d pixels a side this renderer can hold: it "
+              "cannot be drawn !!!",
+              name.c_str(), width, height, limit);
+    return false;
 }
 
 } // namespace plat

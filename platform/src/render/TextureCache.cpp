@@ -32,6 +32,7 @@ Texture2D* TextureCache::addImageData(const std::string& key, const uint8_t* dat
         plat::log("TextureCache::addImageData ~~ cannot decode (%s)", key.c_str());
         return nullptr;
     }
+    textureSizeFits(key, width, height);
     premultiplyAlpha(rgba);
     Texture2D* texture = Texture2D::createWithRGBA(width, height, rgba.data(), true);
     addTexture(key, texture);

@@ -7,6 +7,9 @@
 #include <lua.hpp>
 #include <tolua++.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -14,6 +17,9 @@ namespace plat {
 namespace {
 
 std::unique_ptr<LuaEngine> g_instance;
+
+// The count hook runs every this many instructions; a spent budget is noticed within one interval.
+constexpr int kHookInterval = 1000;
 
 // Script output goes to the platform log like every other line: print's arguments joined by tabs. The line
 // is built on the Lua stack, so that a failing tostring leaves no C++ object behind when it unwinds.
@@ -55,7 +61,7 @@ std::string displayName(const std::string& chunkName) {
 } // namespace
 
 LuaEngine::LuaEngine() {
-    state_ = luaL_newstate();
+    state_ = lua_newstate(&LuaEngine::allocate, this);
     luaL_openlibs(state_);
     lua_register(state_, "print", logPrint);
     tolua_open(state_);
@@ -65,6 +71,47 @@ LuaEngine::LuaEngine() {
 
 LuaEngine::~LuaEngine() {
     lua_close(state_);
+}
+
+// Lua's allocator, counting what the state holds; while a budget runs it refuses to grow past the limit
+// (shrinking and freeing always succeed, as Lua requires).
+void* LuaEngine::allocate(void* engine, void* block, size_t oldSize, size_t newSize) {
+    auto* self = static_cast<LuaEngine*>(engine);
+    if (!block) oldSize = 0;
+    if (newSize == 0) {
+        std::free(block);
+        self->bytesInUse_ -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && self->byteLimit_ != 0 &&
+        self->bytesInUse_ + (newSize - oldSize) > self->byteLimit_) {
+        self->allocationRefused_ = true;
+        return nullptr;
+    }
+    void* grown = std::realloc(block, newSize);
+    if (grown) self->bytesInUse_ = self->bytesInUse_ - oldSize + newSize;
+    return grown;
+}
+
+void LuaEngine::countHook(lua_State* L, lua_Debug*) {
+    void* engine = nullptr;
+    lua_getallocf(L, &engine);
+    auto* self = static_cast<LuaEngine*>(engine);
+    if (!self->budgetRunning_) {
+        // A coroutine made under a budget keeps the hook; outside one it has nothing to count.
+        lua_sethook(L, nullptr, 0, 0);
+        return;
+    }
+    self->instructionsLeft_ -= kHookInterval;
+    const bool outOfInstructions = self->instructionBudget_ > 0 && self->instructionsLeft_ <= 0;
+    const bool outOfTime = self->secondsBudget_ > 0 && std::chrono::steady_clock::now() >= self->deadline_;
+    if (!outOfInstructions && !outOfTime) return;
+    // From now on every instruction fails, so a script that catches the error cannot carry on.
+    lua_sethook(L, &LuaEngine::countHook, LUA_MASKCOUNT, 1);
+    if (outOfInstructions)
+        luaL_error(L, "stopped: more than %d instructions",
+                   int(std::min<long long>(self->instructionBudget_, INT_MAX)));
+    luaL_error(L, "stopped: more than %f seconds", self->secondsBudget_);
 }
 
 LuaEngine* LuaEngine::getInstance() {
@@ -132,6 +179,34 @@ bool LuaEngine::protectedCall(int nargs, int nresults, std::string* error) {
     }
     lastError_.clear();
     return true;
+}
+
+bool LuaEngine::protectedCall(int nargs, int nresults, std::string* error, const Budget& budget) {
+    if (budgetRunning_) return protectedCall(nargs, nresults, error);
+    budgetRunning_ = true;
+    allocationRefused_ = false;
+    byteLimit_ = budget.bytes ? bytesInUse_ + budget.bytes : 0;
+    secondsBudget_ = budget.seconds;
+    deadline_ =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(budget.seconds));
+    instructionBudget_ = budget.instructions;
+    instructionsLeft_ = budget.instructions;
+    if (budget.instructions > 0 || budget.seconds > 0)
+        lua_sethook(state_, &LuaEngine::countHook, LUA_MASKCOUNT, kHookInterval);
+    std::string text;
+    const bool ok = protectedCall(nargs, nresults, &text);
+    lua_sethook(state_, nullptr, 0, 0);
+    const bool refused = allocationRefused_;
+    budgetRunning_ = false;
+    byteLimit_ = 0;
+    allocationRefused_ = false;
+    if (ok) return true;
+    // Lua reports a refused allocation as "not enough memory"; the budget is what the script ran into.
+    if (refused)
+        text = "stopped: more than " + std::to_string(budget.bytes) + " bytes of memory (" + text + ")";
+    fail(text, error);
+    return false;
 }
 
 bool LuaEngine::executeBuffer(const char* data, size_t size, const std::string& chunkName) {

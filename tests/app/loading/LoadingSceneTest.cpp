@@ -27,6 +27,16 @@ namespace {
 
 bool g_createdBefore = false;
 
+// Frames until the last start-up script has run: one that only shows the logo, one that runs the "r2"
+// scripts, then the frames the pictures get to decode.
+constexpr int kLoadingFrames = 2 + LoadingScene::kDecodeFrames;
+
+const plat::Sprite* logoOf(const plat::Scene& scene) {
+    for (const plat::Node* child : scene.getChildren())
+        if (const auto* sprite = dynamic_cast<const plat::Sprite*>(child)) return sprite;
+    return nullptr;
+}
+
 // Runs the loading scene for a few frames with a fresh save directory and the recording renderer.
 class LoadingSceneTest : public ::testing::Test {
 protected:
@@ -100,14 +110,14 @@ TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreRunsTheScriptsAndMo
     LogCapture log{LogCapture::Stderr::Silence};
     plat::RefPtr<LoadingScene> scene(create());
     plat::Director::getInstance().runWithScene(scene.get());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kLoadingFrames + 1; ++i)
         plat::Director::getInstance().mainLoop(1.0f / 60);
     EXPECT_NE(dynamic_cast<StartScene*>(plat::Director::getInstance().getRunningScene()), nullptr)
         << "the last script replaces the loading scene with the start scene";
 
-    ASSERT_EQ(scene->getChildrenCount(), 1);
-    auto* logo = dynamic_cast<plat::Sprite*>(scene->getChildren().front());
+    const plat::Sprite* logo = logoOf(*scene);
     ASSERT_NE(logo, nullptr);
+    EXPECT_EQ(scene->getChildren().front(), logo) << "the logo is at the back";
     EXPECT_EQ(logo->getAnchorPoint().x, 0);
     EXPECT_EQ(logo->getAnchorPoint().y, 0);
     EXPECT_EQ(logo->getPosition().x, 0);
@@ -143,6 +153,30 @@ TEST_F(LoadingSceneTest, FirstLaunchShowsTheLogoFixesTheStoreRunsTheScriptsAndMo
     EXPECT_EQ(XDFModule::getPackage(), "r3");
 }
 
+TEST_F(LoadingSceneTest, TheLogoIsDrawnBeforeAnyScriptAndTheLoadingTakesAFixedNumberOfFrames) {
+    LogCapture log{LogCapture::Stderr::Silence};
+    plat::RefPtr<LoadingScene> scene(create());
+    plat::Director& director = plat::Director::getInstance();
+    director.runWithScene(scene.get());
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(log.count("XDF::runScript"), 0) << "the first frame only shows the picture";
+    ASSERT_NE(logoOf(*scene), nullptr);
+    EXPECT_GT(plat::Renderer::getInstance().lastFrameStats().draws, 0);
+
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(log.count("XDF::runScript -- script (load_menu.lua)"), 1);
+    EXPECT_EQ(log.count("XDF::runScript -- script (move.lua)"), 0);
+    // A fixed count of frames, whatever the decoders do: a run must not depend on the machine's speed.
+    for (int i = 2; i < kLoadingFrames - 1; ++i)
+        director.mainLoop(1.0f / 60);
+    EXPECT_EQ(log.count("XDF::runScript -- script (move.lua)"), 0);
+    director.mainLoop(1.0f / 60);
+    EXPECT_EQ(log.count("XDF::runScript -- script (move.lua)"), 1);
+    EXPECT_EQ(director.getRunningScene(), scene.get());
+    director.mainLoop(1.0f / 60);
+    EXPECT_NE(dynamic_cast<StartScene*>(director.getRunningScene()), nullptr);
+}
+
 TEST_F(LoadingSceneTest, StoredGoldAndScoreAreKept) {
     VkEventSaver* store = VkEventSaver::getInstance();
     store->setEventValue(1, 250);
@@ -162,9 +196,9 @@ TEST_F(LoadingSceneTest, BrokenContentIsLoggedAndTheLoadingGoesOn) {
     tree.write("r2/load_menu.lua", "BrokenHelpers.spxList('menu', {})");
     tree.write("r3/move.lua", "moved = true");
     LogCapture log;
-    LoadingScene* scene = start(2);
+    LoadingScene* scene = start(kLoadingFrames);
     EXPECT_EQ(plat::Director::getInstance().getRunningScene(), scene);
-    EXPECT_EQ(scene->getChildrenCount(), 0) << "no logo to show";
+    EXPECT_EQ(logoOf(*scene), nullptr) << "no logo to show";
     EXPECT_EQ(log.count("lua ~~ can not load file(lib.lua) .."), 1);
     EXPECT_EQ(log.count("lua ~~ error in file(load_menu.lua)"), 1);
     EXPECT_EQ(luaGlobalType("moved"), LUA_TBOOLEAN) << "the last script still ran";
@@ -175,9 +209,10 @@ TEST_F(LoadingSceneTest, BrokenContentIsLoggedAndTheLoadingGoesOn) {
 TEST_F(LoadingSceneTest, MissingScriptsAreSkipped) {
     ScratchTree tree("loading_empty");
     LogCapture log;
-    start(1);
+    start(kLoadingFrames);
     EXPECT_EQ(log.count("XDF::runScript -- script ("), 3);
-    EXPECT_EQ(log.count("lua ~~"), 0);
+    EXPECT_EQ(log.count("lua ~~ script file not found (r2/lib.lua)"), 1);
+    EXPECT_EQ(log.count("lua ~~"), 3) << "one line for each missing script";
 }
 
 } // namespace

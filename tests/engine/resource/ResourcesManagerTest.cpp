@@ -61,6 +61,21 @@ TEST_F(ResourcesManagerTest, SpriteNodesComeByIdAndShareTheirData) {
     EXPECT_EQ(log.count("900001.dat"), 1);
 }
 
+TEST_F(ResourcesManagerTest, AMissingIdAskedForEveryFrameIsLoggedOnceUntilItIsRegistered) {
+    LogCapture log;
+    for (int frame = 0; frame < 300; ++frame) {
+        EXPECT_EQ(resources->getSpriteX("770077"), nullptr);
+        EXPECT_EQ(resources->getSpriteX("770078"), nullptr);
+    }
+    EXPECT_EQ(log.count("no sprite data under id (770077)"), 1);
+    EXPECT_EQ(log.count("no sprite data under id (770078)"), 1);
+    // Registered and released again, the id is missing anew and says so once more.
+    resources->registerSpx("770077", plat::RefPtr<SPXData>(SPXData::create()).get());
+    resources->releaseSpx("770077");
+    EXPECT_EQ(resources->getSpriteX("770077"), nullptr);
+    EXPECT_EQ(log.count("no sprite data under id (770077)"), 2);
+}
+
 TEST_F(ResourcesManagerTest, RegisteringAgainReplacesAndReleasesTheOldData) {
     plat::RefPtr<SPXData> old(SPXData::create());
     const int unregistered = old->getReferenceCount();

@@ -4,6 +4,7 @@
 
 #include "plat/SpriteFrame.h"
 #include "plat/SpriteFrameCache.h"
+#include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -104,6 +105,38 @@ TEST_F(JsonSpriteFrameTest, ParseErrorsKeepTheFramesFinishedBeforeThem) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].rfind("SpriteFrame::readFile -- json_parser_string error : ", 0), 0u)
         << log.lines[0];
+    EXPECT_NE(log.lines[0].find("in (atlas-texture) at byte"), std::string::npos) << log.lines[0];
+    log.lines.clear();
+    const std::string cut = R"({"frames": )";
+    json::SpriteFrame::readFile("hero", reinterpret_cast<const uint8_t*>(cut.data()), cut.size(),
+                                "r7/hero.json");
+    ASSERT_EQ(log.lines.size(), 1u);
+    EXPECT_NE(log.lines[0].find("in (r7/hero.json) at byte"), std::string::npos) << log.lines[0];
+}
+
+TEST_F(JsonSpriteFrameTest, FramesOutsideTheirLoadedTextureAreLoggedWithTheAtlas) {
+    const uint8_t white[16 * 8 * 4] = {};
+    plat::TextureCache::getInstance().addTexture("sheet", plat::Texture2D::createWithRGBA(16, 8, white));
+    const std::string atlas = R"({"frames": {
+        "inside.png": {"frame": {"x": 0, "y": 0, "w": 16, "h": 8}},
+        "turned.png": {"frame": {"x": 0, "y": 0, "w": 4, "h": 12}, "rotated": true},
+        "wide.png": {"frame": {"x": 4, "y": 0, "w": 16, "h": 4}},
+        "standing.png": {"frame": {"x": 0, "y": 0, "w": 2, "h": 20}, "rotated": true},
+        "left.png": {"frame": {"x": -1, "y": 0, "w": 2, "h": 2}}}})";
+    LogCapture log;
+    EXPECT_TRUE(json::SpriteFrame::readFile("sheet", reinterpret_cast<const uint8_t*>(atlas.data()),
+                                            atlas.size(), "r7/sheet.atlas.json"));
+    plat::TextureCache::getInstance().removeTextureForKey("sheet");
+    ASSERT_EQ(log.lines.size(), 3u);
+    EXPECT_EQ(log.lines[0],
+              "SpriteFrame::readFile ~~ frame (wide) of atlas (r7/sheet.atlas.json) at 4,0 size 16x4 "
+              "lies outside its texture (sheet, 16x8) !");
+    EXPECT_NE(log.lines[1].find("frame (standing) of atlas (r7/sheet.atlas.json) at 0,0 size 20x2"),
+              std::string::npos)
+        << log.lines[1];
+    EXPECT_NE(log.lines[2].find("frame (left)"), std::string::npos) << log.lines[2];
+    // The frames are kept as the atlas says: the content author decides.
+    EXPECT_NE(frame("wide"), nullptr);
 }
 
 TEST_F(JsonSpriteFrameTest, NestingDeeperThanEightLevelsIsAnError) {

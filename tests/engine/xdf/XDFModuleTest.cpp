@@ -182,6 +182,18 @@ TEST_F(XDFModuleTest, AtlasFramesTakeTheGivenPrefixAndTextureKey) {
     EXPECT_EQ(frame->getRect().size.height, 4);
 }
 
+TEST_F(XDFModuleTest, BrokenJsonNamesItsFileWithItsPackage) {
+    XDFModule::package("r7");
+    tree.write("r7/cut.atlas.json", R"({"frames": {"arm.png": {"frame": )");
+    tree.write("r7/cut.json", R"({"bones": [{"name": "root"}, )");
+    LogCapture log;
+    XDFModule::ccFrame("cut-texture", "cut", "cut.atlas.json");
+    XDFModule::bone2D("cut", "cut.json");
+    EXPECT_EQ(log.count("json_parser_string error"), 2);
+    EXPECT_EQ(log.count("in (r7/cut.atlas.json) at byte"), 1);
+    EXPECT_EQ(log.count("in (r7/cut.json) at byte"), 1);
+}
+
 TEST_F(XDFModuleTest, AnimationsNeedTheirSkeletonFirst) {
     XDFModule::package("bone");
     tree.copyFixture("r3/stick.json", "bone/stick.json");
@@ -230,19 +242,82 @@ TEST_F(RunScriptTest, ScriptsRunFromThePackageAndLeaveTheStackAsItWas) {
     LogCapture log;
     XDFModule::runScript("set.lua", engine);
     XDFModule::runScript("set.lua", engine);
-    XDFModule::runScript("missing.lua", engine);
     EXPECT_EQ(global("ran"), 2);
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
     EXPECT_EQ(lua_gettop(engine.getLuaState()), top);
 }
 
-TEST_F(RunScriptTest, SyntaxErrorsAreReportedWithTheFileName) {
+TEST_F(RunScriptTest, ScriptsThatCannotRunSayWhichFileAndWhy) {
     XDFModule::package("r3");
     tree.write("r3/move.lua", "this is not lua (");
-    LogCapture log;
-    XDFModule::runScript("move.lua", engine);
-    ASSERT_EQ(log.lines.size(), 1u);
-    EXPECT_EQ(log.lines[0], "lua ~~ can not load file(move.lua) ..");
+    tree.write("r3/blank.lua", " \n\t\r\n");
+    struct Case {
+        const char* script;
+        const char* line; // the whole line, or its start when it ends in "|"
+    };
+    const Case cases[] = {
+        {"missing.lua", "lua ~~ script file not found (r3/missing.lua) !!!"},
+        {"blank.lua", "lua ~~ script file(r3/blank.lua) is empty: nothing run !!!"},
+        {"move.lua", "lua ~~ can not load file(move.lua) .. cannot load XDFLUA [move.lua]: [string \"XDFLUA "
+                     "[move.lua]\"]:1: '=' expected near 'is'"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        XDFModule::runScript(c.script, engine);
+        ASSERT_EQ(log.lines.size(), 1u) << c.script;
+        EXPECT_EQ(log.lines[0], c.line);
+    }
+}
+
+// Scripts that never end or grow without bound, each stopped by the budget with one line naming it.
+class ScriptBudgetTest : public RunScriptTest {
+protected:
+    void SetUp() override {
+        RunScriptTest::SetUp();
+        saved = XDFModule::getScriptBudget();
+        XDFModule::setScriptBudget({2000000, 4u << 20, 2.0});
+    }
+    void TearDown() override {
+        XDFModule::setScriptBudget(saved);
+        RunScriptTest::TearDown();
+    }
+    plat::LuaEngine::Budget saved;
+};
+
+TEST_F(ScriptBudgetTest, RunawayScriptsAreStoppedAndTheNextOneRuns) {
+    struct Case {
+        const char* name;
+        const char* source;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"spin.lua", "while true do end", "stopped: more than 2000000 instructions"},
+        {"catch.lua", "while true do pcall(function() while true do end end) end",
+         "stopped: more than 2000000 instructions"},
+        {"thread.lua", "local c = coroutine.wrap(function() while true do end end) c()",
+         "stopped: more than 2000000 instructions"},
+        {"grow.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1000) .. #t end",
+         "stopped: more than 4194304 bytes of memory"},
+        {"huge.lua", "big = string.rep('x', 100000000)", "stopped: more than 4194304 bytes of memory"},
+        // Few instructions, each a long search: the clock stops it long before the instruction count would.
+        {"search.lua", "local s = string.rep('x', 1000000) while true do local a = s:find('y', 1, true) end",
+         "stopped: more than 2 seconds"},
+    };
+    XDFModule::package("r2");
+    tree.write("r2/after.lua", "after = (after or 0) + 1");
+    for (const Case& c : cases) {
+        tree.write(std::string("r2/") + c.name, c.source);
+        LogCapture log;
+        XDFModule::runScript(c.name, engine);
+        ASSERT_EQ(log.lines.size(), 1u) << c.name;
+        EXPECT_EQ(log.lines[0].rfind(std::string("lua ~~ error in file(") + c.name + "): ", 0), 0u)
+            << log.lines[0];
+        EXPECT_NE(log.lines[0].find(c.reason), std::string::npos) << log.lines[0];
+        EXPECT_LT(engine.getBytesInUse(), size_t(16) << 20) << c.name;
+        XDFModule::runScript("after.lua", engine);
+        EXPECT_TRUE(log.lines.size() == 1u) << log.lines.back();
+    }
+    EXPECT_EQ(global("after"), 6);
 }
 
 TEST_F(RunScriptTest, RunTimeErrorsStopTheScriptAndNameItsFile) {

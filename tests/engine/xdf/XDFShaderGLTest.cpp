@@ -6,6 +6,7 @@
 
 #include "plat/ShaderCache.h"
 #include "plat/ShaderProgram.h"
+#include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,23 @@ TEST_F(XDFShaderGLTest, ALoadedProgramIsCompiledAndLeftForTheCallerToLink) {
     EXPECT_TRUE(program->link()) << program->getLog();
     program->updateUniforms();
     EXPECT_GE(program->getMvpLocation(), 0);
+}
+
+TEST_F(XDFShaderGLTest, PicturesLargerThanTheRendererCanHoldAreLoggedWithTheirPath) {
+    // A 40000 x 1 strip exceeds every GL's texture limit (llvmpipe's is 16384) and would draw black.
+    tree.writePng("shader/strip.png", 40000, 1);
+    tree.writePng("shader/fits.png", 64, 1);
+    LogCapture log;
+    XDFModule::ccTexture("strip.png");
+    XDFModule::ccTexture("fits.png");
+    plat::TextureCache::getInstance().addImage("shader/strip.png");
+    const std::vector<std::string> lines = log.linesStartingWith("Texture2D ~~");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].rfind("Texture2D ~~ picture (shader/strip.png) is 40000x1, more than the ", 0), 0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find("pixels a side this renderer can hold: it cannot be drawn"), std::string::npos);
+    EXPECT_EQ(log.count("fits"), 1) << "only its load line";
+    plat::TextureCache::getInstance().removeAllTextures();
 }
 
 TEST_F(XDFShaderGLTest, SourcesThatDoNotCompileAreReportedAndNotCached) {

@@ -214,4 +214,52 @@ TEST_F(FrameUpdateTest, SchedulerDrivesTheTraversalOfScheduledNodes) {
     parent->unscheduleUpdate();
 }
 
+TEST_F(FrameUpdateTest, DeadChildrenLeaveFromLastToFirstAndTheLivingKeepTheirOrder) {
+    parent->onEnter();
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        add(name, 0)->setIsDead(std::string("bde").find(name) != std::string::npos);
+    AutoreleasePool::getInstance().drain();
+    journal.clear();
+    parent->update(DT);
+    std::vector<std::string> leaving;
+    for (const std::string& line : journal)
+        if (line.rfind("exit ", 0) == 0 || line.rfind("gone ", 0) == 0) leaving.push_back(line);
+    EXPECT_EQ(leaving,
+              (std::vector<std::string>{"exit e", "exit d", "exit b", "gone e", "gone d", "gone b"}));
+    std::string living;
+    for (const Node* child : parent->getChildren())
+        living += child->getName();
+    EXPECT_EQ(living, "acf");
+    parent->onExit();
+}
+
+TEST_F(FrameUpdateTest, ADeadChildWhoseExitRemovesSiblingsLeavesTheRestWhole) {
+    parent->onEnter();
+    ProbeNode* a = add("a", 0);
+    ProbeNode* b = add("b", 0);
+    ProbeNode* c = add("c", 0);
+    ProbeNode* d = add("d", 0);
+    add("e", 0);
+    // d leaves first and takes a living sibling and an already-dead one (b, whose turn comes later) with it;
+    // c, already through its exit, is asked to go again by b.
+    d->setIsDead(true);
+    b->setIsDead(true);
+    c->setIsDead(true);
+    d->onLeave = [this, a, b] {
+        parent->removeChild(a, true);
+        parent->removeChild(b, true);
+    };
+    b->onLeave = [this, c] { parent->removeChild(c, true); };
+    AutoreleasePool::getInstance().drain();
+    parent->update(DT);
+    std::string living;
+    for (const Node* child : parent->getChildren())
+        living += child->getName();
+    EXPECT_EQ(living, "e");
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit b"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "exit c"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "gone c"), 1);
+    parent->onExit();
+}
+
 } // namespace

@@ -30,11 +30,13 @@ public:
     }
     void onExit() override {
         journal_->push_back("exit " + getName());
+        if (onLeave) onLeave();
         Node::onExit();
     }
     ~ProbeNode() override { journal_->push_back("gone " + getName()); }
 
     std::function<void()> onStep;
+    std::function<void()> onLeave;
 
 private:
     std::vector<std::string>* journal_ = nullptr;

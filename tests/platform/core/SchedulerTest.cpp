@@ -210,4 +210,47 @@ TEST_F(SchedulerTest, MissingTargetOrCallbackIsSkipped) {
     EXPECT_TRUE(run(2).empty());
 }
 
+TEST_F(SchedulerTest, AnUnscheduledTimerLetsGoOfWhatItsCallbackHeldAtOnce) {
+    // A node held only by a timer's callback, as a shot's look is by its animation step.
+    struct Held : Node {
+        bool* gone = nullptr;
+        ~Held() override { *gone = true; }
+    };
+    bool gone = false;
+    Held* held = makeAutoreleased<Held>();
+    held->gone = &gone;
+    RefPtr<Node> holder(held);
+    scheduler.schedule([holder](float) {}, target.get(), 0, FOREVER, 0, "hold");
+    holder.reset();
+    AutoreleasePool::getInstance().drain();
+    ASSERT_FALSE(gone);
+    scheduler.unschedule("hold", target.get());
+    EXPECT_TRUE(gone);
+}
+
+TEST_F(SchedulerTest, ManyTargetsKeepTheirOwnTimersThroughRemovalsAndReplacements) {
+    // Enough timers and removals that the scheduler tidies its lists in between.
+    constexpr int kTargets = 300;
+    std::vector<RefPtr<Node>> nodes;
+    std::vector<int> fires(kTargets, 0);
+    auto counter = [&fires](int i, int by) { return [&fires, i, by](float) { fires[size_t(i)] += by; }; };
+    for (int i = 0; i < kTargets; ++i) {
+        nodes.emplace_back(Node::create());
+        scheduler.schedule(counter(i, 1), nodes.back().get(), 0, FOREVER, 0, "t");
+        scheduler.schedule(counter(i, 100), nodes.back().get(), 0, FOREVER, 0, "u");
+    }
+    for (int i = 0; i < kTargets; ++i) {
+        if (i % 2 == 0) scheduler.unscheduleAllForTarget(nodes[size_t(i)].get());
+        if (i % 3 == 0) scheduler.schedule(counter(i, 10), nodes[size_t(i)].get(), 0, FOREVER, 0, "t");
+        if (i % 5 == 0) scheduler.unschedule("u", nodes[size_t(i)].get());
+    }
+    scheduler.update(DT);
+    for (int i = 0; i < kTargets; ++i) {
+        const int t = i % 3 == 0 ? 10 : (i % 2 == 0 ? 0 : 1);
+        const int u = (i % 2 == 0 || i % 5 == 0) ? 0 : 100;
+        EXPECT_EQ(fires[size_t(i)], t + u) << "target " << i;
+        EXPECT_EQ(scheduler.isScheduled("u", nodes[size_t(i)].get()), u != 0) << "target " << i;
+    }
+}
+
 } // namespace

@@ -227,4 +227,45 @@ TEST_F(GLBackendTest, SavesTheCanvasAsAPng) {
 }
 
 } // namespace
+TEST_F(GLBackendTest, AnOpaqueDrawReplacesWhatIsUnderItAndTheNextDrawBlendsAgain) {
+    renderer.beginFrame(W, H);
+    quad(renderer, DrawState(), Rect(0, 0, 480, 857), kRed);
+    DrawState opaque;
+    opaque.blend = BlendFunc{blend::ONE, blend::ZERO};
+    quad(renderer, opaque, Rect(0, 0, 240, 857), Color4B{0, 0, 200, 255});
+    DrawState alpha;
+    alpha.blend = BlendFunc{blend::SRC_ALPHA, blend::ONE_MINUS_SRC_ALPHA};
+    quad(renderer, alpha, Rect(0, 0, 480, 100), Color4B{0, 255, 0, 128});
+    renderer.endFrame();
+    EXPECT_EQ(pixel(100, 400), (Color4B{0, 0, 200, 255}));
+    EXPECT_EQ(pixel(300, 400), kRed);
+    const Color4B overOpaque = pixel(100, 50), overRed = pixel(300, 50);
+    EXPECT_NEAR(overOpaque.b, 100, 2) << "blending is back on after the opaque draw";
+    EXPECT_NEAR(overOpaque.g, 128, 2);
+    EXPECT_NEAR(overRed.r, 127, 2);
+}
+
+TEST_F(GLBackendTest, QuadsPastSixtyFiveThousandVerticesAndLooseTrianglesAllLand) {
+    // 20,000 one-unit quads (80,000 corners, past what 16-bit indices reach from one base) in a column of
+    // rows, each row's colour telling it apart, then a loose triangle and one more quad of another state.
+    constexpr int kQuads = 20000;
+    renderer.beginFrame(W, H);
+    for (int i = 0; i < kQuads; ++i) {
+        const int x = i % 400, y = i / 400;
+        quad(renderer, DrawState(), Rect(float(x), float(y), 1, 1), Color4B{uint8_t(y * 5), 0, 255, 255});
+    }
+    const Vertex triangle[3] = {at(400, 400, kGreen), at(480, 400, kGreen), at(400, 480, kGreen)};
+    renderer.submit(DrawState(), Affine::identity(), triangle, 3);
+    DrawState additive;
+    additive.blend = BlendFunc{blend::ONE, blend::ONE};
+    quad(renderer, additive, Rect(0, 0, 10, 10), kGreen);
+    renderer.endFrame();
+    EXPECT_EQ(pixel(0, 0), (Color4B{0, 255, 255, 255}));
+    EXPECT_EQ(pixel(200, 20), (Color4B{100, 0, 255, 255}));
+    EXPECT_EQ(pixel(399, 49), (Color4B{245, 0, 255, 255})) << "the last quad";
+    EXPECT_EQ(pixel(200, 50), kBlack);
+    EXPECT_EQ(pixel(410, 410), kGreen);
+    EXPECT_EQ(pixel(470, 470), kBlack);
+}
+
 } // namespace plat

@@ -4,6 +4,7 @@
 #include "LogCapture.h"
 #include "ScratchDir.h"
 #include "plat/FileUtils.h"
+#include "plat/ImageLoader.h"
 #include "plat/Log.h"
 #include "plat/RecordingBackend.h"
 #include "plat/ReloadRegistry.h"
@@ -253,4 +254,120 @@ TEST_F(ImageTest, ReloadRegistryUploadsRecordedPicturesToANewBackend) {
 }
 
 } // namespace
+// The encoded bytes of a PNG of the given pixels.
+std::vector<uint8_t> pngBytes(const std::filesystem::path& dir, int width, int height,
+                              const std::vector<uint8_t>& rgba) {
+    const std::filesystem::path path = dir / "encoded.png";
+    EXPECT_TRUE(writePng(path.string(), width, height, rgba.data()));
+    return fileBytes(path.string());
+}
+
+TEST_F(ImageTest, ADeferredTextureHasItsSizeAtOnceAndItsPixelsWhenFirstDrawn) {
+    auto made = std::make_unique<UploadRecorder>();
+    UploadRecorder* backend = made.get();
+    Renderer::getInstance().setBackend(std::move(made));
+    std::vector<uint8_t> bytes = pngBytes(dir, 2, 2, kPixels);
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPngSize(bytes.data(), bytes.size(), width, height));
+    EXPECT_EQ(width, 2);
+    EXPECT_EQ(height, 2);
+    RefPtr<Texture2D> texture = Texture2D::createDeferred(
+        width, height, ImageLoader::getInstance().decode(std::move(bytes), "four", true), true, "four");
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    EXPECT_FALSE(texture->isLoaded());
+    EXPECT_TRUE(backend->uploads.empty());
+
+    EXPECT_NE(texture->getName(), 0u) << "asking for the handle uploads the pixels";
+    EXPECT_TRUE(texture->isLoaded());
+    ASSERT_EQ(backend->uploads.size(), 1u);
+    std::vector<uint8_t> premultiplied = kPixels;
+    premultiplyAlpha(premultiplied);
+    EXPECT_EQ(backend->uploads[0], premultiplied);
+    EXPECT_EQ(Texture2D::deferredCount(), 0u);
+    texture.reset();
+    Renderer::getInstance().setBackend(nullptr);
+}
+
+TEST_F(ImageTest, DecodedPicturesAreUploadedBetweenFramesInTheOrderTheyCame) {
+    auto made = std::make_unique<UploadRecorder>();
+    UploadRecorder* backend = made.get();
+    Renderer::getInstance().setBackend(std::move(made));
+    std::vector<RefPtr<Texture2D>> textures;
+    for (int i = 0; i < 3; ++i) {
+        std::vector<uint8_t> pixels(16, uint8_t(10 * (i + 1)));
+        textures.emplace_back(Texture2D::createDeferred(
+            2, 2, ImageLoader::getInstance().decode(pngBytes(dir, 2, 2, pixels), "p", false), false, "p"));
+    }
+    while (ImageLoader::getInstance().pending() > 0)
+        SDL_Delay(1);
+    EXPECT_EQ(Texture2D::uploadDecoded(0), 1) << "at least one a frame, even without time to spare";
+    EXPECT_EQ(Texture2D::uploadDecoded(1000), 2);
+    ASSERT_EQ(backend->uploads.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(backend->uploads[size_t(i)][0], 10 * (i + 1));
+    EXPECT_EQ(Texture2D::uploadDecoded(1000), 0);
+    textures.clear();
+    Renderer::getInstance().setBackend(nullptr);
+}
+
+TEST_F(ImageTest, ADeferredPictureThatWillNotDecodeIsLoggedOnceAndDrawsNothing) {
+    auto made = std::make_unique<UploadRecorder>();
+    UploadRecorder* backend = made.get();
+    Renderer::getInstance().setBackend(std::move(made));
+    // A good header over a body cut short.
+    std::vector<uint8_t> bytes = pngBytes(dir, 2, 2, kPixels);
+    bytes.resize(40);
+    RefPtr<Texture2D> texture = Texture2D::createDeferred(
+        2, 2, ImageLoader::getInstance().decode(std::move(bytes), "cut", true), true, "r5/cut.png");
+    texture->load();
+    texture->load();
+    EXPECT_EQ(captured->count("Texture2D ~~ cannot decode (r5/cut.png)"), 1);
+    ASSERT_EQ(backend->uploads.size(), 1u);
+    EXPECT_EQ(backend->uploads[0], std::vector<uint8_t>(16, 0)) << "transparent, at the size it promised";
+    EXPECT_EQ(texture->getPixelsWide(), 2);
+    texture.reset();
+    Renderer::getInstance().setBackend(nullptr);
+}
+
+TEST_F(ImageTest, PngSizesComeFromTheHeaderAndOtherDataIsRefused) {
+    const std::vector<uint8_t> good = pngBytes(dir, 3, 5, std::vector<uint8_t>(60, 255));
+    int width = 0, height = 0;
+    ASSERT_TRUE(readPngSize(good.data(), good.size(), width, height));
+    EXPECT_EQ(width, 3);
+    EXPECT_EQ(height, 5);
+    std::vector<uint8_t> zeroWide = good;
+    std::fill(zeroWide.begin() + 16, zeroWide.begin() + 20, 0);
+    std::vector<uint8_t> huge = good;
+    huge[16] = 0x7f;
+    const std::vector<uint8_t> cases[] = {
+        {}, std::vector<uint8_t>(good.begin(), good.begin() + 20), zeroWide, huge, tinyTiff()};
+    for (const std::vector<uint8_t>& bytes : cases)
+        EXPECT_FALSE(readPngSize(bytes.data(), bytes.size(), width, height)) << bytes.size() << " bytes";
+}
+
+TEST_F(ImageTest, OpaqueRectanglesAreThoseWhoseEveryTexelIsOpaque) {
+    // 4 x 3: row 0 opaque; row 1 opaque but its last texel; row 2 opaque in its middle two.
+    std::vector<uint8_t> rgba(4 * 3 * 4, 255);
+    rgba[(1 * 4 + 3) * 4 + 3] = 254;
+    rgba[(2 * 4 + 0) * 4 + 3] = 0;
+    rgba[(2 * 4 + 3) * 4 + 3] = 0;
+    RefPtr<Texture2D> texture = Texture2D::createWithRGBA(4, 3, rgba.data(), true);
+    struct Case {
+        Rect texels;
+        bool opaque;
+    };
+    const Case cases[] = {
+        {Rect(0, 0, 4, 1), true},   {Rect(0, 0, 4, 2), false},         {Rect(0, 0, 3, 2), true},
+        {Rect(1, 0, 2, 3), true},   {Rect(1.5f, 0.5f, 1, 1.5f), true}, {Rect(0, 2, 2, 1), false},
+        {Rect(-1, 0, 2, 1), false}, {Rect(0, 0, 5, 1), false},         {Rect(1, 1, 0, 0), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(texture->isOpaqueIn(c.texels), c.opaque)
+            << c.texels.origin.x << "," << c.texels.origin.y << " " << c.texels.size.width << "x"
+            << c.texels.size.height;
+    RefPtr<Texture2D> sizeOnly = Texture2D::createWithRGBA(4, 3, nullptr, true);
+    EXPECT_FALSE(sizeOnly->isOpaqueIn(Rect(0, 0, 1, 1))) << "no pixels, nothing known";
+}
+
 } // namespace plat

@@ -13,7 +13,7 @@
 namespace {
 
 const std::string NO_NAME;
-constexpr const char* UPDATE_KEY = "BonySprite::updateSprite";
+constexpr const char* kUpdateKey = "BonySprite::updateSprite";
 
 } // namespace
 
@@ -112,11 +112,11 @@ bool BonySprite::initWithAllSlots(const std::string& skinName) {
     if (!skeleton_->setCurrentSkinName(skinName)) return false;
     const int slots = skeleton_->getTotalSlot();
     // Allocated once: the attachments keep pointers into it.
-    vertices_.assign(size_t(slots) * BONE_VERTICES_PER_SLOT, BoneVertex());
+    vertices_.assign(size_t(slots) * kBoneVerticesPerSlot, BoneVertex());
     attachments_.reserve(size_t(slots));
     for (int i = 0; i < slots; ++i) {
         const SlotData* slot = skeleton_->getSlot(i);
-        BoneVertex* record = &vertices_[size_t(i) * BONE_VERTICES_PER_SLOT];
+        BoneVertex* record = &vertices_[size_t(i) * kBoneVerticesPerSlot];
         auto attachment = std::make_unique<Attachment>(this, slot, getBoneNode(slot->boneName), i, record);
         const bool shown = !slot->attachmentName.empty();
         if (shown) {
@@ -125,7 +125,7 @@ bool BonySprite::initWithAllSlots(const std::string& skinName) {
             }
         }
         attachment->setColor4B(plat::Color4B{255, 255, 255, uint8_t(shown ? 255 : 0)});
-        for (int v = 0; v < BONE_VERTICES_PER_SLOT; ++v)
+        for (int v = 0; v < kBoneVerticesPerSlot; ++v)
             record[v].a = shown ? 255 : 0;
         attachment->updateOffset();
         attachments_.push_back(std::move(attachment));
@@ -148,7 +148,7 @@ void BonySprite::onEnter() {
         initialised_ = true;
         init(skeleton_.get(), skinName_);
     }
-    schedule([this](float dt) { updateSprite(dt); }, 0, UPDATE_KEY);
+    schedule([this](float dt) { updateSprite(dt); }, 0, kUpdateKey);
 }
 
 void BonySprite::updateSprite(float dt) {

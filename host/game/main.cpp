@@ -8,6 +8,7 @@
 
 #include "app/GameApp.h"
 #include "menu/CurTime.h"
+#include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
 
 #include <memory>
@@ -28,14 +29,16 @@ int main(int argc, char** argv) {
             app->setShowGallery(gallery);
             return app;
         },
-        // The player's sound switch, event key 3 as stored (1 on, -1 off); on until it is first set.
+        // The player's sound switch as stored (1 on, -1 off); on until it is first set.
         [] {
             VkEventSaver* store = VkEventSaver::getInstance();
-            return !store->hasEventValue(3) || store->getEventValue(3) > 0;
+            return !store->hasEventValue(EventKey::kSoundSwitch) ||
+                   store->getEventValue(EventKey::kSoundSwitch) > 0;
         });
     HostGame game;
     game.pad = GameHooks::padGame();
     game.stateHash = GameHooks::stateHash;
+    game.menuShown = GameHooks::menuShown;
     const AutoPlayer::Skill* skill = AutoPlayer::skillNamed(options.autoplaySkill);
     game.makePlayer = [skill] {
         auto player = std::make_shared<AutoPlayer>(skill ? *skill : AutoPlayer::kAverage);

@@ -1,0 +1,135 @@
+#include "plat/ImageLoader.h"
+
+#include "plat/Texture2D.h"
+
+#include <algorithm>
+
+namespace plat {
+
+struct ImageLoader::Job {
+    enum class State { Queued, Running, Done };
+    std::vector<uint8_t> bytes;
+    std::string name;
+    bool premultiply = false;
+    State state = State::Queued;
+    bool ok = false;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+};
+
+ImageLoader& ImageLoader::getInstance() {
+    static ImageLoader loader;
+    return loader;
+}
+
+ImageLoader::ImageLoader() = default;
+
+ImageLoader::~ImageLoader() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queued_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void ImageLoader::startWorkers() {
+    // One core is the main thread's; the decoders share the rest, a few at most.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned count = std::clamp(cores - 1, 1u, 6u);
+    for (unsigned i = 0; i < count; ++i)
+        workers_.emplace_back([this] { work(); });
+}
+
+ImageLoader::Ticket ImageLoader::decode(std::vector<uint8_t> bytes, const std::string& name,
+                                        bool premultiply) {
+    auto job = std::make_shared<Job>();
+    job->bytes = std::move(bytes);
+    job->name = name;
+    job->premultiply = premultiply;
+    {
+        const std::lock_guard lock(mutex_);
+        if (workers_.empty()) startWorkers();
+        queue_.push_back(job);
+    }
+    queued_.notify_one();
+    return job;
+}
+
+void ImageLoader::run(Job& job) {
+    job.ok =
+        decodeImageQuietly(job.bytes.data(), job.bytes.size(), job.width, job.height, job.rgba, job.error);
+    if (job.ok && job.premultiply) premultiplyAlpha(job.rgba);
+    job.bytes = {};
+}
+
+void ImageLoader::work() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Ticket job = std::move(queue_.front());
+        queue_.pop_front();
+        job->state = Job::State::Running;
+        ++running_;
+        lock.unlock();
+        run(*job);
+        lock.lock();
+        job->state = Job::State::Done;
+        --running_;
+        finished_.notify_all();
+    }
+}
+
+bool ImageLoader::isDone(const Ticket& ticket) {
+    const std::lock_guard lock(getInstance().mutex_);
+    return ticket && ticket->state == Job::State::Done;
+}
+
+bool ImageLoader::take(const Ticket& ticket, int& width, int& height, std::vector<uint8_t>& rgba,
+                       std::string& error) {
+    if (!ticket) return false;
+    std::unique_lock lock(mutex_);
+    if (ticket->state == Job::State::Queued) {
+        // Needed now: decoded here instead of waiting for a worker to reach it.
+        queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));
+        ticket->state = Job::State::Running;
+        lock.unlock();
+        run(*ticket);
+        lock.lock();
+        ticket->state = Job::State::Done;
+    }
+    finished_.wait(lock, [&] { return ticket->state == Job::State::Done; });
+    width = ticket->width;
+    height = ticket->height;
+    rgba = std::move(ticket->rgba);
+    error = ticket->error;
+    return ticket->ok;
+}
+
+size_t ImageLoader::pending() const {
+    const std::lock_guard lock(mutex_);
+    return queue_.size() + running_;
+}
+
+bool readPngSize(const uint8_t* data, size_t size, int& width, int& height) {
+    static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    // Signature, then the IHDR chunk: length, type, width and height as big-endian 32-bit numbers.
+    if (!data || size < 24 || !std::equal(signature, signature + 8, data)) return false;
+    if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return false;
+    const auto be32 = [data](size_t at) {
+        return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
+               uint32_t(data[at + 3]);
+    };
+    const uint32_t w = be32(16), h = be32(20);
+    // Beyond this the pixels would not fit the sizes the decoder and GL take.
+    if (w == 0 || h == 0 || w > 16384 || h > 16384) return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
+} // namespace plat
