@@ -79,9 +79,9 @@ bool onCanvas(const plat::Vec2& p) {
 } // namespace
 
 // Reaction about 400, 250 and 150 ms.
-const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 20, 150, 5.0f, 4, 0, false};
-const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 20, 140, 7.0f, 4, 0, true};
-const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 12, 10, true};
+const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 14, 120, 4.0f, 3, 0, false};
+const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 30, 180, 7.0f, 5, 0, true};
+const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 8, 10, true};
 
 const AutoPlayer::Skill* AutoPlayer::skillNamed(const std::string& name) {
     for (const Skill* skill : {&kNovice, &kAverage, &kExpert})
