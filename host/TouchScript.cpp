@@ -3,9 +3,12 @@
 #include "plat/Log.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -32,12 +35,29 @@ template <class T> bool parseWord(const std::string& word, T& out, int base = 10
     return error == std::errc() && stop == end;
 }
 
+// A whole word as a decimal number, in the forms std::from_chars reads.
+bool parseNumber(const std::string& word, double& out) {
+#ifdef __cpp_lib_to_chars
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, out);
+    return error == std::errc() && stop == end;
+#else
+    // The browser build's C++ library has no floating-point from_chars: strtod (in the C locale the game
+    // never changes) reads the same words once the forms from_chars refuses are turned away first.
+    if (word.empty() || word[0] == '+' || std::isspace((unsigned char)word[0]) ||
+        word.find_first_of("xX") != std::string::npos)
+        return false;
+    errno = 0;
+    char* stop = nullptr;
+    out = std::strtod(word.c_str(), &stop);
+    return errno != ERANGE && stop == word.c_str() + word.size();
+#endif
+}
+
 // A coordinate must be a finite float, the type the touch carries: 1e39 is finite as a double only.
 bool parseCoordinate(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
     double value = 0;
-    const auto [stop, error] = std::from_chars(word.data(), end, value);
-    if (error != std::errc() || stop != end) return false;
+    if (!parseNumber(word, value)) return false;
     if (!std::isfinite(value) || std::fabs(value) > double(FLT_MAX)) return false;
     out = float(value);
     return true;

@@ -6,6 +6,9 @@ if(NOT BROOM_WEB_PREFIX)
   message(FATAL_ERROR "the browser build needs -DBROOM_WEB_PREFIX=DIR (scripts/web sets it)")
 endif()
 
+# The browser build has no threads of its own; the target still names the C library's stand-ins.
+find_package(Threads REQUIRED)
+
 # The generator runs on this machine; its output compiles for the browser.
 find_program(TOLUA_EXE NAMES tolua++5.1 REQUIRED)
 set(RAPIDJSON_INCLUDE_DIRS ${BROOM_WEB_PREFIX}/include)

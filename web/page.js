@@ -206,6 +206,9 @@
       broom.exitStatus = status;
       broom.state = 'finished';
       if (status !== 0) showMessage(broom.lines.slice(-20).join('\n'));
+      // The game's exit button ends a run that no option bounded: say how to come back.
+      else if (!args.includes('--frames') && !args.includes('--replay'))
+        showMessage('Broomstorm has ended. Reload the page to play again.');
       syncSaves();
       const announce = () => {
         if (syncing || saveDirty) setTimeout(announce, 20);

@@ -1,6 +1,8 @@
 #include "app/LoadingScene.h"
 
 #include "app/script/GameScriptBindings.h"
+#include "engine/resource/ResourcesManager.h"
+#include "engine/spritex/SPXData.h"
 #include "engine/xdf/XDFModule.h"
 #include "plat/ImageLoader.h"
 #include "plat/LayerColor.h"
@@ -13,6 +15,10 @@
 #include <algorithm>
 
 namespace {
+// The sprite resources the main menu shows first: its background, the title art, the witch's companions and
+// the buttons. Their pictures are decoded before the rest.
+const char* const kMenuArt[] = {"1000001", "1000003", "1000004", "1000005", "1000008"};
+
 // The progress bar under the logo.
 constexpr float kBarWidth = 300, kBarHeight = 6, kBarY = 48;
 constexpr plat::Color4B kBarColor{255, 214, 120, 255};
@@ -68,6 +74,10 @@ void LoadingScene::step() {
         XDFModule::package("r2");
         XDFModule::runScript("lib.lua");
         XDFModule::runScript("load_menu.lua");
+        for (const char* id : kMenuArt) {
+            const SPXData* data = ResourcesManager::getInstance()->getSpxData(id);
+            if (data && data->getTexture2D()) data->getTexture2D()->expedite();
+        }
         updateBar();
         return;
     }

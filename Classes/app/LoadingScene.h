@@ -4,10 +4,11 @@
 //
 // Loading is spread over frames so that the picture keeps moving: the first frame only shows it; the second
 // runs the package "r2" scripts, which register the content and queue its pictures for decoding on the
-// image loader's threads; while they decode, a bar under the logo fills with their progress and finished
-// pictures are uploaded; kDecodeFrames frames later the "r3" script runs and moves on (a fixed count, so
-// that a run stays a function of its seed and inputs: a picture the menu needs that is still not decoded
-// is decoded when the menu first draws it). The rest keeps decoding and uploading while the menu waits.
+// image loader's threads, the main menu's first; while they decode, a bar under the logo fills with their
+// progress and finished pictures are uploaded; kDecodeFrames frames later the "r3" script runs and moves on
+// (a fixed count, so that a run stays a function of its seed and inputs: a picture the menu needs that is
+// still not decoded is decoded when the menu first draws it). The rest keeps decoding and uploading while the
+// menu waits.
 
 #include "plat/LayerColor.h"
 #include "plat/Ref.h"

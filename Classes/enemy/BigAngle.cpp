@@ -114,8 +114,8 @@ void BigAngle::turnBack() {
 
 int BigAngle::getTableCounter() const {
     if (tableCounterOverride >= 0) return tableCounterOverride;
-    BattleWorld* layer = BattleWorld::of(this);
-    return layer ? layer->getWaveNumber() : 0;
+    BattleWorld* battle = BattleWorld::of(this);
+    return battle ? battle->getWaveNumber() : 0;
 }
 
 bool BigAngle::isPlayingShapeChange() const {

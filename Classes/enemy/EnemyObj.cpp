@@ -31,8 +31,8 @@ bool EnemyObj::init() {
 
 void EnemyObj::addEffect(Effect* effect) {
     if (!effect) return;
-    if (BattleWorld* layer = BattleWorld::of(this)) {
-        layer->addEffect(effect);
+    if (BattleWorld* battle = BattleWorld::of(this)) {
+        battle->addEffect(effect);
     } else if (getParent()) {
         getParent()->addChild(effect);
     }
@@ -41,7 +41,7 @@ void EnemyObj::addEffect(Effect* effect) {
 plat::Rect EnemyObj::getWorldHitRect() const {
     plat::Vec2 origin = hitRect.origin + getPosition();
     if (addsLayerOffset()) {
-        if (BattleWorld* layer = BattleWorld::of(this)) origin = origin + layer->getWorldOrigin();
+        if (BattleWorld* battle = BattleWorld::of(this)) origin = origin + battle->getWorldOrigin();
     }
     return plat::Rect(origin.x, origin.y, hitRect.size.width, hitRect.size.height);
 }

@@ -150,14 +150,14 @@ void GameItem::getItem() {
 }
 
 void GameItem::assoilMissile() {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer) return;
-    const auto launch = [layer](float x, float y, float heading) {
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle) return;
+    const auto launch = [battle](float x, float y, float heading) {
         TrackMissile* missile = TrackMissile::create();
         if (!missile) return;
         missile->setPosition(x, y);
         if (VkValue* damage = missile->getDamage()) damage->setValue(kMissileDamage);
-        layer->addPlayerShot(missile);
+        battle->addPlayerShot(missile);
         // After adding: a missile takes its default heading when it enters the scene.
         missile->setAngle(heading);
     };
@@ -171,7 +171,7 @@ void GameItem::assoilMissile() {
 }
 
 void GameItem::assoilLaser() {
-    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBiShaiNum(1);
+    if (BattleWorld* battle = BattleWorld::of(this)) battle->playerAddBiShaiNum(1);
 }
 
 void GameItem::fullLife() {
@@ -189,5 +189,5 @@ void GameItem::fullLife() {
 }
 
 void GameItem::noHurt() {
-    if (BattleWorld* layer = BattleWorld::of(this)) layer->playerAddBaoHuZhaoNum(1);
+    if (BattleWorld* battle = BattleWorld::of(this)) battle->playerAddBaoHuZhaoNum(1);
 }

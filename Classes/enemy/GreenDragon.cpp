@@ -113,8 +113,8 @@ void GreenDragon::summon(EnemyObj* enemy, const plat::Vec2& offset) {
     enemy->setStopLine(plat::kCanvasHeight - kSummonStopBelowTop);
     enemy->setMaxHp(kSummonHp);
     enemy->setScale(0.05f);
-    if (BattleWorld* layer = BattleWorld::of(this)) {
-        layer->addEnemy(enemy);
+    if (BattleWorld* battle = BattleWorld::of(this)) {
+        battle->addEnemy(enemy);
     } else if (getParent()) {
         getParent()->addChild(enemy);
     }

@@ -3,6 +3,6 @@
 #include "base/BattleWorld.h"
 
 PlayerPlane* MoveItem::findPlayer() const {
-    BattleWorld* layer = BattleWorld::of(this);
-    return layer ? layer->getPlayer() : nullptr;
+    BattleWorld* battle = BattleWorld::of(this);
+    return battle ? battle->getPlayer() : nullptr;
 }

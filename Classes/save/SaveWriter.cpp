@@ -1,6 +1,12 @@
 #include "save/SaveWriter.h"
 
 #include <pthread.h>
+#if defined(__linux__)
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include <new>
 
@@ -95,6 +101,12 @@ SaveWriter::Outcome SaveWriter::takeOutcome() {
 }
 
 void SaveWriter::run() {
+#if defined(__linux__)
+    // A batch thread of lower weight: waking it never preempts the frame that handed it a save.
+    const sched_param batch{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+    setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
     std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
         wake.wait(lock, [this] { return pending || stopping; });

@@ -91,8 +91,10 @@ void SqlUser::load() {
     skippedRows = 0;
     firstSkipped.clear();
     keptAside.clear();
-    const bool read = open() && DataUtil::getDataInfo(selectAllStatement(), this);
-    const int code = DataUtil::getResultCode();
+    seenIds.clear();
+    repeatedId = false;
+    const bool read = open() && DataUtil::getDataInfo(selectAllStatement(), this) && !repeatedId;
+    const int code = repeatedId ? SQLITE_CORRUPT : DataUtil::getResultCode();
     close();
     if (skippedRows > 0)
         plat::log(
@@ -262,6 +264,10 @@ void SqlUser::setCowForId(int id, const SqlRow& values) {
 
 void SqlUser::loadRecord(int count, char** values) {
     const auto id = count > 0 ? SqlValue::readInt(values[0]) : std::nullopt;
+    if (id && !seenIds.insert(*id).second) {
+        repeatedId = true;
+        return;
+    }
     bool fits = bool(id);
     SqlRow row;
     for (size_t j = 0; j < columns.size() && fits; ++j) {

@@ -7,6 +7,7 @@
 #include "save/SaveUser.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,7 +43,8 @@ public:
     void setCowForId(int id, const SqlRow& values) override;
 
     // One row of a select-all result: column 0 is the id, then one text per column. A row whose id, or a
-    // number cell, is not a whole number that fits an int is skipped (the file keeps it) and counted.
+    // number cell, is not a whole number that fits an int is skipped (the file keeps it) and counted; a
+    // second row under an id already read marks the file as damaged, and the first one is kept.
     void loadRecord(int columns, char** values);
 
     // The rows as plain values, with the file they belong to.
@@ -89,5 +91,8 @@ private:
     LoadResult loadResult = LoadResult::Read;
     std::string keptAside;
     int skippedRows = 0;
+    // Ids met by this load: a second row under one id means the file's index is damaged.
+    std::set<int> seenIds;
+    bool repeatedId = false;
     std::string firstSkipped;
 };

@@ -35,16 +35,16 @@ void AttackGuard::doUpdate(float dt) {
 }
 
 void AttackGuard::fire() {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer || layer->getEnemyCount() == 0) return;
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle || battle->getEnemyCount() == 0) return;
     // A falling witch's escort stops firing with her guns.
-    if (layer->getIsPlayerDying()) return;
-    const plat::Node* target = layer->getEnemyNode(0);
+    if (battle->getIsPlayerDying()) return;
+    const plat::Node* target = battle->getEnemyNode(0);
     AngleShot* shot = AngleShot::create();
     shot->setAngle(
         std::atan2(target->getPositionY() - getPositionY(), target->getPositionX() - getPositionX()));
     shot->setPosition(getPositionX(), getPositionY() + 20);
-    layer->addPlayerShot(shot);
+    battle->addPlayerShot(shot);
     shot->setSprite("500003", 0);
     shot->getDamage()->setValue(5);
     shot->setScale(0.5f);

@@ -32,9 +32,9 @@ void DefendGuard::doUpdate(float dt) {
 }
 
 void DefendGuard::checkCollide() {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer) return;
-    auto& shots = layer->getEnemyShotList();
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle) return;
+    auto& shots = battle->getEnemyShotList();
     // By index: a bursting shot appends its rings to this list while it is walked.
     for (int i = int(shots.size()) - 1; i >= 0; --i) {
         plat::RefPtr<ShotNode> shot = shots[i];

@@ -16,7 +16,7 @@ void EscortGuard::enterBattle(const std::string& spriteId) {
     sprite = ResourcesManager::getInstance()->getSpriteX(spriteId);
     if (sprite) addChild(sprite.get());
     if (!player) {
-        if (BattleWorld* layer = BattleWorld::of(this)) player = layer->getPlayerNode();
+        if (BattleWorld* battle = BattleWorld::of(this)) player = battle->getPlayerNode();
     }
     if (player) setPosition(startPoint(player->getPosition()));
 }
@@ -28,7 +28,7 @@ void EscortGuard::showAction(int action) {
 void EscortGuard::move() {
     // A guard that entered before the battle had its player picks her up as soon as she is there.
     if (!player) {
-        if (BattleWorld* layer = BattleWorld::of(this)) player = layer->getPlayerNode();
+        if (BattleWorld* battle = BattleWorld::of(this)) player = battle->getPlayerNode();
         if (!player) return;
     }
     if (following) {

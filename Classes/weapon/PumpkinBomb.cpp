@@ -32,13 +32,13 @@ void PumpkinBomb::doUpdate(float dt) {
 
 void PumpkinBomb::explode() {
     if (getIsDead()) return;
-    if (BattleWorld* layer = BattleWorld::of(this)) {
+    if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* blast = bulletBomb::create("120003");
         blast->setPosition(getPosition());
         // A negative scale draws it at 0.4 of its size turned half a turn.
         blast->setScale(-0.4f);
         blast->setFrameFrequency(22);
-        layer->addEffect(blast);
+        battle->addEffect(blast);
     }
     setIsDead(true);
 }

@@ -37,15 +37,15 @@ void TrackMissile::checkDead() {
 }
 
 bool TrackMissile::findAim() {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer || layer->getEnemyCount() == 0) {
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle || battle->getEnemyCount() == 0) {
         target.reset();
         return false;
     }
-    plat::Node* best = layer->getEnemyNode(0);
+    plat::Node* best = battle->getEnemyNode(0);
     float lowest = best->getPositionY();
-    for (int i = 0; i < layer->getEnemyCount(); ++i) {
-        plat::Node* enemy = layer->getEnemyNode(i);
+    for (int i = 0; i < battle->getEnemyCount(); ++i) {
+        plat::Node* enemy = battle->getEnemyNode(i);
         if (enemy->getPositionY() <= lowest) {
             best = enemy;
             lowest = best->getPositionY();
@@ -97,11 +97,11 @@ void TrackMissile::doUpdate(float dt) {
 
 void TrackMissile::explode() {
     if (getIsDead()) return;
-    if (BattleWorld* layer = BattleWorld::of(this)) {
+    if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* blast = bulletBomb::create("120002");
         blast->setPosition(getPosition());
         blast->setScale(0.4f);
-        layer->addEffect(blast);
+        battle->addEffect(blast);
     }
     setIsDead(true);
 }

@@ -14,8 +14,8 @@ plat::Vec2 Weapon::getShotOrigin() const {
 }
 
 float Weapon::angleToPlayer() const {
-    BattleWorld* layer = BattleWorld::of(this);
-    const plat::Node* player = layer ? layer->getPlayerNode() : nullptr;
+    BattleWorld* battle = BattleWorld::of(this);
+    const plat::Node* player = battle ? battle->getPlayerNode() : nullptr;
     // Straight down when there is nobody to aim at.
     if (!player) return 4.71f;
     const plat::Vec2 from = getShotOrigin();
@@ -23,16 +23,16 @@ float Weapon::angleToPlayer() const {
 }
 
 bool Weapon::addPlayerShot(ShotNode* shot) const {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer || !shot) return false;
-    layer->addPlayerShot(shot);
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle || !shot) return false;
+    battle->addPlayerShot(shot);
     return true;
 }
 
 bool Weapon::addEnemyShot(ShotNode* shot) const {
-    BattleWorld* layer = BattleWorld::of(this);
-    if (!layer || !shot) return false;
-    layer->addEnemyShot(shot);
+    BattleWorld* battle = BattleWorld::of(this);
+    if (!battle || !shot) return false;
+    battle->addEnemyShot(shot);
     return true;
 }
 

@@ -1,7 +1,9 @@
 // The heaviest battle frame on a real GL context (offscreen llvmpipe) with the built content: the witch at
 // level 5 with both escorts and the laser pouring, a boss, three son-mother bursts (189 shots) and two
 // dispersing rings in flight. Prints one line with the median CPU time of a frame (logic and submission, on
-// this thread) and the draws and GL draws of that frame.
+// this thread) and the draws and GL draws of that frame, and a second with where such a frame's time goes:
+// the logic (scheduler and actions), the scene's visit with the renderer's batching, and the GL backend's
+// upload and draws (the driver's vertex work included).
 
 #include "app/script/GameScriptBindings.h"
 #include "base/Global.h"
@@ -50,6 +52,29 @@ struct Frame {
     double cpuMs;
     int draws, glDraws, shots;
 };
+
+// One frame like the director's, timed in its three parts.
+struct Split {
+    double logicMs, submitMs, glMs;
+};
+
+Split splitFrame(plat::Scene* scene) {
+    plat::Renderer& renderer = plat::Renderer::getInstance();
+    const double start = threadMs();
+    plat::Director::getInstance().advance(kDt);
+    const double logic = threadMs();
+    renderer.beginFrame(480, 857);
+    scene->visit(renderer, plat::Affine::identity());
+    const double submitted = threadMs();
+    renderer.endFrame();
+    const double drawn = threadMs();
+    return {logic - start, submitted - logic, drawn - submitted};
+}
+
+double medianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // Builds the heavy moment on a new scene and returns its battle layer.
 BattleLayer* buildBattle() {
@@ -137,10 +162,23 @@ int main() {
             if (i >= kWarmUpFrames) frames.push_back({cpu, stats.draws, stats.glDraws, shots});
         }
     }
+    std::vector<double> logic, submit, gl;
+    buildBattle();
+    plat::Scene* scene = plat::Director::getInstance().getRunningScene();
+    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+        const Split split = splitFrame(scene);
+        SDL_GL_SwapWindow(window);
+        if (i < kWarmUpFrames) continue;
+        logic.push_back(split.logicMs);
+        submit.push_back(split.submitMs);
+        gl.push_back(split.glMs);
+    }
     std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.cpuMs < b.cpuMs; });
     const Frame& median = frames[frames.size() / 2];
     std::printf("heaviest frame: cpu_ms=%.3f draws=%d gl_draws=%d\n", median.cpuMs, median.draws,
                 median.glDraws);
+    std::printf("heaviest frame split: logic_ms=%.3f submit_ms=%.3f gl_ms=%.3f\n", medianOf(logic),
+                medianOf(submit), medianOf(gl));
     std::fprintf(stderr, "shots in flight (median frame): %d; fastest %.3f ms, slowest %.3f ms\n",
                  median.shots, frames.front().cpuMs, frames.back().cpuMs);
 

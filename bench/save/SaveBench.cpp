@@ -1,8 +1,9 @@
 // What a save costs the frame that asks for it. Before: the whole transaction on the calling thread (the
 // record table's own save, as the store did it). After: the event store's save, which copies the image to the
 // writer thread. Each mode saves a battle's worth of keys once every few frames, like stock changes in a
-// fight, and the run prints the latency the frame saw for both side by side. The Google Benchmark cases time
-// one transaction against the same statements committed one by one.
+// fight, and the run prints the latency the frame saw for both side by side, with a third mode that only
+// copies the image, to show what the machine's own scheduling adds to any call. The Google Benchmark cases
+// time one transaction against the same statements committed one by one.
 
 #include "save/DataUtil.h"
 #include "save/VkEventSaver.h"
@@ -106,12 +107,17 @@ int main(int argc, char** argv) {
     constexpr int kFramesApart = 3;
     const Latency before = frameLatency(kSaves, kFramesApart, [&] { store->getTable()->save(); });
     const Latency after = frameLatency(kSaves, kFramesApart, [&] { store->save(); });
+    // The same copy of the image with no save at all: what the machine's own scheduling adds to any frame.
+    const Latency copy =
+        frameLatency(kSaves, kFramesApart, [&] { benchmark::DoNotOptimize(store->getTable()->snapshot()); });
     std::printf("save latency seen by the frame (%d saves of %d keys, one every %d frames):\n", kSaves, kKeys,
                 kFramesApart);
     std::printf("save_frame: mode=on_frame median_ms=%.3f p99_ms=%.3f max_ms=%.3f\n", before.median,
                 before.p99, before.worst);
     std::printf("save_frame: mode=writer_thread median_ms=%.4f p99_ms=%.4f max_ms=%.4f\n", after.median,
                 after.p99, after.worst);
+    std::printf("save_frame: mode=copy_only median_ms=%.4f p99_ms=%.4f max_ms=%.4f\n", copy.median, copy.p99,
+                copy.worst);
     std::printf("save_frame: ratio_median=%.0f goal max_ms<=1 %s\n",
                 before.median / std::max(after.median, 1e-6), after.worst <= 1.0 ? "met" : "missed");
     std::filesystem::remove_all(dir);

@@ -24,6 +24,19 @@ TEST(FrameStats, AveragesDrawsAndKeepsTheWorstFrame) {
     EXPECT_GT(FrameStats::peakRssKb(), 0);
 }
 
+TEST(FrameStats, StartUpTimesAreTheFirstMarksAndFollowTheFrameFigures) {
+    FrameStats stats;
+    stats.markMenu(56.78);
+    stats.markFirstFrame(12.34);
+    stats.markFirstFrame(20);
+    stats.markMenu(99);
+    EXPECT_EQ(stats.formatLine(7), "stats: frames=0 mean_ms=0.000 worst_ms=0.000 draws=0.0 gl_draws=0.0 "
+                                   "peak_rss_kb=7 first_frame_ms=12.3 menu_ms=56.8");
+    const double now = FrameStats::msSinceStart();
+    EXPECT_GT(now, 0);
+    EXPECT_GE(FrameStats::msSinceStart(), now);
+}
+
 TEST(FramePacer, StepIsClampedToASaneRange) {
     const double cases[][2] = {
         {-1.0, 0.0}, {0.0, 0.0}, {0.016, 0.016}, {0.1, 0.1}, {5.0, FramePacer::kMaxStep}};

@@ -86,6 +86,11 @@ TEST_F(DamagedSave, AnUnreadableFileIsKeptAsideAndANewStoreSaves) {
                                    out.put(char(bytes()));
                            }},
                           {"a folder", [](const std::string& path) { fs::create_directory(path); }},
+                          {"one key twice",
+                           [](const std::string& path) {
+                               savetest::writeEventTable(path, "create table event (id, event integer)",
+                                                         {{"1", "10"}, {"1", "11"}});
+                           }},
                           {"cut short", [](const std::string& path) {
                                std::vector<std::pair<std::string, std::string>> rows;
                                for (int i = 0; i < 400; ++i)
@@ -167,7 +172,8 @@ TEST_F(DamagedSave, AFileThatRefusesEverySaveIsKeptAsideAndTheNextSaveStoresAll)
         store.setEventValue(2, 7);
         store.save();
         ASSERT_EQ(store.flush(), 0) << shape << ": the save after that starts a new file";
-        EXPECT_EQ(savetest::readEventTable(savePath()), (std::map<int, int>{{1, 150}, {2, 7}, {3, 9}})) << shape;
+        EXPECT_EQ(savetest::readEventTable(savePath()), (std::map<int, int>{{1, 150}, {2, 7}, {3, 9}}))
+            << shape;
         EXPECT_EQ(fileBytes(dir + "VkSave.unreadable-1"), before) << shape;
     }
 }

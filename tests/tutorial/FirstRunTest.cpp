@@ -44,7 +44,8 @@ TEST(FirstRun, ANewPlayerIsLedThroughTheRewardThePreparationAndTheFirstBattle) {
         "LevelSelectScene", "1", "2", "3",                                     // the start button
         "GameScene",        "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", // the first battle
     };
-    EXPECT_EQ(flow(play(dir, "first-run.touch", 3400)), first);
+    // The run stops a little after the last lesson: what follows is ordinary play, which the tables decide.
+    EXPECT_EQ(flow(play(dir, "first-run.touch", 2950)), first);
 
     const std::vector<std::string> second = {
         "StartScene", "LevelSelectScene", "1", "2", "3", "4", "5", "6", "7", "GameScene",

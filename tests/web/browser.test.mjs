@@ -164,3 +164,21 @@ test('on a phone-sized portrait touch screen the canvas fills the width and a ta
   assert.ok(run.lines.some((line) => line.startsWith('XinShouYinDaoLayer::runXinShouYinDao step 2')), run.lines.slice(-20).join('\n'));
   await page.close();
 });
+
+test('a wrong query parameter is reported on the page and nothing runs', async () => {
+  const cases = [
+    { query: 'frames=many', says: "bad value 'many' for --frames" },
+    { query: 'launch-rockets', says: "unknown option '--launch-rockets'" },
+    { query: 'save-dir=/tmp', says: "'save-dir' cannot be used in the browser" },
+    { query: 'touch-script=http://example.invalid/t.touch', says: "'touch-script' must name a file of this site" },
+  ];
+  for (const { query, says } of cases) {
+    const page = await openGame(browser, origin, query, { problems });
+    const run = await waitForRun(page);
+    assert.equal(run.state, 'failed', query);
+    assert.equal(run.frames, 0, query);
+    const shown = await page.evaluate(() => document.getElementById('message').textContent);
+    assert.ok(shown.includes(says), `${query}: ${shown}`);
+    await page.close();
+  }
+});

@@ -4,15 +4,19 @@
 import { execFileSync, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
+import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import puppeteer from 'puppeteer-core';
 
 import { serve } from '../../web/serve.mjs';
 
 export const ROOT = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const WEB_BUILD = process.env.BROOM_WEB_BUILD || join(ROOT, 'build-web');
 export const NATIVE_BUILD = process.env.BROOM_NATIVE_BUILD || join(ROOT, 'build');
+// The tests' npm packages live in the build folder (tests/web/run installs them), not in the source tree,
+// whose folders the desktop build walks for CMake lists.
+const packages = createRequire(join(WEB_BUILD, 'test-packages', 'package.json'));
+const puppeteer = packages('puppeteer-core');
 
 function findChromium() {
   if (process.env.CHROMIUM) return process.env.CHROMIUM;

@@ -264,4 +264,37 @@ TEST(WorldMap, CoinRowShapes) {
     }
 }
 
+TEST(WorldMap, TilesThatAreOpaqueWhereTheySampleAreDrawnWithoutBlending) {
+    const plat::BlendFunc opaque{plat::blend::ONE, plat::blend::ZERO};
+    const plat::BlendFunc blended{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
+    // 16 x 16 pictures; the tiles show the 8 x 8 corner at the top left.
+    auto picture = [](int clearX, int clearY) {
+        std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+        if (clearX >= 0) pixels[size_t(clearY * 16 + clearX) * 4 + 3] = 0;
+        return plat::RefPtr<plat::Texture2D>(plat::Texture2D::createWithRGBA(16, 16, pixels.data(), true));
+    };
+    const struct {
+        const char* what;
+        int clearX, clearY;
+        uint8_t opacity;
+        bool drawnOpaque;
+    } cases[] = {
+        {"opaque picture", -1, -1, 255, true},
+        {"faded tile", -1, -1, 200, false},
+        {"a clear texel inside the tile", 7, 7, 255, false},
+        {"a clear texel outside it", 12, 12, 255, true},
+    };
+    for (const auto& c : cases) {
+        MapScene s(1);
+        const plat::RefPtr<plat::Texture2D> texture = picture(c.clearX, c.clearY);
+        for (VkSpriteX* tile : {s.map->getTileA(), s.map->getTileB()}) {
+            tile->setTexture(texture.get());
+            tile->setOpacity(c.opacity);
+        }
+        s.frame();
+        EXPECT_EQ(s.map->getTileA()->getBlendFunc(), c.drawnOpaque ? opaque : blended) << c.what;
+        EXPECT_EQ(s.map->getTileB()->getBlendFunc(), c.drawnOpaque ? opaque : blended) << c.what;
+    }
+}
+
 } // namespace

@@ -35,6 +35,8 @@ public:
     // The job's result, decoding it here first if no worker has begun it yet; false and the reason in
     // `error` when the bytes were not a picture.
     bool take(const Ticket& ticket, int& width, int& height, std::vector<uint8_t>& rgba, std::string& error);
+    // Moves a queued job to the front, for a picture wanted soon.
+    void expedite(const Ticket& ticket);
     // Jobs queued or being decoded.
     size_t pending() const;
 

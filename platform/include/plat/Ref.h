@@ -31,6 +31,11 @@ public:
     Ref* autorelease();
     int getReferenceCount() const { return refCount_; }
 
+    // Platform objects come from per-size free lists: a battle makes and drops thousands of shots a second,
+    // and reusing their memory keeps each one's cost flat however many there are.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+
 protected:
     Ref() = default;
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <memory_resource>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,7 +72,7 @@ private:
     };
     // What one target has scheduled: its live timers and whether its per-frame update is live.
     struct TargetEntries {
-        std::vector<Timer*> timers;
+        std::pmr::vector<Timer*> timers;
         bool update = false;
     };
 
@@ -92,8 +93,10 @@ private:
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
     std::vector<std::unique_ptr<Timer>> spareTimers_;
+    // Where the index's entries live: reused from target to target, so a new shot allocates nothing here.
+    std::pmr::unsynchronized_pool_resource indexMemory_;
     // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan.
-    std::unordered_map<const Ref*, TargetEntries> byTarget_;
+    std::pmr::unordered_map<const Ref*, TargetEntries> byTarget_{&indexMemory_};
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

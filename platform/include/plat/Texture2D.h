@@ -31,6 +31,8 @@ public:
     bool isDecoded() const { return !ticket_ || ImageLoader::isDone(ticket_); }
     // Uploads a deferred texture now, decoding it here if no worker has begun it.
     void load();
+    // Asks for a deferred texture's pixels before the others still waiting, as it will be drawn soon.
+    void expedite() const;
     // Uploads deferred textures whose pixels are decoded, for about `budgetMs` (at least one), in the order
     // they were made; the director calls it after drawing each frame. Returns how many were uploaded.
     static int uploadDecoded(double budgetMs);

@@ -9,7 +9,7 @@ namespace plat {
 
 namespace {
 // Finished timers kept for reuse at most; beyond this they are freed.
-constexpr size_t kMaxSpareTimers = 4096;
+constexpr size_t kMaxSpareTimers = 16384;
 // Removed entries tolerated outside a pass before the lists are compacted.
 constexpr size_t kCompactSlack = 64;
 } // namespace
@@ -33,11 +33,12 @@ void Scheduler::markRemoved(Timer& timer) {
     if (timer.removed) return;
     timer.removed = true;
     ++removedEntries_;
-    // What the callback captured goes now, as it would with the timer; a running callback goes after its call.
+    // What the callback captured goes now, as it would with the timer; a running callback goes after its
+    // call.
     if (!timer.firing) timer.callback = nullptr;
     const auto it = byTarget_.find(timer.target);
     if (it == byTarget_.end()) return;
-    std::vector<Timer*>& live = it->second.timers;
+    std::pmr::vector<Timer*>& live = it->second.timers;
     const auto found = std::find(live.begin(), live.end(), &timer);
     if (found != live.end()) {
         *found = live.back();
@@ -113,7 +114,7 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
     const auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     // Taken out first: marking a timer removed would otherwise search the list it is walking.
-    const std::vector<Timer*> live = std::move(it->second.timers);
+    const std::pmr::vector<Timer*> live = std::move(it->second.timers);
     it->second.timers.clear();
     for (Timer* timer : live)
         markRemoved(*timer);

@@ -6,6 +6,15 @@
 
 namespace plat {
 
+namespace {
+// The browser build runs without threads: there a picture is decoded at once, when it is queued.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kWorkers = false;
+#else
+constexpr bool kWorkers = true;
+#endif
+} // namespace
+
 struct ImageLoader::Job {
     enum class State { Queued, Running, Done };
     std::vector<uint8_t> bytes;
@@ -50,6 +59,11 @@ ImageLoader::Ticket ImageLoader::decode(std::vector<uint8_t> bytes, const std::s
     job->bytes = std::move(bytes);
     job->name = name;
     job->premultiply = premultiply;
+    if (!kWorkers) {
+        run(*job);
+        job->state = Job::State::Done;
+        return job;
+    }
     {
         const std::lock_guard lock(mutex_);
         if (workers_.empty()) startWorkers();
@@ -108,6 +122,14 @@ bool ImageLoader::take(const Ticket& ticket, int& width, int& height, std::vecto
     rgba = std::move(ticket->rgba);
     error = ticket->error;
     return ticket->ok;
+}
+
+void ImageLoader::expedite(const Ticket& ticket) {
+    const std::lock_guard lock(mutex_);
+    const auto it = std::find(queue_.begin(), queue_.end(), ticket);
+    if (it == queue_.end()) return;
+    queue_.erase(it);
+    queue_.push_front(ticket);
 }
 
 size_t ImageLoader::pending() const {

@@ -102,6 +102,10 @@ bool Texture2D::isOpaqueIn(const Rect& texels) const {
     return true;
 }
 
+void Texture2D::expedite() const {
+    if (ticket_) ImageLoader::getInstance().expedite(ticket_);
+}
+
 int Texture2D::uploadDecoded(double budgetMs) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point start = Clock::now();

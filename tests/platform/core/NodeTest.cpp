@@ -9,7 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
 
 using namespace plat;
 
@@ -233,6 +238,65 @@ TEST_F(NodeTest, GetChildByTag) {
     EXPECT_EQ(root->getChildByTag(3), nullptr);
     root->removeChildByTag(9);
     EXPECT_EQ(root->getChildrenCount(), 1);
+}
+
+// A reference-counted object of N bytes of its own, filled with a pattern it can check.
+template <std::size_t N> struct Payload : plat::Ref {
+    explicit Payload(uint8_t mark) { std::fill(std::begin(bytes), std::end(bytes), mark); }
+    bool holds(uint8_t mark) const {
+        return std::all_of(std::begin(bytes), std::end(bytes), [mark](uint8_t b) { return b == mark; });
+    }
+    uint8_t bytes[N];
+};
+
+TEST(RefMemory, ObjectsOfEverySizeKeepTheirOwnMemoryAcrossReuse) {
+    // Sizes on both sides of the pooled range and of its size classes, many alive at once, some dropped and
+    // made again in between: every object must still hold its own pattern.
+    std::vector<plat::Ref*> alive;
+    std::vector<std::function<bool(const plat::Ref*)>> checks;
+    auto make = [&](int i) {
+        const uint8_t mark = uint8_t(i * 7 + 1);
+        plat::Ref* object = nullptr;
+        std::function<bool(const plat::Ref*)> check;
+        switch (i % 5) {
+        case 0:
+            object = new Payload<1>(mark);
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<1>*>(r)->holds(mark); };
+            break;
+        case 1:
+            object = new Payload<17>(mark);
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<17>*>(r)->holds(mark); };
+            break;
+        case 2:
+            object = new Payload<300>(mark);
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<300>*>(r)->holds(mark); };
+            break;
+        case 3:
+            object = new Payload<1000>(mark);
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<1000>*>(r)->holds(mark); };
+            break;
+        default:
+            object = new Payload<5000>(mark);
+            check = [mark](const plat::Ref* r) { return static_cast<const Payload<5000>*>(r)->holds(mark); };
+            break;
+        }
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(object) % alignof(std::max_align_t), 0u);
+        alive.push_back(object);
+        checks.push_back(check);
+    };
+    for (int i = 0; i < 2000; ++i)
+        make(i);
+    for (size_t i = 0; i < alive.size(); i += 3) {
+        alive[i]->release();
+        alive[i] = nullptr;
+    }
+    for (int i = 2000; i < 3000; ++i)
+        make(i);
+    for (size_t i = 0; i < alive.size(); ++i) {
+        if (!alive[i]) continue;
+        EXPECT_TRUE(checks[i](alive[i])) << "object " << i;
+        alive[i]->release();
+    }
 }
 
 } // namespace
