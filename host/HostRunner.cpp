@@ -364,9 +364,12 @@ bool HostRunner::frame() {
             double(SDL_GetPerformanceCounter() - workStart) * 1000.0 / double(SDL_GetPerformanceFrequency());
         stats_.addFrame(workMs, renderer.lastFrameStats().draws, renderer.lastFrameStats().glDraws);
     }
-    // The back buffer is only defined until the swap.
-    if ((quit_ || !stepsLeft()) && !options_.screenshot.empty())
+    // The back buffer is only defined until the swap. A run without drawing that ends early (the game
+    // quit) has not drawn its last step yet.
+    if ((quit_ || !stepsLeft()) && !options_.screenshot.empty()) {
+        if (options_.logicOnly && director.getTotalFrames() == drawnBefore) director.drawScene();
         screenshotWritten_ = plat::saveCanvasPng(options_.screenshot);
+    }
     // A stopped director draws nothing; swapping then would show a stale or undefined buffer.
     if (director.getTotalFrames() != drawnBefore) {
         window_->swap();

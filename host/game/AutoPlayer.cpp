@@ -79,13 +79,9 @@ bool onCanvas(const plat::Vec2& p) {
 } // namespace
 
 // Reaction about 400, 250 and 150 ms.
-const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 20, 150, 5.0f, 4, 0, false};
-const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 20, 140, 7.0f, 4, 0, true};
-const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 12, 10, true};
-
-AutoPlayer::AutoPlayer(const Skill& skill) : skill_(skill) {}
-
-AutoPlayer::~AutoPlayer() = default;
+const AutoPlayer::Skill AutoPlayer::kNovice{"novice", 24, 14, 120, 4.0f, 3, 0, false};
+const AutoPlayer::Skill AutoPlayer::kAverage{"average", 15, 30, 180, 7.0f, 5, 0, true};
+const AutoPlayer::Skill AutoPlayer::kExpert{"expert", 9, 60, 320, 12.0f, 8, 10, true};
 
 const AutoPlayer::Skill* AutoPlayer::skillNamed(const std::string& name) {
     for (const Skill* skill : {&kNovice, &kAverage, &kExpert})
@@ -207,26 +203,21 @@ void AutoPlayer::look(BattleLayer* battle, const plat::Vec2& me) {
 }
 
 void AutoPlayer::noteBosses(BattleLayer* battle) {
-    for (auto it = bosses_.begin(); it != bosses_.end();) {
-        if (auto* angel = dynamic_cast<BigAngle*>(it->get());
+    // Enemies leave the battle only by being killed, so a boss gone from the list since the last step fell.
+    std::vector<const EnemyObj*> now;
+    for (const auto& enemy : battle->getEnemyList()) {
+        if (!enemy || enemy->getEnemyType() < kFirstBossType) continue;
+        now.push_back(enemy.get());
+        if (const auto* angel = dynamic_cast<const BigAngle*>(enemy.get());
             angel && angel->getPhase() > 0 && !shapeChangeSeen_) {
             shapeChangeSeen_ = true;
             plat::log("autoplay: run %d skill=%s angel changed shape at frame %d", runs_ + 1, skill_.name,
                       step_ - runStart_);
         }
-        if ((*it)->getIsDead()) {
-            ++bossKills_;
-            it = bosses_.erase(it);
-        } else {
-            ++it;
-        }
     }
-    for (const auto& enemy : battle->getEnemyList()) {
-        if (!enemy || enemy->getIsDead() || enemy->getEnemyType() < kFirstBossType) continue;
-        const bool known = std::any_of(bosses_.begin(), bosses_.end(),
-                                       [&](const auto& boss) { return boss.get() == enemy.get(); });
-        if (!known) bosses_.push_back(enemy.get());
-    }
+    for (const EnemyObj* boss : bosses_)
+        bossKills_ += std::find(now.begin(), now.end(), boss) == now.end();
+    bosses_ = std::move(now);
 }
 
 plat::Vec2 AutoPlayer::chooseTarget(BattleLayer* battle, const plat::Vec2& me) const {
@@ -323,8 +314,8 @@ void AutoPlayer::useSkills(BattleLayer* battle, const plat::Vec2& me, std::vecto
     for (const SeenShot& shot : seen_.front())
         close += (shot.position - me).length() < kCrowdRadius;
     bool boss = false;
-    for (const auto& enemy : bosses_)
-        boss = boss || (std::abs(enemy->getPositionX() - me.x) < kBossReach &&
+    for (const EnemyObj* enemy : bosses_)
+        boss = boss || (!enemy->getIsDead() && std::abs(enemy->getPositionX() - me.x) < kBossReach &&
                         enemy->getPositionY() < plat::kCanvasHeight - 60);
     const bool crowded = skill_.bombCrowd > 0 && close >= skill_.bombCrowd;
     if (!crowded && !(skill_.bombsBosses && boss)) return;

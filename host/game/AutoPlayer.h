@@ -10,7 +10,6 @@
 
 #include "TouchRouter.h"
 
-#include "plat/Ref.h"
 #include "plat/Types.h"
 
 #include <deque>
@@ -52,8 +51,7 @@ public:
     // Steps the witch may stay put under a moving finger before the finger is lifted and pressed again.
     static constexpr int kStuckLimit = 20;
 
-    explicit AutoPlayer(const Skill& skill = kAverage);
-    ~AutoPlayer();
+    explicit AutoPlayer(const Skill& skill = kAverage) : skill_(skill) {}
 
     // The touches of logic step `step`, appended to `out`.
     void step(int stepNumber, std::vector<TouchInput>& out);
@@ -104,8 +102,8 @@ private:
     std::deque<std::vector<SeenShot>> seen_;
     std::unordered_map<const ShotNode*, Track> tracks_;
     plat::Vec2 lastMove_;
-    // The bosses on screen, held until they fall or the run ends, so that a kill is counted once.
-    std::vector<plat::RefPtr<EnemyObj>> bosses_;
+    // The bosses in the battle at the last step, only compared and read in the step they were taken.
+    std::vector<const EnemyObj*> bosses_;
     // The run under way: the step its battle began on, the floor the HUD showed last, bosses killed, the
     // angel's shape change, the highest stocks and the minutes logged.
     bool inRun_ = false;

@@ -96,6 +96,26 @@ TEST_F(ReplayTest, ARunWithoutDrawingEndsInTheSameStateAndShootsTheSamePicture) 
     EXPECT_TRUE(fileText(path("logic.png")) == picture) << "the two screenshots differ";
 }
 
+TEST_F(ReplayTest, TheNoviceFallsWhereTheExpertFliesOnAndEachRunIsOneLine) {
+    // About five minutes of battle: the novice's first run ends well inside it, the expert's does not.
+    const std::string common = "--seed 1000 --logic-only --fixed-step --frames 20000 --autoplay=";
+    const RunResult novice = run(common + "novice");
+    const RunResult expert = run(common + "expert");
+    ASSERT_EQ(novice.status, 0) << novice.err;
+    ASSERT_EQ(expert.status, 0) << expert.err;
+    const std::regex runLine(R"(autoplay: run 1 skill=novice score=(\d+) coins=\d+ floor=([1-9]\d*) )"
+                             R"(frames=(\d+) bosses=\d+ peak_bombs=\d+ peak_shields=\d+\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(novice.err, m, runLine))
+        << novice.err.substr(novice.err.size() > 2000 ? novice.err.size() - 2000 : 0);
+    EXPECT_GT(std::stoi(m[1]), 0) << "the novice scored nothing";
+    EXPECT_GT(std::stoi(m[3]), 600) << "the run lasted no time";
+    EXPECT_NE(novice.err.find("autoplay: run 1 skill=novice minute=1 score="), std::string::npos);
+    EXPECT_EQ(expert.err.find("autoplay: run 1 skill=expert score="), std::string::npos)
+        << "the expert fell as soon as the novice";
+    EXPECT_NE(expert.err.find("autoplay: run 1 skill=expert minute=4 score="), std::string::npos);
+}
+
 TEST_F(ReplayTest, AReplayWithoutItsSeedAndAMissingContentFolderAreWrongValues) {
     std::ofstream(path("bare.touch")) << "0 0 down 10 10\n0 0 up 10 10\n";
     const struct {

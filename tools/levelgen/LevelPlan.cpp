@@ -13,8 +13,8 @@ constexpr int kMostPerWave = 10;
 // copters and airships that take a few seconds of the first weapon level each, and a weak turret ship.
 constexpr int kLessonWaves = 6;
 constexpr int kLessonHp = 10;
-constexpr int kGentleHp = 90;
-constexpr int kGentleBossHp = 700;
+constexpr int kGentleHp = 60;
+constexpr int kGentleBossHp = 450;
 
 } // namespace
 
@@ -81,7 +81,7 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         int type = stage == 1 ? kMeetingOrder[size_t((kinds - 1 + i) % kinds)]
                               : kMeetingOrder[size_t((place + i) % kinds)];
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
-        if (gentle_ && stage == 1) type = place < 5 ? 0 : (i % 2 ? 2 : 0);
+        if (gentle_ && stage == 1) type = place <= kLessonWaves + 1 ? 0 : (i % 2 ? 1 : 2);
         SpawnRecord r = enemy(type, stage, i, count);
         r.hp = hitPoints(type, stage, place);
         out.push_back(r);
@@ -93,7 +93,7 @@ int LevelPlan::waveSize(int stage, int place) const {
     // A few sturdy enemies at a time while the guns are weak, so the first minutes are slow to score; then
     // ever wider waves.
     if (stage == 1) {
-        if (gentle_) return 2;
+        if (gentle_) return place == 8 ? 3 : 2;
         static const int firstCounts[8] = {2, 2, 2, 2, 3, 3, 3, 3};
         return firstCounts[place - 1];
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The plan of a run's waves. A stage is nine wave numbers (the first of every later stage is skipped by
 // the game); the ninth is a boss, the bosses taking turns. The first stage meets the ordinary kinds one
-// after another in small waves; from the second on every kind flies and the waves grow denser; every
-// position keeps its enemy inside the kind's wander area.
+// after another in small waves of sturdy enemies; from the second on every kind flies and the waves grow
+// wider; every position keeps its enemy within the kind's width, stopping off the HUD (see EnemyKinds.h).
 
 #include <string>
 #include <vector>
