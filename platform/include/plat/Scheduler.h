@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#if __has_include(<memory_resource>)
 #include <memory_resource>
+#endif
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,9 +72,15 @@ private:
         bool removed = false;
         bool firing = false; // its callback is running: it must outlive the call
     };
+#if __has_include(<memory_resource>)
+    using TimerList = std::pmr::vector<Timer*>;
+#else
+    // The browser build's C++ library has no pool resources: there the index uses the plain allocator.
+    using TimerList = std::vector<Timer*>;
+#endif
     // What one target has scheduled: its live timers and whether its per-frame update is live.
     struct TargetEntries {
-        std::pmr::vector<Timer*> timers;
+        TimerList timers;
         bool update = false;
     };
 
@@ -93,10 +101,14 @@ private:
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
     std::vector<std::unique_ptr<Timer>> spareTimers_;
+#if __has_include(<memory_resource>)
     // Where the index's entries live: reused from target to target, so a new shot allocates nothing here.
     std::pmr::unsynchronized_pool_resource indexMemory_;
     // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan.
     std::pmr::unordered_map<const Ref*, TargetEntries> byTarget_{&indexMemory_};
+#else
+    std::unordered_map<const Ref*, TargetEntries> byTarget_;
+#endif
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

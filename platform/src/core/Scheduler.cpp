@@ -38,7 +38,7 @@ void Scheduler::markRemoved(Timer& timer) {
     if (!timer.firing) timer.callback = nullptr;
     const auto it = byTarget_.find(timer.target);
     if (it == byTarget_.end()) return;
-    std::pmr::vector<Timer*>& live = it->second.timers;
+    TimerList& live = it->second.timers;
     const auto found = std::find(live.begin(), live.end(), &timer);
     if (found != live.end()) {
         *found = live.back();
@@ -114,7 +114,7 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
     const auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return;
     // Taken out first: marking a timer removed would otherwise search the list it is walking.
-    const std::pmr::vector<Timer*> live = std::move(it->second.timers);
+    const TimerList live = std::move(it->second.timers);
     it->second.timers.clear();
     for (Timer* timer : live)
         markRemoved(*timer);
