@@ -59,10 +59,49 @@ void collectMenuItems(plat::Node* node, std::vector<VkFocus::Target>& out) {
     }
 }
 
-VkUILayerManager* layerStack(plat::Scene* scene) {
+// The scene's layer stacks, the one drawn last first.
+std::vector<VkUILayerManager*> layerStacks(plat::Scene* scene) {
+    std::vector<VkUILayerManager*> stacks;
     for (plat::Node* child : scene->getChildren())
-        if (auto* stack = dynamic_cast<VkUILayerManager*>(child)) return stack;
-    return nullptr;
+        if (auto* stack = dynamic_cast<VkUILayerManager*>(child)) stacks.insert(stacks.begin(), stack);
+    return stacks;
+}
+
+// What the keys can reach: the buttons of the screen on top and its layer, or the layer on top that keeps
+// touches from the ones below while it offers nothing to press (a notice that any tap closes).
+struct Screen {
+    std::vector<VkFocus::Target> targets;
+    VkUILayer* layer = nullptr;
+    VkUILayer* blocker = nullptr;
+};
+
+void sortReadingOrder(std::vector<VkFocus::Target>& targets);
+
+Screen screenOnTop(plat::Scene* scene) {
+    Screen screen;
+    if (!scene) return screen;
+    for (VkUILayerManager* stack : layerStacks(scene)) {
+        const std::vector<VkUILayer*> layers = stack->getLayers();
+        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
+            VkUILayer* layer = *it;
+            if (layer->getIsDead() || !visibleUpToRoot(layer)) continue;
+            collectButtons(layer, screen.targets);
+            collectMenuItems(layer, screen.targets);
+            if (!screen.targets.empty()) {
+                screen.layer = layer;
+                sortReadingOrder(screen.targets);
+                return screen;
+            }
+            // A screen without buttons that keeps touches from the ones below keeps the keys from them too.
+            if (layer->getIsShieldEvent()) {
+                screen.blocker = layer;
+                return screen;
+            }
+        }
+    }
+    collectMenuItems(scene, screen.targets);
+    sortReadingOrder(screen.targets);
+    return screen;
 }
 
 void sortReadingOrder(std::vector<VkFocus::Target>& targets) {
@@ -97,26 +136,9 @@ int focusedIndex(VkFocusRing* ring, const std::vector<VkFocus::Target>& targets,
 } // namespace
 
 std::vector<VkFocus::Target> VkFocus::targets(plat::Scene* scene, VkUILayer** layerOut) {
-    std::vector<Target> found;
-    if (layerOut) *layerOut = nullptr;
-    if (!scene) return found;
-    if (VkUILayerManager* stack = layerStack(scene)) {
-        const std::vector<VkUILayer*> layers = stack->getLayers();
-        for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
-            VkUILayer* layer = *it;
-            if (layer->getIsDead() || !visibleUpToRoot(layer)) continue;
-            collectButtons(layer, found);
-            if (!found.empty()) {
-                if (layerOut) *layerOut = layer;
-                break;
-            }
-            // A screen without buttons that keeps touches from the ones below keeps the keys from them too.
-            if (layer->getIsShieldEvent()) return found;
-        }
-    }
-    if (found.empty()) collectMenuItems(scene, found);
-    sortReadingOrder(found);
-    return found;
+    Screen screen = screenOnTop(scene);
+    if (layerOut) *layerOut = screen.layer;
+    return std::move(screen.targets);
 }
 
 int VkFocus::nextInDirection(const std::vector<plat::Rect>& rects, int from, int dx, int dy) {
@@ -160,8 +182,11 @@ void VkFocus::move(int dx, int dy) {
 
 std::optional<plat::Vec2> VkFocus::pressPoint() {
     plat::Scene* scene = runningScene();
-    VkUILayer* layer = nullptr;
-    const std::vector<Target> found = targets(scene, &layer);
+    const Screen screen = screenOnTop(scene);
+    const std::vector<Target>& found = screen.targets;
+    VkUILayer* layer = screen.layer;
+    // A notice that closes on any tap has nothing to focus: a key taps it where it stands.
+    if (found.empty() && screen.blocker) return screen.blocker->convertToWorldSpace(plat::Vec2());
     VkFocusRing* ring = found.empty() ? nullptr : VkFocusRing::of(scene);
     if (!ring) return std::nullopt;
     ring->setShown(true);
@@ -170,8 +195,10 @@ std::optional<plat::Vec2> VkFocus::pressPoint() {
 }
 
 std::optional<plat::Vec2> VkFocus::backPoint() {
-    VkUILayer* layer = nullptr;
-    const std::vector<Target> found = targets(runningScene(), &layer);
+    const Screen screen = screenOnTop(runningScene());
+    const std::vector<Target>& found = screen.targets;
+    VkUILayer* layer = screen.layer;
+    if (found.empty() && screen.blocker) return screen.blocker->convertToWorldSpace(plat::Vec2());
     VkButton* back = layer ? layer->getBackButton() : nullptr;
     const int index = back ? indexOf(found, back) : -1;
     if (index < 0) return std::nullopt;

@@ -1,8 +1,9 @@
 #pragma once
 // The keyboard and gamepad focus of the running scene: the button a key press would press, moved between
 // the buttons of the screen on top with the arrows and drawn as a glowing ring (VkFocusRing). The screen on
-// top is the topmost layer of the scene's layer stack that has a pressable button, unless a layer above it
-// shields touches; a scene whose stack offers none falls back to the items of its plain menus (plat::Menu).
+// top is the topmost layer of the scene's layer stacks (the stack drawn last first) that has a pressable
+// button or menu item, unless a layer above it shields touches: such a layer (a notice that any tap closes)
+// takes the keys' taps where it stands. A scene whose stacks offer nothing falls back to its plain menus.
 // The focus acts through the canvas point of the button, so a press is an ordinary touch there: recordings
 // and replays see nothing else. The mouse and fingers hide the ring until a key is pressed again.
 

@@ -5,6 +5,8 @@
 // the logic (scheduler and actions), the scene's visit with the renderer's batching, and the GL backend's
 // upload and draws (the driver's vertex work included).
 
+#include "BenchGame.h"
+
 #include "app/script/GameScriptBindings.h"
 #include "base/Global.h"
 #include "base/VkValue.h"
@@ -120,33 +122,11 @@ BattleLayer* buildBattle() {
 } // namespace
 
 int main() {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_battle_frame: no video: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 480, 857, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    std::unique_ptr<plat::GLBackend> backend = context ? plat::GLBackend::create() : nullptr;
-    if (!backend) {
-        std::fprintf(stderr, "bench_battle_frame: no GL context\n");
-        return 1;
-    }
-    plat::Renderer::getInstance().setBackend(std::move(backend));
-
-    const std::filesystem::path saveDir =
-        std::filesystem::temp_directory_path() / ("broom_bench_battle_" + std::to_string(getpid()));
-    std::filesystem::create_directories(saveDir);
-    plat::FileUtils::getInstance().setWritablePath(saveDir.string());
-    plat::FileUtils::getInstance().setContentRoot(BROOM_CONTENT_DIR);
-    plat::setLogToStderr(false);
-    VkEventSaver::getInstance()->load();
-    GameScriptBindings::open();
-    XDFModule::package("r2");
-    XDFModule::runScript("lib.lua");
-    XDFModule::runScript("load_menu.lua");
+    BenchGame game;
+    if (!openBenchGame("bench_battle_frame", 480, 857, game)) return 1;
+    SDL_Window* window = game.window;
+    SDL_GLContext context = game.context;
+    const std::filesystem::path saveDir = game.saveDir;
     srand48(7);
 
     std::vector<Frame> frames;

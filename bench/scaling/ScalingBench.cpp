@@ -6,9 +6,11 @@
 // time of a frame:
 //     scaling: kind=standing|churning shots=N ours_ms=X anchor_ms=Y ratio=R
 // With arguments KIND N it runs that one case only (for profiling).
+#include "BenchGame.h"
+
+#include "app/script/GameScriptBindings.h"
 #include "battle/BattleLayer.h"
 #include "engine/resource/ResourcesManager.h"
-#include "app/script/GameScriptBindings.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "engine/xdf/XDFModule.h"
@@ -207,35 +209,11 @@ double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning) 
 } // namespace
 
 int main(int argc, char** argv) {
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "bench_scaling: no video: %s\n", SDL_GetError());
-        return 1;
-    }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-    SDL_Window* window =
-        SDL_CreateWindow("ours", 0, 0, kCanvasW, kCanvasH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    std::unique_ptr<plat::GLBackend> backend = context ? plat::GLBackend::create() : nullptr;
-    if (!backend) {
-        std::fprintf(stderr, "bench_scaling: no GL context\n");
-        return 1;
-    }
-    plat::Renderer::getInstance().setBackend(std::move(backend));
-
-    const std::filesystem::path saveDir =
-        std::filesystem::temp_directory_path() / ("broom_bench_scaling_" + std::to_string(getpid()));
-    std::filesystem::create_directories(saveDir);
-    plat::FileUtils::getInstance().setWritablePath(saveDir.string());
-    plat::FileUtils::getInstance().setContentRoot(BROOM_CONTENT_DIR);
-    plat::setLogToStderr(false);
-    VkEventSaver::getInstance()->load();
-    GameScriptBindings::open();
-    XDFModule::package("r2");
-    XDFModule::runScript("lib.lua");
-    XDFModule::runScript("load_menu.lua");
+    BenchGame game;
+    if (!openBenchGame("bench_scaling", kCanvasW, kCanvasH, game)) return 1;
+    SDL_Window* window = game.window;
+    SDL_GLContext context = game.context;
+    const std::filesystem::path saveDir = game.saveDir;
     plat::Director::getInstance().runWithScene(plat::Scene::create());
 
     Anchor anchor;

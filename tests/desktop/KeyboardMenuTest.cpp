@@ -11,10 +11,12 @@
 #include "app/GameScene.h"
 #include "app/LevelSelectScene.h"
 #include "app/StartScene.h"
+#include "menu/CurTime.h"
 #include "save/EventKeys.h"
 #include "ui/VkFocus.h"
 #include "ui/VkFocusRing.h"
 
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -138,6 +140,27 @@ TEST_F(KeyboardMenuTest, ReturnAloneTakesAFirstRunThroughTheTutorialsIntoTheBatt
     }
     EXPECT_NE(runningAs<GameScene>(), nullptr);
     EXPECT_GT(savedKey(EventKey::kGoldTotal), 0);
+}
+
+TEST_F(KeyboardMenuTest, ReturnClaimsTheDailyRewardThatHoldsTheMenu) {
+    // Noon of 1 March 2026 (day 20513); the last claim was the day before, day 1 of the cycle.
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 1;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    CurTime::setFixedNow(std::mktime(&local));
+    storeKeys({{EventKey::kLoginRewardDay, 20512}, {EventKey::kLoginRewardCycle, 1}});
+    run(StartScene::create());
+    steps(60);
+    const int gold = key(EventKey::kGoldTotal);
+    press(SDL_SCANCODE_RETURN);
+    steps(90);
+    EXPECT_GT(key(EventKey::kGoldTotal), gold);
+    // The menu is free again: Return plays.
+    press(SDL_SCANCODE_RETURN);
+    EXPECT_NE(stepUntil<LevelSelectScene>(120), nullptr);
 }
 
 TEST(FocusDirectionTest, TheNearestButtonThatWayWinsASidewaysOffsetCountingDouble) {
