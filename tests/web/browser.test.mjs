@@ -88,8 +88,9 @@ test('a seeded run of the built-in player ends in the same state as on the deskt
 
 test('the scripted first run ends with the desktop event store, and a reload keeps gold and best score', async () => {
   const recording = firstRunRecording();
-  const native = runNative(['--replay', recording.file, '--frames', '3400']);
-  const page = await openGame(browser, origin, `replay=${recording.url}&frames=3400&stats`, { problems });
+  // Long enough for the unprotected play after the last lesson to end at the results.
+  const native = runNative(['--replay', recording.file, '--frames', '4500']);
+  const page = await openGame(browser, origin, `replay=${recording.url}&frames=4500&stats`, { problems });
   const run = await waitForRun(page);
   assert.equal(run.exitStatus, 0);
   assert.ok(run.lines.includes('scene: BalanceScene'), 'the battle did not reach the results');
