@@ -53,15 +53,30 @@ constexpr int kBandWidth = 15;
 
 int drawZ(DrawBand band, const plat::Node& node) {
     static std::unordered_map<std::type_index, int> slots[kBandCount];
+    // The kinds seen last, by the address of their type record: a shot of a known kind finds its slot
+    // without hashing its type's name.
+    struct Seen {
+        const std::type_info* type = nullptr;
+        int slot = 0;
+    };
+    static Seen seen[kBandCount][kBandWidth];
+    const std::type_info& type = typeid(node);
+    Seen* known = seen[band];
+    for (int i = 0; i < kBandWidth && known[i].type; ++i)
+        if (known[i].type == &type) return 1 + band * kBandWidth + known[i].slot;
     auto& bandSlots = slots[band];
-    const auto found = bandSlots.find(typeid(node));
+    const auto found = bandSlots.find(type);
     int slot = 0;
     if (found != bandSlots.end()) {
         slot = found->second;
     } else {
         slot = std::min(int(bandSlots.size()), kBandWidth - 1);
-        bandSlots.emplace(typeid(node), slot);
+        bandSlots.emplace(type, slot);
     }
+    // The newest kind takes the first place, the others move down one (the oldest drops out).
+    for (int i = kBandWidth - 1; i > 0; --i)
+        known[i] = known[i - 1];
+    known[0] = Seen{&type, slot};
     return 1 + band * kBandWidth + slot;
 }
 

@@ -1,10 +1,9 @@
 #include "weapon/LaserBullet.h"
 
-#include "base/VkValue.h"
 
 bool LaserBullet::init() {
     if (!ShotNode::init()) return false;
-    damage->setValue(20);
+    damage.setValue(20);
     return true;
 }
 

@@ -1,7 +1,6 @@
 #include "weapon/PumpkinBomb.h"
 
 #include "base/BattleWorld.h"
-#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/bulletBomb.h"
 
@@ -11,7 +10,7 @@ bool PumpkinBomb::init() {
     if (!ShotNode::init()) return false;
     speed = 10;
     acceleration = 20;
-    damage->setValue(8);
+    damage.setValue(8);
     return true;
 }
 

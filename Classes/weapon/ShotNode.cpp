@@ -1,7 +1,6 @@
 #include "weapon/ShotNode.h"
 
 #include "base/BattleWorld.h"
-#include "base/VkValue.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 
@@ -18,8 +17,7 @@ ShotNode::ShotNode() = default;
 ShotNode::~ShotNode() = default;
 
 bool ShotNode::init() {
-    damage = std::make_unique<VkValue>();
-    damage->setValue(2);
+    damage.setValue(2);
     return true;
 }
 

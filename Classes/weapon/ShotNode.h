@@ -3,14 +3,14 @@
 // in its per-frame step, leaves the battle when it flies off the canvas and reacts to a hit in explode().
 // Which side a shot is on is decided by the gun that adds it to one of the battle layer's shot lists.
 
+#include "base/VkValue.h"
+
 #include "plat/Node.h"
 #include "plat/Types.h"
 
-#include <memory>
 #include <string>
 
 class VkSpriteX;
-class VkValue;
 
 class ShotNode : public plat::Node {
 public:
@@ -37,7 +37,7 @@ public:
     // The width of collision rectangle 0 of the current frame (0 without one).
     float getCollisionWidth() const;
 
-    VkValue* getDamage() const { return damage.get(); }
+    VkValue* getDamage() { return &damage; }
     float getSpeed() const { return speed; }
     void setSpeed(float s) { speed = s; }
     float getAcceleration() const { return acceleration; }
@@ -54,7 +54,7 @@ protected:
     // Loads a look of the kind's own when the shot enters the scene (nothing when it already has one).
     void loadOwnSprite(const std::string& id, float spriteScale, bool stepTwice);
 
-    std::unique_ptr<VkValue> damage;
+    VkValue damage; // held in the shot itself: one allocation fewer for each of the battle's many shots
     float speed = 0;
     float acceleration = 0;
     plat::RefPtr<VkSpriteX> sprite;

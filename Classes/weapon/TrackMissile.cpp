@@ -2,7 +2,6 @@
 
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
-#include "base/VkValue.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "weapon/bulletBomb.h"
 
@@ -11,7 +10,7 @@
 bool TrackMissile::init() {
     if (!ShotNode::init()) return false;
     speed = 300;
-    damage->setValue(5);
+    damage.setValue(5);
     return true;
 }
 

@@ -28,7 +28,7 @@ VkSpriteX* VkSpriteX::createSpriteX(SPXData* data) {
 bool VkSpriteX::init(SPXData* spx) {
     setData(spx);
     setAnchorPoint(plat::Vec2(0, 0));
-    setShaderProgram(plat::ShaderCache::getInstance().getProgram(plat::ShaderCache::BUILTIN_KEY));
+    setShaderProgram(plat::ShaderCache::getInstance().getBuiltinProgram());
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Runs the actions of every node once per frame, in the order the actions were run. Actions and nodes may be
 // stopped or removed from inside an action step; removed actions are released after the pass.
 
+#include <cstddef>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -37,12 +38,16 @@ private:
         bool removed = false;
     };
 
+    using Index = std::unordered_map<const Node*, Entry*>;
     void detach(Entry& entry, size_t index);
+    // Stops and drops every action of one target's entry, which leaves the index.
+    void removeEntry(Index::iterator it);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> entries_;
-    std::unordered_map<const Node*, Entry*> index_;
+    Index index_;
     std::vector<Action*> released_; // removed during a pass, released after it
+    size_t removedEntries_ = 0;     // entries of removed targets still in entries_
     bool updating_ = false;
 };
 

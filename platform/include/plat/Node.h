@@ -2,6 +2,7 @@
 // The scene-graph node: drawing order, transform, visibility, entering and leaving, clean-up, scheduling and
 // actions, and the game's per-node frame update (dead flag, pause flag, doUpdate and the update traversal).
 
+#include "plat/PoolAllocator.h"
 #include "plat/Ref.h"
 #include "plat/ShaderProgram.h"
 #include "plat/Types.h"
@@ -19,6 +20,10 @@ class Renderer;
 
 class Node : public Ref {
 public:
+    // A node's children; their room comes from the block pool, as a shot and its look are made and dropped
+    // by the thousand.
+    using ChildList = std::vector<Node*, PoolAllocator<Node*>>;
+
     static Node* create();
     virtual bool init() { return true; }
     ~Node() override;
@@ -36,7 +41,7 @@ public:
     void reorderChild(Node* child, int zOrder);
     Node* getChildByTag(int tag) const;
     // In drawing order; children added or reordered since the last sort are sorted in first (a stable sort).
-    const std::vector<Node*>& getChildren() const {
+    const ChildList& getChildren() const {
         sortChildrenIfNeeded();
         return children_;
     }
@@ -157,7 +162,7 @@ protected:
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
 
-    mutable std::vector<Node*> children_; // retained
+    mutable ChildList children_; // retained
     mutable bool reorderDirty_ = false;
     // Set during this node's update traversal, which walks its children by index: sorting waits until it
     // ends, and a removal before the cursor (the next child to update) moves the cursor back with it.

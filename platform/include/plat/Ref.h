@@ -31,8 +31,8 @@ public:
     Ref* autorelease();
     int getReferenceCount() const { return refCount_; }
 
-    // Platform objects come from per-size free lists: a battle makes and drops thousands of shots a second,
-    // and reusing their memory keeps each one's cost flat however many there are.
+    // Platform objects come from BlockPool's per-size free lists: a battle makes and drops thousands of shots
+    // a second, and reusing their memory keeps each one's cost flat however many there are.
     static void* operator new(std::size_t size);
     static void operator delete(void* pointer, std::size_t size) noexcept;
 
@@ -40,7 +40,14 @@ protected:
     Ref() = default;
 
 private:
+    friend class Scheduler;
+    friend class ActionManager;
+    // Set by the scheduler and the action manager when they start keeping entries for this object: an object
+    // that never scheduled or ran anything leaves both without a lookup. A set bit may be stale; a clear one
+    // never is.
+    static constexpr unsigned char IN_SCHEDULER = 1, IN_ACTIONS = 2;
     int refCount_ = 1;
+    mutable unsigned char registeredIn_ = 0;
 };
 
 class AutoreleasePool {

@@ -7,14 +7,12 @@
 // 0.0001 s of it. Updates and timers added during a pass start with the next pass; removals during a pass
 // take effect at once.
 
+#include "plat/PoolAllocator.h"
 #include "plat/Ref.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-#if __has_include(<memory_resource>)
-#include <memory_resource>
-#endif
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -71,23 +69,24 @@ private:
         double elapsed = 0;
         bool removed = false;
         bool firing = false; // its callback is running: it must outlive the call
+        // The target's other live timers: a list through the timers themselves, so scheduling and removing
+        // one costs no allocation and no search.
+        Timer* previousOfTarget = nullptr;
+        Timer* nextOfTarget = nullptr;
     };
-#if __has_include(<memory_resource>)
-    using TimerList = std::pmr::vector<Timer*>;
-#else
-    // The browser build's C++ library has no pool resources: there the index uses the plain allocator.
-    using TimerList = std::vector<Timer*>;
-#endif
     // What one target has scheduled: its live timers and whether its per-frame update is live.
     struct TargetEntries {
-        TimerList timers;
+        Timer* timers = nullptr;
         bool update = false;
     };
 
     void runTimer(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
+    // Marks a timer finished without touching the index; markRemoved also takes it out of its target's list.
+    void retire(Timer& timer);
     void markRemoved(Timer& timer);
     void markRemovedUpdate(const Ref* target);
+    TargetEntries& entriesOf(Ref* target);
     Timer* findTimer(const std::string& key, const Ref* target) const;
     void mergePending();
     // Drops removed entries once enough of them have piled up (or always, when forced), so that removing
@@ -101,14 +100,11 @@ private:
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
     std::vector<std::unique_ptr<Timer>> spareTimers_;
-#if __has_include(<memory_resource>)
-    // Where the index's entries live: reused from target to target, so a new shot allocates nothing here.
-    std::pmr::unsynchronized_pool_resource indexMemory_;
-    // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan.
-    std::pmr::unordered_map<const Ref*, TargetEntries> byTarget_{&indexMemory_};
-#else
-    std::unordered_map<const Ref*, TargetEntries> byTarget_;
-#endif
+    // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan. Its entries
+    // come from the block pool, so a new shot allocates nothing here.
+    std::unordered_map<const Ref*, TargetEntries, std::hash<const Ref*>, std::equal_to<const Ref*>,
+                       PoolAllocator<std::pair<const Ref* const, TargetEntries>>>
+        byTarget_;
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

@@ -8,6 +8,11 @@
 
 namespace plat {
 
+namespace {
+// Removed entries tolerated outside a pass before the list is swept.
+constexpr size_t kCompactSlack = 64;
+} // namespace
+
 ActionManager::~ActionManager() {
     removeAllActions();
 }
@@ -22,6 +27,7 @@ void ActionManager::addAction(Action* action, Node* target) {
         entries_.push_back(std::make_unique<Entry>());
         entry = entries_.back().get();
         entry->target = target;
+        target->registeredIn_ |= Ref::IN_ACTIONS;
     }
     action->retain();
     entry->actions.push_back(action);
@@ -66,23 +72,31 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
-    auto it = index_.find(target);
-    if (it == index_.end()) return;
+    if (!target || !(target->registeredIn_ & Ref::IN_ACTIONS)) return;
+    target->registeredIn_ &= ~Ref::IN_ACTIONS;
+    const auto it = index_.find(target);
+    if (it != index_.end()) removeEntry(it);
+}
+
+void ActionManager::removeEntry(Index::iterator it) {
     Entry& entry = *it->second;
     // The entry leaves the index at once, so a new node at the same address gets an entry of its own.
     index_.erase(it);
     entry.removed = true;
     for (size_t i = 0; i < entry.actions.size(); ++i)
         detach(entry, i);
-    if (!updating_) compact();
+    // The pass skips removed entries, so they are swept once enough have piled up rather than one scan of
+    // all entries for each node that leaves.
+    if (!updating_ && ++removedEntries_ > kCompactSlack + entries_.size() / 2) compact();
 }
 
 void ActionManager::removeAllActions() {
     while (!index_.empty())
-        removeAllActionsFromTarget(index_.begin()->first);
+        removeEntry(index_.begin());
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+    if (!target || !(target->registeredIn_ & Ref::IN_ACTIONS)) return nullptr;
     auto it = index_.find(target);
     if (it == index_.end()) return nullptr;
     for (Action* action : it->second->actions)
@@ -91,6 +105,7 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 int ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+    if (!target || !(target->registeredIn_ & Ref::IN_ACTIONS)) return 0;
     auto it = index_.find(target);
     if (it == index_.end()) return 0;
     return int(std::count_if(it->second->actions.begin(), it->second->actions.end(),
@@ -114,6 +129,7 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
+    removedEntries_ = 0;
     std::vector<Action*> released;
     released.swap(released_);
     for (Action* action : released)

@@ -147,7 +147,7 @@ void Node::removeAllChildren() {
 }
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
-    std::vector<Node*> leaving;
+    ChildList leaving;
     leaving.swap(children_);
     reorderDirty_ = false;
     updateCursor_ = 0;

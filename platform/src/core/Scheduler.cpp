@@ -4,6 +4,7 @@
 #include "plat/Node.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace plat {
 
@@ -22,36 +23,49 @@ std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const {
+    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return nullptr;
     const auto it = byTarget_.find(target);
     if (it == byTarget_.end()) return nullptr;
-    for (Timer* timer : it->second.timers)
+    for (Timer* timer = it->second.timers; timer; timer = timer->nextOfTarget)
         if (timer->key == key) return timer;
     return nullptr;
 }
 
-void Scheduler::markRemoved(Timer& timer) {
-    if (timer.removed) return;
+Scheduler::TargetEntries& Scheduler::entriesOf(Ref* target) {
+    target->registeredIn_ |= Ref::IN_SCHEDULER;
+    return byTarget_[target];
+}
+
+void Scheduler::retire(Timer& timer) {
     timer.removed = true;
     ++removedEntries_;
     // What the callback captured goes now, as it would with the timer; a running callback goes after its
     // call.
     if (!timer.firing) timer.callback = nullptr;
+    timer.previousOfTarget = timer.nextOfTarget = nullptr;
+}
+
+void Scheduler::markRemoved(Timer& timer) {
+    if (timer.removed) return;
+    Timer* const previous = timer.previousOfTarget;
+    Timer* const next = timer.nextOfTarget;
+    retire(timer);
     const auto it = byTarget_.find(timer.target);
     if (it == byTarget_.end()) return;
-    TimerList& live = it->second.timers;
-    const auto found = std::find(live.begin(), live.end(), &timer);
-    if (found != live.end()) {
-        *found = live.back();
-        live.pop_back();
-    }
-    if (live.empty() && !it->second.update) byTarget_.erase(it);
+    TargetEntries& entries = it->second;
+    if (previous)
+        previous->nextOfTarget = next;
+    else if (entries.timers == &timer)
+        entries.timers = next;
+    if (next) next->previousOfTarget = previous;
+    if (!entries.timers && !entries.update) byTarget_.erase(it);
 }
 
 void Scheduler::markRemovedUpdate(const Ref* target) {
     const auto it = byTarget_.find(target);
     if (it == byTarget_.end() || !it->second.update) return;
     it->second.update = false;
-    if (it->second.timers.empty()) byTarget_.erase(it);
+    if (!it->second.timers) byTarget_.erase(it);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (UpdateEntry& entry : *list)
             if (static_cast<const Ref*>(entry.target) == target && !entry.removed) {
@@ -65,7 +79,7 @@ void Scheduler::scheduleUpdate(Node* target) {
         log("Scheduler::scheduleUpdate ~~ no target");
         return;
     }
-    TargetEntries& entries = byTarget_[static_cast<const Ref*>(target)];
+    TargetEntries& entries = entriesOf(target);
     if (entries.update) return;
     entries.update = true;
     UpdateEntry entry;
@@ -79,6 +93,7 @@ void Scheduler::unscheduleUpdate(const Node* target) {
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
+    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return false;
     const auto it = byTarget_.find(static_cast<const Ref*>(target));
     return it != byTarget_.end() && it->second.update;
 }
@@ -100,7 +115,11 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
     timer->timesFired = 0;
     timer->elapsed = 0;
     timer->removed = false;
-    byTarget_[target].timers.push_back(timer.get());
+    TargetEntries& entries = entriesOf(target);
+    timer->previousOfTarget = nullptr;
+    timer->nextOfTarget = entries.timers;
+    if (entries.timers) entries.timers->previousOfTarget = timer.get();
+    entries.timers = timer.get();
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
     if (!updating_) compact(false);
 }
@@ -111,14 +130,22 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
+    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return;
     const auto it = byTarget_.find(target);
-    if (it == byTarget_.end()) return;
-    // Taken out first: marking a timer removed would otherwise search the list it is walking.
-    const TimerList live = std::move(it->second.timers);
-    it->second.timers.clear();
-    for (Timer* timer : live)
-        markRemoved(*timer);
-    markRemovedUpdate(target);
+    if (it != byTarget_.end()) {
+        // Taken out first: the last removal drops the target's entries from the index.
+        Timer* timer = std::exchange(it->second.timers, nullptr);
+        const bool update = it->second.update;
+        if (!update) byTarget_.erase(it);
+        while (timer) {
+            Timer* next = timer->nextOfTarget;
+            retire(*timer);
+            timer = next;
+        }
+        if (update) markRemovedUpdate(target);
+    }
+    // Everything it had is gone: until it schedules again, its clean-up needs no lookup.
+    target->registeredIn_ &= ~Ref::IN_SCHEDULER;
     if (!updating_) compact(false);
 }
 

@@ -56,7 +56,7 @@ bool Menu::isShownInScene() const {
 
 MenuItem* Menu::itemForTouch(Touch* touch) const {
     const Vec2 local = convertToNodeSpace(touch->getLocation());
-    const std::vector<Node*>& children = getChildren();
+    const ChildList& children = getChildren();
     // Last drawn is on top, so it is asked first.
     for (auto it = children.rbegin(); it != children.rend(); ++it) {
         auto* item = dynamic_cast<MenuItem*>(*it);
