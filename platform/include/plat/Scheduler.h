@@ -7,14 +7,12 @@
 // 0.0001 s of it. Updates and timers added during a pass start with the next pass; removals during a pass
 // take effect at once.
 
-#include "plat/PoolAllocator.h"
 #include "plat/Ref.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace plat {
@@ -79,6 +77,29 @@ private:
         Timer* timers = nullptr;
         bool update = false;
     };
+    // Live entries by target, in one open-addressed table (linear probing, at most half full): finding,
+    // adding and dropping a shot's entries costs about one cache line, and nothing is allocated once the
+    // table has grown to the battle's size. Pointers into it last until the next add or drop.
+    class TargetIndex {
+    public:
+        TargetEntries* find(const Ref* target);
+        const TargetEntries* find(const Ref* target) const;
+        TargetEntries& findOrAdd(const Ref* target);
+        void erase(const Ref* target);
+        void clear();
+
+    private:
+        struct Slot {
+            const Ref* target = nullptr;
+            TargetEntries entries;
+        };
+        size_t home(const Ref* target) const;
+        size_t slotOf(const Ref* target) const; // its slot, or the empty one where it would go
+        void grow();
+
+        std::vector<Slot> slots_;
+        size_t used_ = 0;
+    };
 
     void runTimer(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
@@ -100,11 +121,7 @@ private:
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
     std::vector<std::unique_ptr<Timer>> spareTimers_;
-    // Live entries by target: lookups, replacement and clean-up cost one hash lookup, not a scan. Its entries
-    // come from the block pool, so a new shot allocates nothing here.
-    std::unordered_map<const Ref*, TargetEntries, std::hash<const Ref*>, std::equal_to<const Ref*>,
-                       PoolAllocator<std::pair<const Ref* const, TargetEntries>>>
-        byTarget_;
+    TargetIndex byTarget_;
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

@@ -213,6 +213,29 @@ TEST_F(ActionsTest, StopByTagAndByPointer) {
     EXPECT_EQ(node->getNumberOfRunningActions(), 0);
 }
 
+TEST_F(ActionsTest, CleanUpStopsWhatANodeRanAfterSomeOfItsActionsWereStopped) {
+    // Every way of stopping some actions, then new ones: the node's clean-up must still find all that run.
+    node->runAction(MoveBy::create(1, Vec2(5, 0)));
+    node->stopAllActions();
+    node->runAction(MoveBy::create(1, Vec2(10, 0)))->setTag(2);
+    Action* turn = node->runAction(RotateBy::create(1, 90));
+    node->runAction(ScaleBy::create(1, 2));
+    node->stopActionByTag(2);
+    node->stopAction(turn);
+    step();
+    ASSERT_EQ(node->getNumberOfRunningActions(), 1);
+    node->runAction(FadeOut::create(1));
+    node->cleanup();
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0);
+    const float scale = node->getScale();
+    step(10);
+    EXPECT_EQ(node->getScale(), scale);
+    EXPECT_EQ(node->getOpacity(), 255);
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    step(31);
+    at(*node, 20, 10);
+}
+
 TEST_F(ActionsTest, MissingActionsAreSkipped) {
     EXPECT_EQ(node->runAction(nullptr), nullptr);
     EXPECT_EQ(Sequence::create({MoveBy::create(1, Vec2()), nullptr}), nullptr);

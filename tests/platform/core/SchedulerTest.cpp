@@ -228,6 +228,26 @@ TEST_F(SchedulerTest, AnUnscheduledTimerLetsGoOfWhatItsCallbackHeldAtOnce) {
     EXPECT_TRUE(gone);
 }
 
+TEST_F(SchedulerTest, CleanUpDropsTheTimersLeftAfterOthersWereUnscheduledOrFinished) {
+    scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "a");
+    scheduler.schedule(recorder(), target.get(), 0, 0, 0, "once");
+    scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "b");
+    scheduler.scheduleUpdate(target.get());
+    scheduler.unschedule("a", target.get());
+    scheduler.unscheduleUpdate(target.get());
+    run(2);
+    ASSERT_TRUE(scheduler.isScheduled("b", target.get()));
+    target->cleanup();
+    EXPECT_FALSE(scheduler.isScheduled("b", target.get()));
+    fired.clear();
+    run(3);
+    EXPECT_TRUE(fired.empty());
+    // A node cleaned up may schedule again.
+    scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "c");
+    run(2);
+    EXPECT_EQ(fired, (std::vector<int>{1, 2}));
+}
+
 TEST_F(SchedulerTest, ManyTargetsKeepTheirOwnTimersThroughRemovalsAndReplacements) {
     // Enough timers and removals that the scheduler tidies its lists in between.
     constexpr int kTargets = 300;
