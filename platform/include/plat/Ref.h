@@ -42,12 +42,14 @@ protected:
 private:
     friend class Scheduler;
     friend class ActionManager;
-    // Set by the scheduler and the action manager when they start keeping entries for this object: an object
-    // that never scheduled or ran anything leaves both without a lookup. A set bit may be stale; a clear one
-    // never is.
-    static constexpr unsigned char IN_SCHEDULER = 1, IN_ACTIONS = 2;
+    // Set by the scheduler while this object's per-frame update is live, and by the action manager when it
+    // starts keeping actions for it: an object that never ran anything leaves without a lookup. A set
+    // IN_ACTIONS bit may be stale; a clear one never is.
+    static constexpr unsigned char IN_UPDATES = 1, IN_ACTIONS = 2;
     int refCount_ = 1;
     mutable unsigned char registeredIn_ = 0;
+    // The first of this object's live timers, kept here by the scheduler so that it needs no index by target.
+    mutable void* schedulerTimers_ = nullptr;
 };
 
 class AutoreleasePool {

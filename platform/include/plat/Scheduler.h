@@ -67,47 +67,18 @@ private:
         double elapsed = 0;
         bool removed = false;
         bool firing = false; // its callback is running: it must outlive the call
-        // The target's other live timers: a list through the timers themselves, so scheduling and removing
-        // one costs no allocation and no search.
+        // The target's live timers: a list through the timers themselves that starts in the target, so
+        // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
     };
-    // What one target has scheduled: its live timers and whether its per-frame update is live.
-    struct TargetEntries {
-        Timer* timers = nullptr;
-        bool update = false;
-    };
-    // Live entries by target, in one open-addressed table (linear probing, at most half full): finding,
-    // adding and dropping a shot's entries costs about one cache line, and nothing is allocated once the
-    // table has grown to the battle's size. Pointers into it last until the next add or drop.
-    class TargetIndex {
-    public:
-        TargetEntries* find(const Ref* target);
-        const TargetEntries* find(const Ref* target) const;
-        TargetEntries& findOrAdd(const Ref* target);
-        void erase(const Ref* target);
-        void clear();
-
-    private:
-        struct Slot {
-            const Ref* target = nullptr;
-            TargetEntries entries;
-        };
-        size_t home(const Ref* target) const;
-        size_t slotOf(const Ref* target) const; // its slot, or the empty one where it would go
-        void grow();
-
-        std::vector<Slot> slots_;
-        size_t used_ = 0;
-    };
-
     void runTimer(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
-    // Marks a timer finished without touching the index; markRemoved also takes it out of its target's list.
+    // Marks a timer finished without touching its target; markRemoved also takes it out of its target's list.
     void retire(Timer& timer);
     void markRemoved(Timer& timer);
     void markRemovedUpdate(const Ref* target);
-    TargetEntries& entriesOf(Ref* target);
+    static Timer* firstTimerOf(const Ref* target) { return static_cast<Timer*>(target->schedulerTimers_); }
     Timer* findTimer(const std::string& key, const Ref* target) const;
     void mergePending();
     // Drops removed entries once enough of them have piled up (or always, when forced), so that removing
@@ -121,7 +92,6 @@ private:
     std::vector<std::unique_ptr<Timer>> pendingTimers_;
     // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
     std::vector<std::unique_ptr<Timer>> spareTimers_;
-    TargetIndex byTarget_;
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

@@ -13,76 +13,7 @@ namespace {
 constexpr size_t kMaxSpareTimers = 16384;
 // Removed entries tolerated outside a pass before the lists are compacted.
 constexpr size_t kCompactSlack = 64;
-// Slots of a new index; it doubles whenever it would be more than half full.
-constexpr size_t kFirstIndexSlots = 64;
 } // namespace
-
-size_t Scheduler::TargetIndex::home(const Ref* target) const {
-    // Fibonacci hashing of the address: neighbouring objects spread over the whole table.
-    const auto bits = uint64_t(reinterpret_cast<uintptr_t>(target)) * 0x9E3779B97F4A7C15ull;
-    return size_t(bits >> 32) & (slots_.size() - 1);
-}
-
-size_t Scheduler::TargetIndex::slotOf(const Ref* target) const {
-    size_t i = home(target);
-    while (slots_[i].target && slots_[i].target != target)
-        i = (i + 1) & (slots_.size() - 1);
-    return i;
-}
-
-Scheduler::TargetEntries* Scheduler::TargetIndex::find(const Ref* target) {
-    if (used_ == 0) return nullptr;
-    Slot& slot = slots_[slotOf(target)];
-    return slot.target ? &slot.entries : nullptr;
-}
-
-const Scheduler::TargetEntries* Scheduler::TargetIndex::find(const Ref* target) const {
-    if (used_ == 0) return nullptr;
-    const Slot& slot = slots_[slotOf(target)];
-    return slot.target ? &slot.entries : nullptr;
-}
-
-Scheduler::TargetEntries& Scheduler::TargetIndex::findOrAdd(const Ref* target) {
-    if ((used_ + 1) * 2 > slots_.size()) grow();
-    Slot& slot = slots_[slotOf(target)];
-    if (!slot.target) {
-        slot.target = target;
-        slot.entries = TargetEntries();
-        ++used_;
-    }
-    return slot.entries;
-}
-
-void Scheduler::TargetIndex::erase(const Ref* target) {
-    if (used_ == 0) return;
-    const size_t mask = slots_.size() - 1;
-    size_t hole = slotOf(target);
-    if (!slots_[hole].target) return;
-    slots_[hole] = Slot();
-    --used_;
-    // Later members of the run move back into the hole when it lies between their home and them, so that
-    // every lookup still finds its target before the first empty slot.
-    for (size_t i = (hole + 1) & mask; slots_[i].target; i = (i + 1) & mask) {
-        const size_t wanted = home(slots_[i].target);
-        if (((i - wanted) & mask) >= ((i - hole) & mask)) {
-            slots_[hole] = slots_[i];
-            slots_[i] = Slot();
-            hole = i;
-        }
-    }
-}
-
-void Scheduler::TargetIndex::clear() {
-    std::fill(slots_.begin(), slots_.end(), Slot());
-    used_ = 0;
-}
-
-void Scheduler::TargetIndex::grow() {
-    std::vector<Slot> old(slots_.empty() ? kFirstIndexSlots : slots_.size() * 2);
-    old.swap(slots_);
-    for (const Slot& slot : old)
-        if (slot.target) slots_[slotOf(slot.target)] = slot;
-}
 
 std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
     if (spareTimers_.empty()) return std::make_unique<Timer>();
@@ -92,17 +23,10 @@ std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
 }
 
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const {
-    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return nullptr;
-    const TargetEntries* entries = byTarget_.find(target);
-    if (!entries) return nullptr;
-    for (Timer* timer = entries->timers; timer; timer = timer->nextOfTarget)
+    if (!target) return nullptr;
+    for (Timer* timer = firstTimerOf(target); timer; timer = timer->nextOfTarget)
         if (timer->key == key) return timer;
     return nullptr;
-}
-
-Scheduler::TargetEntries& Scheduler::entriesOf(Ref* target) {
-    target->registeredIn_ |= Ref::IN_SCHEDULER;
-    return byTarget_.findOrAdd(target);
 }
 
 void Scheduler::retire(Timer& timer) {
@@ -118,23 +42,17 @@ void Scheduler::markRemoved(Timer& timer) {
     if (timer.removed) return;
     Timer* const previous = timer.previousOfTarget;
     Timer* const next = timer.nextOfTarget;
-    retire(timer);
-    TargetEntries* found = byTarget_.find(timer.target);
-    if (!found) return;
-    TargetEntries& entries = *found;
     if (previous)
         previous->nextOfTarget = next;
-    else if (entries.timers == &timer)
-        entries.timers = next;
+    else if (firstTimerOf(timer.target) == &timer)
+        timer.target->schedulerTimers_ = next;
     if (next) next->previousOfTarget = previous;
-    if (!entries.timers && !entries.update) byTarget_.erase(timer.target);
+    retire(timer);
 }
 
 void Scheduler::markRemovedUpdate(const Ref* target) {
-    TargetEntries* entries = byTarget_.find(target);
-    if (!entries || !entries->update) return;
-    entries->update = false;
-    if (!entries->timers) byTarget_.erase(target);
+    if (!target || !(target->registeredIn_ & Ref::IN_UPDATES)) return;
+    target->registeredIn_ &= ~Ref::IN_UPDATES;
     for (auto* list : {&updates_, &pendingUpdates_})
         for (UpdateEntry& entry : *list)
             if (static_cast<const Ref*>(entry.target) == target && !entry.removed) {
@@ -148,9 +66,8 @@ void Scheduler::scheduleUpdate(Node* target) {
         log("Scheduler::scheduleUpdate ~~ no target");
         return;
     }
-    TargetEntries& entries = entriesOf(target);
-    if (entries.update) return;
-    entries.update = true;
+    if (target->registeredIn_ & Ref::IN_UPDATES) return;
+    target->registeredIn_ |= Ref::IN_UPDATES;
     UpdateEntry entry;
     entry.target = target;
     (updating_ ? pendingUpdates_ : updates_).push_back(entry);
@@ -162,9 +79,7 @@ void Scheduler::unscheduleUpdate(const Node* target) {
 }
 
 bool Scheduler::isUpdateScheduled(const Node* target) const {
-    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return false;
-    const TargetEntries* entries = byTarget_.find(static_cast<const Ref*>(target));
-    return entries && entries->update;
+    return target && (target->registeredIn_ & Ref::IN_UPDATES);
 }
 
 void Scheduler::schedule(const Callback& callback, Ref* target, float interval, unsigned repeat, float delay,
@@ -184,11 +99,10 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
     timer->timesFired = 0;
     timer->elapsed = 0;
     timer->removed = false;
-    TargetEntries& entries = entriesOf(target);
     timer->previousOfTarget = nullptr;
-    timer->nextOfTarget = entries.timers;
-    if (entries.timers) entries.timers->previousOfTarget = timer.get();
-    entries.timers = timer.get();
+    timer->nextOfTarget = firstTimerOf(target);
+    if (timer->nextOfTarget) timer->nextOfTarget->previousOfTarget = timer.get();
+    target->schedulerTimers_ = timer.get();
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
     if (!updating_) compact(false);
 }
@@ -199,21 +113,16 @@ void Scheduler::unschedule(const std::string& key, const Ref* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const Ref* target) {
-    if (!target || !(target->registeredIn_ & Ref::IN_SCHEDULER)) return;
-    if (TargetEntries* entries = byTarget_.find(target)) {
-        // Taken out first: the last removal drops the target's entries from the index.
-        Timer* timer = std::exchange(entries->timers, nullptr);
-        const bool update = entries->update;
-        if (!update) byTarget_.erase(target);
-        while (timer) {
-            Timer* next = timer->nextOfTarget;
-            retire(*timer);
-            timer = next;
-        }
-        if (update) markRemovedUpdate(target);
+    if (!target || (!target->schedulerTimers_ && !(target->registeredIn_ & Ref::IN_UPDATES))) return;
+    // Taken out of the target first, then retired one by one along the list.
+    Timer* timer = firstTimerOf(target);
+    target->schedulerTimers_ = nullptr;
+    while (timer) {
+        Timer* next = timer->nextOfTarget;
+        retire(*timer);
+        timer = next;
     }
-    // Everything it had is gone: until it schedules again, its clean-up needs no lookup.
-    target->registeredIn_ &= ~Ref::IN_SCHEDULER;
+    markRemovedUpdate(target);
     if (!updating_) compact(false);
 }
 
@@ -225,9 +134,9 @@ void Scheduler::unscheduleAll() {
         for (UpdateEntry& entry : *list)
             if (!entry.removed) {
                 entry.removed = true;
+                entry.target->registeredIn_ &= ~Ref::IN_UPDATES;
                 ++removedEntries_;
             }
-    byTarget_.clear();
     if (!updating_) compact(true);
 }
 
