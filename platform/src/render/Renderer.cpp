@@ -99,6 +99,23 @@ void Renderer::submit(const DrawState& state, const Affine& toWorld, const Verte
         return;
     }
     Vertex* out = reserve(state, view.count);
+    // The common layout (packed positions and texture coordinates, one colour: every SPX frame) has a loop of
+    // its own without per-vertex choices.
+    if (view.texCoords && !view.colors4B && !view.colors4F && view.positionStride == 2 * sizeof(float) &&
+        view.texCoordStride == 2 * sizeof(float)) {
+        const float* p = view.positions;
+        const float* t = view.texCoords;
+        const Color4B color = view.constantColor;
+        for (int i = 0; i < view.count; ++i, p += 2, t += 2) {
+            Vertex& v = out[i];
+            v.x = toWorld.a * p[0] + toWorld.c * p[1] + toWorld.tx;
+            v.y = toWorld.b * p[0] + toWorld.d * p[1] + toWorld.ty;
+            v.color = color;
+            v.u = t[0];
+            v.v = t[1];
+        }
+        return;
+    }
     for (int i = 0; i < view.count; ++i) {
         Vertex& v = out[i];
         const float* p = advance(view.positions, i, view.positionStride);
