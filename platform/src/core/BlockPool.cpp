@@ -1,6 +1,5 @@
 #include "plat/BlockPool.h"
 
-#include <cstdlib>
 #include <new>
 
 namespace plat {
@@ -51,8 +50,7 @@ void* BlockPool::allocate(std::size_t size) {
     const std::size_t bytes = (index + 1) * kGranule;
     if (pool.chunkLeft < bytes) {
         // The rest of the old chunk is given up; chunks are never returned.
-        pool.chunk = static_cast<char*>(std::malloc(kChunkBytes));
-        if (!pool.chunk) throw std::bad_alloc();
+        pool.chunk = static_cast<char*>(::operator new(kChunkBytes));
         pool.chunkLeft = kChunkBytes;
     }
     void* block = pool.chunk;
