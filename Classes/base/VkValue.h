@@ -1,7 +1,7 @@
 #pragma once
 // A number kept between a minimum and a maximum: hit points, shot damage, gauge values. Plain data: its one
-// holder owns it (a std::unique_ptr) and lends it out as a plain pointer for the frame; it is never shared,
-// so it is not reference counted.
+// holder owns it (as a member or a std::unique_ptr) and lends it out as a plain pointer for the frame; it is
+// never shared, so it is not reference counted.
 
 class VkValue {
 public:
