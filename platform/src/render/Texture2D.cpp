@@ -177,8 +177,10 @@ void Texture2D::setNearestFiltering(bool nearest) {
     if (nearest == nearest_) return;
     nearest_ = nearest;
     Renderer& renderer = Renderer::getInstance();
-    if (name_ && renderer.getBackend() && generation_ == renderer.getBackendGeneration())
-        renderer.getBackend()->setTextureFilter(name_, nearest);
+    if (!name_ || !renderer.getBackend() || generation_ != renderer.getBackendGeneration()) return;
+    // What was submitted before the switch is drawn as it was asked for.
+    renderer.flush();
+    renderer.getBackend()->setTextureFilter(name_, nearest);
 }
 
 bool textureSizeFits(const std::string& name, int width, int height) {
