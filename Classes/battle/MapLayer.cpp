@@ -96,10 +96,6 @@ void MapLayer::removeTiles() {
     removeTile(tileB);
 }
 
-void MapLayer::removeDarkBackdrop() {
-    removeTile(darkBackdrop);
-}
-
 void MapLayer::loadNormalTiles() {
     const int level = Global::instance()->getMapLevel();
     tileA = plat::RefPtr<MapLayerTile>(makeTile(kNormalTiles));
@@ -166,7 +162,7 @@ void MapLayer::setState(int s) {
         if (darkFlag) {
             darkFlag = false;
             Global::instance()->nextMap();
-            removeDarkBackdrop();
+            removeTile(darkBackdrop);
             removeTiles();
             loadNormalTiles();
         } else {

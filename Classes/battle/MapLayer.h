@@ -77,7 +77,6 @@ private:
     void loadNormalTiles();
     void loadDarkTiles();
     void removeTiles();
-    void removeDarkBackdrop();
     // Takes a tile off the map, and gives its picture back its usual filtering for whoever draws it next.
     void removeTile(plat::RefPtr<MapLayerTile>& tile);
     void applyFlashAlpha();
