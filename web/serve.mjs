@@ -52,6 +52,7 @@ export function serve(folder, port = 8080, mounts = {}) {
     }
     response.writeHead(200, {
       'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
+      'Content-Length': statSync(file).size,
       'Cache-Control': 'no-cache',
     });
     if (request.method === 'HEAD') response.end();
