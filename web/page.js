@@ -171,7 +171,9 @@
   async function fetchLate() {
     const response = await fetch('late.data');
     if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
-    lateProgress.total = Number(response.headers.get('Content-Length')) || 0;
+    // A compressed answer's length is not that of what it unpacks to.
+    const encoded = response.headers.get('Content-Encoding');
+    lateProgress.total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
     const reader = response.body.getReader();
     const chunks = [];
     lateProgress.loaded = 0;

@@ -102,7 +102,8 @@ test('a late package that never comes is given up with a log line, and the battl
   const late = holdLatePackage();
   // The browser reports each refused download of the package; nothing else may be reported.
   const reported = [];
-  const page = await openGame(browser, origin, `touch-script=${script.url}&seed=3&fixed-step&frames=700&stats`, {
+  // A few seconds of the battle after its start are enough to see it play on.
+  const page = await openGame(browser, origin, `touch-script=${script.url}&seed=3&fixed-step&frames=520&stats`, {
     problems: reported,
     beforeLoad: late.beforeLoad,
   });

@@ -119,6 +119,7 @@ void XDFModule::ccTexture(const std::string& path) {
     } else if (plat::LateFiles::getInstance().pictureSize(packagePath(path), width, height) &&
                plat::LateFiles::getInstance().isExpected(packagePath(path))) {
         // A picture that arrives after start-up: registered at the size the list gives, read once it is here.
+        plat::textureSizeFits(packagePath(path), width, height);
         plat::ImageLoader::Ticket ticket =
             plat::ImageLoader::getInstance().decodeWhenArrived(packagePath(path), true);
         texture = plat::Texture2D::createDeferred(width, height, std::move(ticket), true, packagePath(path));
