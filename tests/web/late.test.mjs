@@ -116,7 +116,9 @@ test('a late package that never comes is given up with a log line, and the battl
   assert.equal(run.exitStatus, 0);
   assert.equal(run.lateContent, false);
   assert.ok(run.lines.includes('LateFiles ~~ the late files did not arrive: what needs them goes without'), run.lines.slice(-20).join('\n'));
-  assert.ok(run.lines.some((line) => line.startsWith('ImageLoader ~~ late picture (r5/900001.png) is missing')));
+  // Every late picture is named: the map's, and the three bosses' among them.
+  for (const picture of ['r5/900001.png', 'r5/800002.png', 'r5/2400001.png', 'r7/bigAngle-texture.png', 'r7/dragon-texture.png'])
+    assert.ok(run.lines.some((line) => line.startsWith(`ImageLoader ~~ late picture (${picture}) is missing`)), picture);
   assert.ok(run.lines.includes('GameScene::onEnter done'));
   await page.close();
 });
