@@ -54,6 +54,8 @@ bool AudioEngine::ensureOpen() {
 void AudioEngine::reportFailure(const std::string& path, const char* what) {
     // A missing file may still come (a late file, or one put there later): it is tried again next time.
     if (!FileUtils::getInstance().isFileExist(path)) {
+        // A late file is not missing yet: it is reported if it still is once the late files are done.
+        if (LateFiles::getInstance().isExpected(path)) return;
         if (reported_.insert(path).second) log("AudioEngine ~~ %s file not found (%s)", what, path.c_str());
         return;
     }

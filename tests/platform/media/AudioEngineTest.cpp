@@ -103,8 +103,11 @@ TEST_F(AudioEngineTest, ALateTuneStartsWhenItArrivesAsTheGameLastAskedIt) {
         late.reset();
         late.add("music/late.mp3");
         const std::filesystem::path file = root_ / "music/late.mp3";
+        LogCapture capture;
         audio.playBackgroundMusic("music/late.mp3", true);
         EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(capture.count("music/late.mp3"), 0)
+            << "a late tune is not missing before the late files are done";
         if (pausedMeanwhile) audio.pauseBackgroundMusic();
         ASSERT_TRUE(soundfiles::writeMp3(file.string(), 0.5f));
         late.finish(true);
@@ -118,6 +121,19 @@ TEST_F(AudioEngineTest, ALateTuneStartsWhenItArrivesAsTheGameLastAskedIt) {
         std::filesystem::remove(file);
         late.reset();
     }
+}
+
+TEST_F(AudioEngineTest, ALateTuneThatNeverCameIsReportedThen) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    plat::LateFiles& late = plat::LateFiles::getInstance();
+    late.reset();
+    late.add("music/late.mp3");
+    LogCapture capture;
+    audio.playBackgroundMusic("music/late.mp3", true);
+    late.finish(false);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(capture.count("AudioEngine ~~ music file not found (music/late.mp3)"), 1);
+    late.reset();
 }
 
 TEST_F(AudioEngineTest, ATuneReplacedBeforeItsLateFileArrivedStaysReplaced) {
