@@ -25,6 +25,7 @@
     lateContent: false, // the background package has arrived
     holding: false, // the game waits for the background package
     holds: 0, // how many times it did
+    heldFrames: 0, // animation frames spent waiting for it
     frames: 0,
   };
   window.broom = broom;
@@ -260,6 +261,7 @@
     ],
     postMainLoop: () => {
       broom.frames++;
+      if (broom.holding) broom.heldFrames++;
       syncSaves();
     },
     onRunStarted: () => {

@@ -1,13 +1,14 @@
 // The late package (the battle's pictures and the second tune) held back by the network: the menu plays
 // without it, a battle started before it came waits behind the loading bar, and once it is there the run goes
-// on and ends as the desktop's does with the same touches; a package that never comes is given up, and the
-// game plays on without its pictures.
+// on and ends as the desktop's does with the same touches; a boss's art shows once it came; a package that
+// never comes is given up, and the game plays on without its pictures.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
-import { ROOT, launchBrowser, openGame, runNative, scratch, startServer, stateOf, waitForRun } from './support.mjs';
+import { NATIVE_BUILD, ROOT, launchBrowser, openGame, runNative, scratch, startServer, stateOf, waitForRun } from './support.mjs';
 
 const fixtures = scratch('late-fixtures');
 let server;
@@ -120,5 +121,70 @@ test('a late package that never comes is given up with a log line, and the battl
   for (const picture of ['r5/900001.png', 'r5/800002.png', 'r5/2400001.png', 'r7/bigAngle-texture.png', 'r7/dragon-texture.png'])
     assert.ok(run.lines.some((line) => line.startsWith(`ImageLoader ~~ late picture (${picture}) is missing`)), picture);
   assert.ok(run.lines.includes('GameScene::onEnter done'));
+  await page.close();
+});
+
+// The gallery's step that shows a sprite resource, counted from the desktop gallery's list of what it shows
+// (one step per action of each sprite resource, in the order it lists them).
+function galleryStepOf(id) {
+  const listed = spawnSync(join(NATIVE_BUILD, 'broomstorm'), ['--headless', '--gallery', '--fixed-step', '--frames', '3', '--save-dir', scratch('gallery-save')], {
+    encoding: 'utf8',
+    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+  });
+  let step = 0;
+  for (const line of listed.stderr.split('\n')) {
+    const match = /^gallery: spx (\d+) actions=(\d+)/.exec(line);
+    if (!match) continue;
+    if (match[1] === id) return step;
+    step += Math.max(1, Number(match[2]));
+  }
+  throw new Error(`the gallery does not list ${id}`);
+}
+
+// How many pixels of the middle of the canvas differ from its corner's colour (the gallery's backdrop).
+async function drawnPixels(page) {
+  const png = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (data) => {
+    const picture = new Image();
+    picture.src = `data:image/png;base64,${data}`;
+    await picture.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = picture.width;
+    canvas.height = picture.height;
+    const context = canvas.getContext('2d');
+    context.drawImage(picture, 0, 0);
+    const backdrop = context.getImageData(2, picture.height - 3, 1, 1).data;
+    const middle = context.getImageData(picture.width / 4, picture.height / 4, picture.width / 2, picture.height / 2).data;
+    let drawn = 0;
+    for (let i = 0; i < middle.length; i += 4) {
+      const difference = Math.abs(middle[i] - backdrop[0]) + Math.abs(middle[i + 1] - backdrop[1]) + Math.abs(middle[i + 2] - backdrop[2]);
+      if (difference > 30) drawn++;
+    }
+    return drawn;
+  }, png);
+}
+
+test('a boss held back by the network is shown with its art once its package came', async () => {
+  // The gallery, tapped on to the first boss's art (every tap shows the next step).
+  const boss = galleryStepOf('2400001');
+  const taps = [];
+  for (let k = 1; k <= boss; k++) taps.push(`${20 + 3 * k} 0 down 240 400`, `${21 + 3 * k} 0 up 240 400`);
+  writeFileSync(join(fixtures, 'to-boss.touch'), taps.join('\n') + '\n');
+  const shown = 20 + 3 * boss + 30;
+  const late = holdLatePackage();
+  const page = await openGame(browser, origin, `gallery&fixed-step&frames=${shown + 600}&touch-script=/fixtures/to-boss.touch`, {
+    problems,
+    beforeLoad: late.beforeLoad,
+  });
+  // The first of the battle's pictures holds the gallery; the boss comes after it.
+  await page.waitForFunction(() => window.broom.holding);
+  late.release();
+  // Some steps after the last tap the boss's art is on the screen (the gallery stays 2 s on a step).
+  await page.waitForFunction((steps) => window.broom.frames - window.broom.heldFrames >= steps, {}, shown);
+  const drawn = await drawnPixels(page);
+  assert.ok(drawn > 2000, `only ${drawn} pixels of the boss were drawn`);
+  const record = await page.evaluate(() => ({ ...window.broom }));
+  assert.ok(record.holds >= 1 && record.lateContent);
+  assert.ok(!record.lines.some((line) => line.includes('~~')), record.lines.filter((line) => line.includes('~~')).join('\n'));
   await page.close();
 });
