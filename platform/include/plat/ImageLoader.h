@@ -65,7 +65,6 @@ private:
     std::deque<Ticket> queue_;
     std::vector<std::thread> workers_;
     std::vector<std::weak_ptr<Job>> waiting_;
-    bool listening_ = false;
     size_t running_ = 0;
     bool stopping_ = false;
 };

@@ -84,15 +84,12 @@ ImageLoader::Ticket ImageLoader::decodeWhenArrived(const std::string& path, bool
         const std::lock_guard lock(mutex_);
         waiting_.push_back(job);
     }
-    if (!listening_) {
-        listening_ = true;
-        LateFiles::getInstance().whenFinished([this](bool arrived) { lateFilesFinished(arrived); });
-    }
+    // The first call after the late files are done handles every waiting job; the others find none.
+    LateFiles::getInstance().whenFinished([this](bool arrived) { lateFilesFinished(arrived); });
     return job;
 }
 
 void ImageLoader::lateFilesFinished(bool arrived) {
-    listening_ = false;
     std::vector<std::weak_ptr<Job>> waiting;
     {
         const std::lock_guard lock(mutex_);
