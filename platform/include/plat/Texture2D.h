@@ -48,6 +48,10 @@ public:
     uint32_t getName() const;
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
+    // Samples the nearest texel instead of blending the four around each sample (kept across uploads): the
+    // same pixels for less work where texels land exactly on pixels.
+    void setNearestFiltering(bool nearest);
+    bool isNearestFiltering() const { return nearest_; }
     // Drops the backend handle without deleting it (the context that owned it is gone).
     void forgetHandle() { name_ = 0; }
     // True when every texel of the rectangle (texel units, rows from the top) was fully opaque at the last
@@ -63,6 +67,7 @@ private:
     ImageLoader::Ticket ticket_; // set while the pixels are being decoded
     std::string deferredName_;
     bool premultiplied_ = false;
+    bool nearest_ = false;
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
     // Runs of fully opaque texels, a few per row: row r's runs are opaqueRuns_[rowRuns_[r] .. rowRuns_[r+1]),

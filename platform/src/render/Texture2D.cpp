@@ -183,7 +183,18 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
         backend->updateTexture(name_, width, height, rgba);
     } else {
         name_ = backend->createTexture(width, height, rgba);
+        if (nearest_) backend->setTextureFilter(name_, true);
     }
+}
+
+void Texture2D::setNearestFiltering(bool nearest) {
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    Renderer& renderer = Renderer::getInstance();
+    if (!name_ || !renderer.getBackend() || generation_ != renderer.getBackendGeneration()) return;
+    // What was submitted before the switch is drawn as it was asked for.
+    renderer.flush();
+    renderer.getBackend()->setTextureFilter(name_, nearest);
 }
 
 bool textureSizeFits(const std::string& name, int width, int height) {
