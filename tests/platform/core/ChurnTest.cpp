@@ -9,7 +9,11 @@
 #include <cstdlib>
 #include <new>
 
-// Counts heap allocations while a test asks for it.
+// Counts heap allocations while a test asks for it. The replaced operators pair malloc with free
+// themselves, which GCC's new/delete matching cannot see through.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 bool g_countAllocations = false;
 int g_allocations = 0;
