@@ -38,10 +38,13 @@ public:
     void endFrame() override;
     uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) override;
+    void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
+                             const uint8_t* rgba) override;
     void deleteTexture(uint32_t name) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
     int maxTextureSize() const override { return maxTextureSize_; }
+    int texturePageSize() const override;
 
 private:
     GLBackend() = default;

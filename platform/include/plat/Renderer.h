@@ -61,6 +61,9 @@ public:
     // Texture storage; 0 means "no handle" (fine for backends that do not draw pixels).
     virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) { return 0; }
     virtual void updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {}
+    // Replaces a rectangle of a texture's texels (x, y from its top left) with RGBA8 rows, top to bottom.
+    virtual void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
+                                     const uint8_t* rgba) {}
     virtual void deleteTexture(uint32_t name) {}
     // The last drawn canvas as RGBA8, rows top to bottom; false when the backend has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
@@ -68,6 +71,9 @@ public:
     virtual bool hasGLContext() const { return false; }
     // The longest texture side the backend can hold; 0 when it sets no limit.
     virtual int maxTextureSize() const { return 0; }
+    // The side of the shared pages small pictures are packed into (TextureAtlas); 0 keeps every picture
+    // alone.
+    virtual int texturePageSize() const { return 0; }
 };
 
 class Renderer {
@@ -107,7 +113,11 @@ public:
     const RenderStats& currentStats() const { return current_; }
 
 private:
-    Vertex* reserve(const DrawState& state, int count);
+    // How the texture coordinates of one submission map into what the batch samples.
+    struct TexMap {
+        float u0 = 0, v0 = 0, su = 1, sv = 1;
+    };
+    Vertex* reserve(const DrawState& state, int count, TexMap& map);
 
     std::unique_ptr<RenderBackend> backend_;
     uint32_t generation_ = 0;

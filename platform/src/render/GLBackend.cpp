@@ -323,6 +323,21 @@ void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
 }
 
+void GLBackend::updateTextureRegion(uint32_t name, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!name) return;
+    // Draws still waiting for the frame's upload may sample the texels this replaces.
+    submit();
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+int GLBackend::texturePageSize() const {
+    // 2048 texels a side is what every GLES2 device we aim at holds; smaller limits get smaller pages.
+    return std::min(2048, maxTextureSize_);
+}
+
 void GLBackend::deleteTexture(uint32_t name) {
     // Draws still waiting for the frame's upload may sample it.
     submit();

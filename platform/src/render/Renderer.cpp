@@ -1,6 +1,8 @@
 #include "plat/Renderer.h"
 
 #include "plat/ShaderCache.h"
+#include "plat/Texture2D.h"
+#include "plat/TextureAtlas.h"
 
 #include <algorithm>
 
@@ -74,12 +76,35 @@ void Renderer::flush() {
     batch_.clear();
 }
 
-Vertex* Renderer::reserve(const DrawState& requested, int count) {
+Vertex* Renderer::reserve(const DrawState& requested, int count, TexMap& map) {
     DrawState state = requested;
     if (state.program == ShaderCache::getInstance().getBuiltinProgram()) state.program = nullptr;
+    map = TexMap();
+    if (state.texture) {
+        // A packed picture is drawn from its page, so draws of pictures that share one can merge.
+        Vec2 origin, scale;
+        state.texture = state.texture->resolveForDraw(origin, scale);
+        map = TexMap{origin.x, origin.y, scale.x, scale.y};
+    }
     const Rect* scissor = currentScissor();
     const bool sameScissor =
         (scissor != nullptr) == batchHasScissor_ && (!scissor || *scissor == batchScissor_);
+    if (!batch_.empty() && sameScissor && state.program == nullptr && batchState_.program == nullptr &&
+        state.blend == batchState_.blend) {
+        // Untextured drawing with the built-in program samples white: a page's white texel does that too.
+        if (!state.texture && batchState_.texture && batchState_.texture->isPage()) {
+            const Vec2 white = TextureAtlas::whiteTexel(*batchState_.texture);
+            state.texture = batchState_.texture;
+            map = TexMap{white.x, white.y, 0, 0};
+        } else if (state.texture && state.texture->isPage() && !batchState_.texture) {
+            const Vec2 white = TextureAtlas::whiteTexel(*state.texture);
+            for (Vertex& v : batch_) {
+                v.u = white.x;
+                v.v = white.y;
+            }
+            batchState_.texture = state.texture;
+        }
+    }
     if (!batch_.empty() && (!(state == batchState_) || !sameScissor)) flush();
     if (batch_.empty()) {
         batchState_ = state;
@@ -98,7 +123,8 @@ void Renderer::submit(const DrawState& state, const Affine& toWorld, const Verte
         countEmptyDraw();
         return;
     }
-    Vertex* out = reserve(state, view.count);
+    TexMap map;
+    Vertex* out = reserve(state, view.count, map);
     for (int i = 0; i < view.count; ++i) {
         Vertex& v = out[i];
         const float* p = advance(view.positions, i, view.positionStride);
@@ -106,10 +132,11 @@ void Renderer::submit(const DrawState& state, const Affine& toWorld, const Verte
         v.y = toWorld.b * p[0] + toWorld.d * p[1] + toWorld.ty;
         if (view.texCoords) {
             const float* t = advance(view.texCoords, i, view.texCoordStride);
-            v.u = t[0];
-            v.v = t[1];
+            v.u = map.u0 + t[0] * map.su;
+            v.v = map.v0 + t[1] * map.sv;
         } else {
-            v.u = v.v = 0;
+            v.u = map.u0;
+            v.v = map.v0;
         }
         if (view.colors4B) {
             const uint8_t* c = advance(view.colors4B, i, view.color4BStride);
@@ -128,11 +155,14 @@ void Renderer::submit(const DrawState& state, const Affine& toWorld, const Verte
         countEmptyDraw();
         return;
     }
-    Vertex* out = reserve(state, count);
+    TexMap map;
+    Vertex* out = reserve(state, count, map);
     for (int i = 0; i < count; ++i) {
         out[i] = vertices[i];
         out[i].x = toWorld.a * vertices[i].x + toWorld.c * vertices[i].y + toWorld.tx;
         out[i].y = toWorld.b * vertices[i].x + toWorld.d * vertices[i].y + toWorld.ty;
+        out[i].u = map.u0 + vertices[i].u * map.su;
+        out[i].v = map.v0 + vertices[i].v * map.sv;
     }
 }
 

@@ -35,8 +35,15 @@ bool Texture2D::init(int width, int height, ImageLoader::Ticket ticket, bool pre
     width_ = width;
     height_ = height;
     premultiplied_ = premultiplied;
+    shareable_ = true;
     ticket_ = std::move(ticket);
     deferredName_ = name;
+    // The room is taken now, in the order the content makes its pictures, so that where each lands (and so
+    // each texel it draws) does not depend on when it is first drawn.
+    Renderer& renderer = Renderer::getInstance();
+    if (renderer.getBackend() && TextureAtlas::getInstance().place(width, height, nullptr, slot_)) {
+        page_ = RefPtr<Texture2D>(slot_.page);
+    }
     deferredTextures().push_back(this);
     return true;
 }
@@ -131,18 +138,25 @@ size_t Texture2D::deferredCount() {
 }
 
 Texture2D* Texture2D::createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied) {
-    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied);
+    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied, false);
 }
 
-bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultiplied) {
+Texture2D* Texture2D::createShared(int width, int height, const uint8_t* rgba, bool premultiplied) {
+    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied, true);
+}
+
+bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultiplied, bool shareable) {
     if (width <= 0 || height <= 0) return false;
     premultiplied_ = premultiplied;
+    shareable_ = shareable;
     upload(width, height, rgba);
     return true;
 }
 
 Texture2D::~Texture2D() {
     if (ticket_) forgetDeferred(this);
+    if (page_) TextureAtlas::getInstance().release(slot_);
+    if (isPage_) TextureAtlas::getInstance().forgetPage(this);
     ReloadRegistry::getInstance().removeTexture(this);
     Renderer& renderer = Renderer::getInstance();
     if (name_ && renderer.getBackend() && generation_ == renderer.getBackendGeneration()) {
@@ -153,18 +167,54 @@ Texture2D::~Texture2D() {
 uint32_t Texture2D::getName() const {
     // Loading fills in the pixels that the handle stands for; the texture is the same to its users.
     if (ticket_) const_cast<Texture2D*>(this)->load();
+    if (page_) return page_->getName();
     return generation_ == Renderer::getInstance().getBackendGeneration() ? name_ : 0;
 }
 
+Texture2D* Texture2D::resolveForDraw(Vec2& origin, Vec2& scale) {
+    if (ticket_) load();
+    if (!page_) {
+        origin = Vec2(0, 0);
+        scale = Vec2(1, 1);
+        return this;
+    }
+    const float size = float(page_->width_);
+    origin = Vec2(float(slot_.x) / size, float(slot_.y) / size);
+    scale = Vec2(float(slot_.width) / size, float(slot_.height) / size);
+    return page_.get();
+}
+
+void Texture2D::forgetHandle() {
+    name_ = 0;
+    page_.reset();
+    slot_ = TextureAtlas::Slot();
+}
+
 void Texture2D::upload(int width, int height, const uint8_t* rgba) {
+    Renderer& renderer = Renderer::getInstance();
+    TextureAtlas& atlas = TextureAtlas::getInstance();
+    // A packed picture of the same size is rewritten in its slot; at another size it finds a new one.
+    if (page_ && page_->generation_ == renderer.getBackendGeneration() && rgba && width == width_ &&
+        height == height_) {
+        findOpaqueRuns(rgba);
+        atlas.write(slot_, rgba);
+        return;
+    }
+    if (page_) {
+        atlas.release(slot_);
+        forgetHandle();
+    }
     width_ = width;
     height_ = height;
     findOpaqueRuns(rgba);
-    Renderer& renderer = Renderer::getInstance();
     RenderBackend* backend = renderer.getBackend();
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
     generation_ = renderer.getBackendGeneration();
     if (!backend || !rgba) return;
+    if (shareable_ && !name_ && atlas.place(width, height, rgba, slot_)) {
+        page_ = RefPtr<Texture2D>(slot_.page);
+        return;
+    }
     if (name_) {
         backend->updateTexture(name_, width, height, rgba);
     } else {
