@@ -74,6 +74,10 @@ public:
     // The side of the shared pages small pictures are packed into (TextureAtlas); 0 keeps every picture
     // alone.
     virtual int texturePageSize() const { return 0; }
+    // Where quads drawn under a scissor may be cut to it on the CPU (so they merge with the draws around
+    // them): the rectangle as the backend would apply it, in canvas units snapped to its pixel grid. False
+    // keeps the scissor as drawing state.
+    virtual bool alignScissor(const Rect& canvasRect, Rect& aligned) const { return false; }
 };
 
 class Renderer {
@@ -117,11 +121,18 @@ private:
     struct TexMap {
         float u0 = 0, v0 = 0, su = 1, sv = 1;
     };
-    Vertex* reserve(const DrawState& state, int count, TexMap& map);
+    // True when a submission under the scissor may be cut to it on the CPU instead of changing GL state.
+    bool wantsClipping(const DrawState& state, int count) const;
+    // `clipping`: the submission is to be cut to the scissor on the CPU, so it batches as unscissored.
+    Vertex* reserve(const DrawState& state, int count, TexMap& map, bool clipping);
+    // Cuts the batch's vertices from `start` (upright quads of one colour) to the scissor, or, when they
+    // are not all such quads, moves them into a batch of their own drawn with the scissor.
+    void clipToScissor(size_t start);
 
     std::unique_ptr<RenderBackend> backend_;
     uint32_t generation_ = 0;
     std::vector<Vertex> batch_;
+    std::vector<Vertex> unclipped_; // a submission that could not be cut, on its way to its own batch
     DrawState batchState_;
     std::vector<Rect> scissors_;
     bool batchHasScissor_ = false;

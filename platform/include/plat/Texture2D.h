@@ -59,7 +59,8 @@ public:
     bool isPage() const { return isPage_; }
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
-    // Drops the backend handle without deleting it (the context that owned it is gone), and the page.
+    // Drops the backend handle without deleting it (the context that owned it is gone), and its room on a
+    // page.
     void forgetHandle();
     // True when every texel of the rectangle (texel units, rows from the top) was fully opaque at the last
     // upload, so drawing from it needs no blending; false for a texture without pixels yet.

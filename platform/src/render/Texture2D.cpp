@@ -186,6 +186,7 @@ Texture2D* Texture2D::resolveForDraw(Vec2& origin, Vec2& scale) {
 
 void Texture2D::forgetHandle() {
     name_ = 0;
+    if (page_) TextureAtlas::getInstance().release(slot_);
     page_.reset();
     slot_ = TextureAtlas::Slot();
 }
@@ -200,10 +201,7 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
         atlas.write(slot_, rgba);
         return;
     }
-    if (page_) {
-        atlas.release(slot_);
-        forgetHandle();
-    }
+    if (page_) forgetHandle();
     width_ = width;
     height_ = height;
     findOpaqueRuns(rgba);
