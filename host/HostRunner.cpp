@@ -4,6 +4,7 @@
 #include "HostMethods.h"
 #include "HostPaths.h"
 #include "HostWindow.h"
+#include "TextureReport.h"
 
 #include "plat/Application.h"
 #include "plat/Director.h"
@@ -191,7 +192,13 @@ bool HostRunner::setUp() {
         return false;
     }
     backend_ = backend.get();
-    plat::Renderer::getInstance().setBackend(std::move(backend));
+    if (options_.textureReport) {
+        auto report = std::make_unique<TextureReport>(std::move(backend));
+        textureReport_ = report.get();
+        plat::Renderer::getInstance().setBackend(std::move(report));
+    } else {
+        plat::Renderer::getInstance().setBackend(std::move(backend));
+    }
     updateViewport();
     HostMethods::install([this] { return !options_.mute && (!soundChoice_ || soundChoice_()); },
                          [this] { quit_ = true; });
@@ -270,10 +277,17 @@ void HostRunner::runStep(bool draw) {
     plat::Director& director = plat::Director::getInstance();
     // A stopped game (in the background) takes no step, so the steps count only what the game ran.
     const bool running = director.isAnimating();
-    if (draw)
+    if (draw) {
         director.mainLoop(float(FramePacer::kInterval));
-    else
+    } else {
         director.advance(float(FramePacer::kInterval));
+        // The report still sees what this step would have drawn, though nothing is rasterised.
+        if (textureReport_ && running) {
+            textureReport_->setForwarding(false);
+            director.drawScene();
+            textureReport_->setForwarding(true);
+        }
+    }
     if (running) ++step_;
 }
 
@@ -388,6 +402,7 @@ int HostRunner::finish() {
         if (game_.stateHash) line += " state=" + game_.stateHash();
         std::printf("%s\n", line.c_str());
     }
+    if (textureReport_) std::printf("%s", textureReport_->format().c_str());
     std::fflush(stdout);
     if (!recorded) return 1;
     return options_.screenshot.empty() || screenshotWritten_ ? 0 : 1;

@@ -20,6 +20,7 @@
 
 class FramePacer;
 class HostWindow;
+class TextureReport;
 namespace plat {
 class Application;
 class GLBackend;
@@ -92,7 +93,8 @@ private:
     std::function<bool()> soundChoice_;
     HostGame game_;
     std::unique_ptr<HostWindow> window_;
-    plat::GLBackend* backend_ = nullptr; // owned by the renderer
+    plat::GLBackend* backend_ = nullptr;     // owned by the renderer
+    TextureReport* textureReport_ = nullptr; // owned by the renderer, in front of backend_; --texture-report
     std::unique_ptr<plat::Application> app_;
     TouchScript touchScript_;
     TouchRecorder recorder_;

@@ -51,6 +51,7 @@ const std::map<std::string, FlagSetter>& flags() {
         {"--fixed-step", [](Options& o) { o.fixedStep = true; }},
         {"--gallery", [](Options& o) { o.gallery = true; }},
         {"--stats", [](Options& o) { o.stats = true; }},
+        {"--texture-report", [](Options& o) { o.textureReport = true; }},
         {"--mute", [](Options& o) { o.mute = true; }},
         {"--help", [](Options& o) { o.help = true; }},
         {"--autoplay", [](Options& o) { o.autoplay = true; }},
@@ -195,6 +196,8 @@ std::string usageText() {
            "  --gallery            the content viewer instead of the game\n"
            "  --stats              at exit print one line 'stats: key=value ...' (the game adds\n"
            "                       state=HEX, a hash of the run's state at the last step)\n"
+           "  --texture-report     at exit list every texture drawn with the largest scale it\n"
+           "                       was drawn at, and those drawn at less than half their size\n"
            "  --window WxH         window size in pixels (default 480x857)\n"
            "  --mute               music off\n"
            "  --autoplay[=SKILL]   the built-in player plays, run after run; SKILL novice,\n"

@@ -18,6 +18,8 @@ struct Options {
     std::string touchScript;
     bool gallery = false;
     bool stats = false;
+    // At exit, list every texture drawn with the largest scale it was drawn at.
+    bool textureReport = false;
     int windowWidth = int(plat::kCanvasWidth);
     int windowHeight = int(plat::kCanvasHeight);
     bool mute = false;

@@ -3,12 +3,14 @@
 #include "base/BattleWorld.h"
 #include "base/GameRandom.h"
 #include "base/Global.h"
+#include "battle/MapLayerTile.h"
 #include "enemy/MoneyCoin.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/SPXData.h"
 #include "engine/spritex/VkSpriteX.h"
 #include "player/PlayerPlane.h"
 
+#include "plat/Director.h"
 #include "plat/LayerGradient.h"
 #include "plat/Log.h"
 #include "plat/Texture2D.h"
@@ -31,6 +33,13 @@ constexpr float kDarkHeightB = 1197;
 constexpr float kLeapMargin = 50;
 constexpr float kCoinSpacing = 30;
 
+// A fresh map picture of the sprite resource `id`; null (and a line) when the content lacks it.
+MapLayerTile* makeTile(const char* id) {
+    MapLayerTile* tile = MapLayerTile::create(ResourcesManager::getInstance()->getSpxData(id));
+    if (!tile) plat::log("MapLayer ~~ no sprite data under id (%s) !!!", id);
+    return tile;
+}
+
 } // namespace
 
 MapLayer* MapLayer::create() {
@@ -39,6 +48,18 @@ MapLayer* MapLayer::create() {
 
 MapLayer::MapLayer() = default;
 MapLayer::~MapLayer() = default;
+
+VkSpriteX* MapLayer::getTileA() const {
+    return tileA.get();
+}
+
+VkSpriteX* MapLayer::getTileB() const {
+    return tileB.get();
+}
+
+VkSpriteX* MapLayer::getDarkBackdrop() const {
+    return darkBackdrop.get();
+}
 
 bool MapLayer::init() {
     if (!plat::Layer::init()) return false;
@@ -63,18 +84,22 @@ void MapLayer::onEnter() {
     }
 }
 
+void MapLayer::removeTile(plat::RefPtr<MapLayerTile>& tile) {
+    if (!tile) return;
+    if (plat::Texture2D* texture = tile->getTexture()) texture->setNearestFiltering(false);
+    tile->removeFromParentAndCleanup(true);
+    tile.reset();
+}
+
 void MapLayer::removeTiles() {
-    for (plat::RefPtr<VkSpriteX>* tile : {&tileA, &tileB}) {
-        if (*tile) (*tile)->removeFromParentAndCleanup(true);
-        tile->reset();
-    }
+    removeTile(tileA);
+    removeTile(tileB);
 }
 
 void MapLayer::loadNormalTiles() {
     const int level = Global::instance()->getMapLevel();
-    ResourcesManager* resources = ResourcesManager::getInstance();
-    tileA = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kNormalTiles));
-    tileB = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kNormalTiles));
+    tileA = plat::RefPtr<MapLayerTile>(makeTile(kNormalTiles));
+    tileB = plat::RefPtr<MapLayerTile>(makeTile(kNormalTiles));
     float scale = 1;
     plat::Rect bounds;
     if (tileA && tileA->getFrameBounds(level - 1, bounds) && bounds.size.width > 0) {
@@ -98,17 +123,16 @@ void MapLayer::loadNormalTiles() {
 
 void MapLayer::loadDarkTiles() {
     removeTiles();
-    ResourcesManager* resources = ResourcesManager::getInstance();
-    darkBackdrop = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkBackdrop));
+    darkBackdrop = plat::RefPtr<MapLayerTile>(makeTile(kDarkBackdrop));
     if (darkBackdrop) addChild(darkBackdrop.get(), -1);
     heightA = kDarkHeightA;
     heightB = kDarkHeightB;
-    tileA = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkTiles));
+    tileA = plat::RefPtr<MapLayerTile>(makeTile(kDarkTiles));
     if (tileA) {
         tileA->setPosition(0, 0);
         addChild(tileA.get());
     }
-    tileB = plat::RefPtr<VkSpriteX>(resources->getSpriteX(kDarkTiles));
+    tileB = plat::RefPtr<MapLayerTile>(makeTile(kDarkTiles));
     if (tileB) {
         tileB->setAction(1);
         tileB->setFrame(0);
@@ -138,8 +162,7 @@ void MapLayer::setState(int s) {
         if (darkFlag) {
             darkFlag = false;
             Global::instance()->nextMap();
-            if (darkBackdrop) darkBackdrop->removeFromParentAndCleanup(true);
-            darkBackdrop.reset();
+            removeTile(darkBackdrop);
             removeTiles();
             loadNormalTiles();
         } else {
@@ -207,38 +230,54 @@ void MapLayer::doUpdate(float) {
 
 namespace {
 // The texels a tile's current frame samples, rows from the top of its texture.
-bool frameTexels(const VkSpriteX& tile, plat::Rect& texels) {
-    const SPXData* data = tile.getData();
+bool frameTexels(MapLayerTile& tile, plat::Rect& texels) {
     const plat::Texture2D* texture = tile.getTexture();
-    const int frame = tile.getCurrentFrameIndex();
-    if (!data || !texture || frame < 0) return false;
-    const int vertices = data->getTileCount(frame) * 6;
-    const float* uv = data->getFrameTexCoords(frame);
-    if (vertices <= 0 || !uv) return false;
+    const std::vector<float>& uv = tile.drawnTexCoords();
+    if (!texture || uv.empty()) return false;
     float u0 = uv[0], u1 = uv[0], v0 = uv[1], v1 = uv[1];
-    for (int i = 1; i < vertices; ++i) {
-        u0 = std::min(u0, uv[i * 2]);
-        u1 = std::max(u1, uv[i * 2]);
-        v0 = std::min(v0, uv[i * 2 + 1]);
-        v1 = std::max(v1, uv[i * 2 + 1]);
+    for (size_t i = 2; i + 1 < uv.size(); i += 2) {
+        u0 = std::min(u0, uv[i]);
+        u1 = std::max(u1, uv[i]);
+        v0 = std::min(v0, uv[i + 1]);
+        v1 = std::max(v1, uv[i + 1]);
     }
     const float w = float(texture->getPixelsWide()), h = float(texture->getPixelsHigh());
     texels = plat::Rect(u0 * w, v0 * h, (u1 - u0) * w, (v1 - v0) * h);
     return true;
 }
+
+// True when the tile lands on the canvas unscaled, unturned and on whole units, and the canvas on the
+// window pixel for pixel: then each pixel centre falls on a texel centre.
+bool onWholePixels(const MapLayerTile& tile) {
+    const plat::Director& director = plat::Director::getInstance();
+    if (!(director.getFrameSize() == director.getWinSize())) return false;
+    const plat::Affine m = tile.getNodeToWorldTransform();
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.tx == std::floor(m.tx) &&
+           m.ty == std::floor(m.ty);
+}
 } // namespace
 
 void MapLayer::updateTileDrawing() {
     // The background covers the canvas: a tile whose picture is opaque where it samples is drawn without
-    // blending, which gives the same pixels for less rasterising.
+    // blending, and a picture whose every tile sits on whole pixels is sampled nearest; both give the same
+    // pixels for less rasterising.
     const plat::BlendFunc blended{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
     const plat::BlendFunc opaque{plat::blend::ONE, plat::blend::ZERO};
-    for (VkSpriteX* tile : {tileA.get(), tileB.get(), darkBackdrop.get()}) {
+    MapLayerTile* const tiles[] = {tileA.get(), tileB.get(), darkBackdrop.get()};
+    for (MapLayerTile* tile : tiles) {
         if (!tile) continue;
         plat::Rect texels;
         const bool solid =
             tile->getOpacity() == 255 && frameTexels(*tile, texels) && tile->getTexture()->isOpaqueIn(texels);
         tile->setBlendFunc(solid ? opaque : blended);
+    }
+    for (MapLayerTile* tile : tiles) {
+        plat::Texture2D* texture = tile ? tile->getTexture() : nullptr;
+        if (!texture) continue;
+        bool exact = true;
+        for (MapLayerTile* other : tiles)
+            if (other && other->getTexture() == texture) exact = exact && onWholePixels(*other);
+        texture->setNearestFiltering(exact);
     }
 }
 
@@ -256,6 +295,9 @@ void MapLayer::enterDarkSpace() {
 
 void MapLayer::cleanup() {
     world = nullptr;
+    // The pictures go back to linear filtering for whoever draws them after this map.
+    for (MapLayerTile* tile : {tileA.get(), tileB.get(), darkBackdrop.get()})
+        if (tile && tile->getTexture()) tile->getTexture()->setNearestFiltering(false);
     plat::Layer::cleanup();
 }
 

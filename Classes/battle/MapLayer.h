@@ -13,6 +13,7 @@
 #include "plat/Types.h"
 
 class BattleWorld;
+class MapLayerTile;
 class VkSpriteX;
 namespace plat {
 class LayerGradient;
@@ -46,9 +47,9 @@ public:
     float getSpeedBonus() const { return speedBonus; }
     float getHeightA() const { return heightA; }
     float getHeightB() const { return heightB; }
-    VkSpriteX* getTileA() const { return tileA.get(); }
-    VkSpriteX* getTileB() const { return tileB.get(); }
-    VkSpriteX* getDarkBackdrop() const { return darkBackdrop.get(); }
+    VkSpriteX* getTileA() const;
+    VkSpriteX* getTileB() const;
+    VkSpriteX* getDarkBackdrop() const;
     plat::LayerGradient* getFlashLayer() const { return flashLayer.get(); }
     // Coin rows the running dark phase has still to drop.
     int getCoinRowsLeft() const { return coinRowsLeft; }
@@ -76,6 +77,8 @@ private:
     void loadNormalTiles();
     void loadDarkTiles();
     void removeTiles();
+    // Takes a tile off the map, and gives its picture back its usual filtering for whoever draws it next.
+    void removeTile(plat::RefPtr<MapLayerTile>& tile);
     void applyFlashAlpha();
     // Chooses how the tiles are drawn for where they now sit (blending and filtering only where needed).
     void updateTileDrawing();
@@ -86,11 +89,11 @@ private:
     bool darkFlag = false;
     float timer = 0;
     float speedBonus = 0;
-    plat::RefPtr<VkSpriteX> tileA;
-    plat::RefPtr<VkSpriteX> tileB;
+    plat::RefPtr<MapLayerTile> tileA;
+    plat::RefPtr<MapLayerTile> tileB;
     float heightA = 0;
     float heightB = 0;
-    plat::RefPtr<VkSpriteX> darkBackdrop;
+    plat::RefPtr<MapLayerTile> darkBackdrop;
     bool teacherZanTing = false;
     bool tilesLoaded = false;
     int coinRowsLeft = 0;

@@ -23,7 +23,8 @@ void Pudding::enterScene() {
     gun->volleysLeft = 2;
     gun->restInterval = 3;
     gun->shotSpeed = 120;
-    gun->shotScale = 0.4f;
+    // The shots keep scale 1: their picture is made at the size the battle shows them.
+    gun->shotScale = 1;
 }
 
 void Pudding::turnBlue() {

@@ -34,7 +34,8 @@ void ToyCopter::setSpineFiring(bool on) {
 
 void ToyCopter::fire() {
     for (SingleEmitter* gun : {leftGun.get(), rightGun.get()})
-        if (gun) gun->emitAngleShot(4.71f, "700008", 200, 0, 0.3f);
+        // Shown at scale 1: the shot's picture is made at the size the battle shows it.
+        if (gun) gun->emitAngleShot(4.71f, "700008", 200, 0, 1);
 }
 
 void ToyCopter::turnBlue() {

@@ -3,15 +3,14 @@
 // it is open, and shrinks away when its button is tapped.
 
 #include "plat/Ref.h"
-#include "ui/VkUILayer.h"
+#include "ui/VkPopUpLayer.h"
 #include <cstdint>
 
-class HintLayer : public VkUILayer {
+class HintLayer : public VkPopUpLayer {
 public:
     static HintLayer* create(VkUILayer* opener) { return plat::makeAutoreleased<HintLayer>(opener); }
     bool init(VkUILayer* opener);
     void onEnter() override;
-    void onExit() override;
 
     // Id 0 closes the hint; other ids do nothing.
     void HintButtonClick(plat::Node* sender, intptr_t userValue);
@@ -23,8 +22,6 @@ protected:
     friend struct plat::Creation;
 
 private:
-    void doUpdate(float dt) override;
-
     // The screen that opened the hint (the preparation screen).
     plat::RefPtr<VkUILayer> opener_;
 };

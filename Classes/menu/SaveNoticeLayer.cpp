@@ -1,6 +1,5 @@
 #include "menu/SaveNoticeLayer.h"
 
-#include "plat/Actions.h"
 #include "plat/Label.h"
 #include "plat/LayerColor.h"
 #include "plat/Log.h"
@@ -10,7 +9,6 @@
 #include <filesystem>
 
 namespace {
-constexpr int kGrowTag = 1;
 // Above the menus and the tutorials, so that nothing covers the notice.
 constexpr int kNoticeZ = 10000;
 const plat::Color3B kGold{255, 214, 110};
@@ -43,10 +41,7 @@ bool SaveNoticeLayer::init(VkEventSaver::Notice notice, const std::string& keptA
 }
 
 void SaveNoticeLayer::onEnter() {
-    VkUILayer::onEnter();
-    setIsShieldUpDate(false);
-    setIsShieldEvent(true);
-    setPosition(plat::kCanvasWidth / 2, plat::kCanvasHeight / 2);
+    VkPopUpLayer::onEnter();
     // The screen below is dimmed so that the notice reads on its own.
     plat::LayerColor* dim = plat::LayerColor::create(plat::Color4B{10, 6, 24, 160});
     dim->setPosition(-plat::kCanvasWidth / 2, -plat::kCanvasHeight / 2);
@@ -67,32 +62,9 @@ void SaveNoticeLayer::onEnter() {
     hint->setOpacity(190);
     hint->setPosition(0, -58);
     addChild(hint);
-    setScale(0.02f);
-    plat::Action* grow = plat::ScaleTo::create(0.3f, 1);
-    grow->setTag(kGrowTag);
-    runAction(grow);
-    setState(0);
-    scheduleUpdate();
-}
-
-void SaveNoticeLayer::onExit() {
-    unscheduleUpdate();
-    VkUILayer::onExit();
-}
-
-void SaveNoticeLayer::doUpdate(float) {
-    if (getState() == 0 && getScale() >= 1) {
-        setState(1);
-    } else if (getState() == 2 && getScale() <= 0.05f) {
-        setIsDead(true);
-    }
 }
 
 bool SaveNoticeLayer::doTouchBegan(plat::Touch*, plat::Event*) {
-    if (getState() != 2) {
-        stopActionByTag(kGrowTag);
-        setState(2);
-        runAction(plat::ScaleTo::create(0.2f, 0.0001f));
-    }
+    close();
     return true;
 }

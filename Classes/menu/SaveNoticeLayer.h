@@ -4,7 +4,7 @@
 // the centre over the start screen, takes every touch while it is open and shrinks away at the next tap.
 
 #include "save/VkEventSaver.h"
-#include "ui/VkUILayer.h"
+#include "ui/VkPopUpLayer.h"
 
 #include <string>
 
@@ -12,7 +12,7 @@ namespace plat {
 class Node;
 }
 
-class SaveNoticeLayer : public VkUILayer {
+class SaveNoticeLayer : public VkPopUpLayer {
 public:
     static SaveNoticeLayer* create(VkEventSaver::Notice notice, const std::string& keptAs) {
         return plat::makeAutoreleased<SaveNoticeLayer>(notice, keptAs);
@@ -27,7 +27,6 @@ public:
 
     bool doTouchBegan(plat::Touch* touch, plat::Event* event) override;
     void onEnter() override;
-    void onExit() override;
 
 protected:
     SaveNoticeLayer() = default;
@@ -35,8 +34,6 @@ protected:
     bool init(VkEventSaver::Notice notice, const std::string& keptAs);
 
 private:
-    void doUpdate(float dt) override;
-
     std::string title;
     std::string text;
 };

@@ -99,8 +99,8 @@ void TrackMissile::explode() {
     if (getIsDead()) return;
     if (BattleWorld* battle = BattleWorld::of(this)) {
         bulletBomb* blast = bulletBomb::create("120002");
+        // Shown at scale 1: the blast's picture is made at the size the battle shows it.
         blast->setPosition(getPosition());
-        blast->setScale(0.4f);
         battle->addEffect(blast);
     }
     setIsDead(true);

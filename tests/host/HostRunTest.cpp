@@ -250,6 +250,28 @@ TEST_F(HostRun, GalleryOptionStartsTheContentViewer) {
     EXPECT_NE(r.err.find("gallery: spx "), std::string::npos) << r.err;
 }
 
+TEST_F(HostRun, NoPictureOfARunIsDrawnAtLessThanHalfItsSize) {
+    // From a first start through the tutorials, the menus and a battle past the three bosses, counting what
+    // every step would draw.
+    const RunResult r = run("--logic-only --fixed-step --mute --seed 3 --autoplay=expert --frames 30000 "
+                            "--texture-report --save-dir '" +
+                                (dir_ / "save").string() + "'",
+                            kGame);
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(r.out, m, std::regex(R"(textures: drawn=(\d+) under_half=(\d+) )")))
+        << r.out;
+    EXPECT_EQ(m[2], "0") << r.out;
+    EXPECT_GT(std::stoi(m[1]), 60) << r.out;
+    // The copter's and the pudding's shots, the missile's blast, the scatter shot, the map and the bosses.
+    for (const char* seen : {"700008", "700005", "120002", "sandan-texture", "900001", "bigAngle-texture",
+                             "800002", "dragon-texture"})
+        EXPECT_TRUE(
+            std::regex_search(r.out, std::regex(std::string("texture: ") + seen + " \\d+x\\d+ largest")))
+            << seen << "\n"
+            << r.out;
+}
+
 TEST_F(HostRun, AnUnwritableScreenshotIsAFailure) {
     const RunResult r = run("--headless --fixed-step --frames 2 --save-dir '" + (dir_ / "save").string() +
                             "' --screenshot /nonexistent/dir/shot.png");

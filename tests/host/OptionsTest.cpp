@@ -45,6 +45,7 @@ TEST(Options, AcceptsEveryOptionWithItsValue) {
         {{"--touch-script", kTouchScript}, [](const Options& o) { return o.touchScript == kTouchScript; }},
         {{"--gallery"}, [](const Options& o) { return o.gallery; }},
         {{"--stats"}, [](const Options& o) { return o.stats; }},
+        {{"--texture-report"}, [](const Options& o) { return o.textureReport && !o.stats; }},
         {{"--window", "240x428"},
          [](const Options& o) { return o.windowWidth == 240 && o.windowHeight == 428; }},
         {{"--mute"}, [](const Options& o) { return o.mute; }},

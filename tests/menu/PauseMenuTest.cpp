@@ -104,7 +104,9 @@ TEST_F(PauseMenu, DropsInThenResumesAfterTheFullCountdown) {
         ++frames;
         if (actions.empty() || actions.back() != menu->getCountdownSprite()->getAction())
             actions.push_back(menu->getCountdownSprite()->getAction());
-        if (frames == 10) EXPECT_FLOAT_EQ(menu->getCountdownSprite()->getScale(), 1);
+        if (frames == 10) {
+            EXPECT_FLOAT_EQ(menu->getCountdownSprite()->getScale(), 1);
+        }
     }
     EXPECT_EQ(frames, 4 * 40);
     EXPECT_EQ(actions, (std::vector<int>{0, 1, 2, 3}));

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -295,6 +296,76 @@ TEST(WorldMap, TilesThatAreOpaqueWhereTheySampleAreDrawnWithoutBlending) {
         EXPECT_EQ(s.map->getTileA()->getBlendFunc(), c.drawnOpaque ? opaque : blended) << c.what;
         EXPECT_EQ(s.map->getTileB()->getBlendFunc(), c.drawnOpaque ? opaque : blended) << c.what;
     }
+}
+
+TEST(WorldMap, TilesSampleTheWholeTexelsOfTheirRectangles) {
+    MapScene s(1);
+    auto* recording = dynamic_cast<plat::RecordingBackend*>(plat::Renderer::getInstance().getBackend());
+    ASSERT_NE(recording, nullptr);
+    const plat::Texture2D* texture = s.map->getTileA()->getTexture();
+    int tileDraws = 0;
+    for (const auto& draw : recording->draws()) {
+        if (draw.state.texture != texture) continue;
+        ++tileDraws;
+        // The 8 x 8 tile of the 16 x 16 picture, to its edges: texture coordinates 0 and 0.5 only.
+        for (const plat::Vertex& v : draw.vertices) {
+            EXPECT_TRUE(v.u == 0 || v.u == 0.5f) << v.u;
+            EXPECT_TRUE(v.v == 0 || v.v == 0.5f) << v.v;
+        }
+    }
+    EXPECT_GT(tileDraws, 0);
+}
+
+TEST(WorldMap, PicturesAreSampledNearestOnlyWhereEveryTileSitsOnWholePixels) {
+    const struct {
+        const char* what;
+        int level;
+        plat::Vec2 layerAt;
+        int windowWidth, windowHeight;
+        bool nearest;
+    } cases[] = {
+        {"scale 1 on whole units", 1, {0, 0}, 480, 857, true},
+        {"the layer moved by whole units", 1, {3, -7}, 480, 857, true},
+        {"scale 2", 2, {0, 0}, 480, 857, false},
+        {"scale 0.5", 4, {0, 0}, 480, 857, false},
+        {"half a unit off", 1, {0.5f, 0}, 480, 857, false},
+        {"a window twice the canvas", 1, {0, 0}, 960, 1714, false},
+    };
+    plat::Director& director = plat::Director::getInstance();
+    for (const auto& c : cases) {
+        director.setFrameSize(c.windowWidth, c.windowHeight);
+        {
+            MapScene s(c.level);
+            s.map->setPosition(c.layerAt);
+            s.frame();
+            EXPECT_EQ(s.map->getTileA()->getTexture()->isNearestFiltering(), c.nearest) << c.what;
+        }
+        director.setFrameSize(480, 857);
+    }
+}
+
+TEST(WorldMap, DarkTilesScrollingBetweenPixelsAreSampledLinearAndTheBackdropNearest) {
+    const std::vector<uint8_t> pixels(16 * 16 * 4, 255);
+    const plat::RefPtr<plat::Texture2D> stars(plat::Texture2D::createWithRGBA(16, 16, pixels.data(), true));
+    const plat::RefPtr<plat::Texture2D> space(plat::Texture2D::createWithRGBA(16, 16, pixels.data(), true));
+    plat::RefPtr<plat::Texture2D> normal;
+    {
+        MapScene s(1);
+        normal = s.map->getTileA()->getTexture();
+        s.map->enterDarkSpace();
+        s.runUntilState(MapLayer::kDark);
+        s.map->getTileA()->setTexture(stars.get());
+        s.map->getTileB()->setTexture(stars.get());
+        s.map->getDarkBackdrop()->setTexture(space.get());
+        for (int i = 0; i < 10; ++i)
+            s.frame();
+        EXPECT_NE(s.map->getTileA()->getPositionY(), std::floor(s.map->getTileA()->getPositionY()));
+        EXPECT_FALSE(stars->isNearestFiltering());
+        EXPECT_TRUE(space->isNearestFiltering());
+    }
+    // Once the map is gone its pictures are sampled as usual again, wherever they are drawn next.
+    EXPECT_FALSE(space->isNearestFiltering());
+    EXPECT_FALSE(normal->isNearestFiltering());
 }
 
 } // namespace

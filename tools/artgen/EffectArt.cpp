@@ -21,8 +21,11 @@ double hashUnit(int a, int b) {
     return (h & 0xffff) / 65535.0;
 }
 
-void explosion(Studio& studio, const char* id, int size, const Fire& fire, int frames, int seed) {
+// `shownAt`: the share of `size` the game shows it at, for a blast it draws at scale 1.
+void explosion(Studio& studio, const char* id, int size, const Fire& fire, int frames, int seed,
+               double shownAt = 1) {
     SpxSprite s(id);
+    s.setPictureScale(shownAt);
     std::vector<int> seq;
     for (int i = 0; i < frames; ++i) {
         const double t = double(i) / (frames - 1);
@@ -155,7 +158,8 @@ void makeEffectArt(Studio& studio) {
     const Fire boss{rgb(0xfffbe0), rgb(0xff8a1f), rgb(0x5a4a50)};
     const Fire small{rgb(0xfffbe0), rgb(0xff6a3a), rgb(0x504050)};
     explosion(studio, "120001", 220, boss, 12, 1);
-    explosion(studio, "120002", 110, {rgb(0xffffff), rgb(0x6fe8ff), rgb(0x30506a)}, 10, 2);
+    explosion(studio, "120002", 110, {rgb(0xffffff), rgb(0x6fe8ff), rgb(0x30506a)}, 10, 2,
+              0.4); // the missile's
     explosion(studio, "120003", 130, small, 10, 3);
     burning(studio);
     witchBurst(studio);

@@ -289,6 +289,8 @@ void demon(Studio& studio) {
 
 void scatterShot(Studio& studio) {
     Skeleton s("sandan");
+    // The scatter shot shows it at 0.4: its picture holds what the screen shows.
+    s.setPictureScale(0.4);
     s.part("star", 56, 56, [](Paint& p) {
         p.glow(28, 28, 28, withAlpha(palette::cyan, 0.7));
         p.star(28, 28, 24, 10, 4, 0, palette::violetLight, palette::violetDark, 3);

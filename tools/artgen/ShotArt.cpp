@@ -17,11 +17,14 @@ void warmOrb(Paint& p, double c, double r, const Rgba& body) {
 }
 
 // A round enemy shot with a pulsing glow over four frames, repeated in `actions` actions. It is drawn with
-// radius `radius`; its hit box has radius `hit`. A gun that shrinks its shots (ToyCopter 0.3, Pudding 0.4,
-// EvilBear 0.5, the battleship's diamond 0.5) keeps the hit box unscaled, so those shots are drawn large
-// enough that their box is what the player sees at that scale.
-void roundShot(Studio& studio, const char* id, int radius, int hit, const Rgba& body, int actions) {
+// radius `radius`; its hit box has radius `hit`. A gun that shrinks its shots (EvilBear 0.5, the
+// battleship's diamond 0.5) keeps the hit box unscaled, so those shots are drawn large enough that their box
+// is what the player sees at that scale. `shownAt` draws the picture at that share of its radius for a
+// shot the game shows at scale 1 (the copter's and the pudding's), with the same hit box.
+void roundShot(Studio& studio, const char* id, int radius, int hit, const Rgba& body, int actions,
+               double shownAt = 1) {
     SpxSprite s(id);
+    s.setPictureScale(shownAt);
     const int size = radius * 3;
     std::vector<int> frames;
     for (int i = 0; i < 4; ++i) {
@@ -187,10 +190,10 @@ void makeShotArt(Studio& studio) {
     playerBullet(studio);
     roundShot(studio, "700003", 8, 8, palette::scarlet, 2);
     missile(studio);
-    roundShot(studio, "700005", 40, 16, palette::coral, 1); // the pudding's, shown at 0.4
+    roundShot(studio, "700005", 40, 16, palette::coral, 1, 0.4); // the pudding's
     gyral(studio);
     mother(studio);
-    roundShot(studio, "700008", 64, 24, palette::orange, 1); // the copter's, shown at 0.3
+    roundShot(studio, "700008", 64, 24, palette::orange, 1, 0.3); // the copter's
     roundShot(studio, "700009", 7, 7, palette::red, 1);
     roundShot(studio, "700010", 24, 12, rgb(0xff7a3d), 1);  // the battleship's diamond, shown at 0.5
     roundShot(studio, "700011", 28, 14, palette::amber, 1); // the bear's, shown at 0.5

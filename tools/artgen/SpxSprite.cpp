@@ -23,7 +23,15 @@ Box SpxSprite::bounds(const Frame& frame) const {
 }
 
 int SpxSprite::tile(const std::string& name, int w, int h, const std::function<void(Paint&)>& draw) {
-    return sheet_.add(name, w, h, draw);
+    if (pictureScale_ == 1) return sheet_.add(name, w, h, draw);
+    const double scale = pictureScale_;
+    const int sw = std::max(1, int(std::lround(w * scale))), sh = std::max(1, int(std::lround(h * scale)));
+    return sheet_.add(name, sw, sh, [=](Paint& p) {
+        cairo_translate(p.cr(), sw / 2.0, sh / 2.0);
+        cairo_scale(p.cr(), scale, scale);
+        cairo_translate(p.cr(), -w / 2.0, -h / 2.0);
+        draw(p);
+    });
 }
 
 Box SpxSprite::tileBox(int tile) const {

@@ -29,6 +29,10 @@ public:
     Sheet& sheet() { return sheet_; }
 
     int tile(const std::string& name, int w, int h, const std::function<void(Paint&)>& draw);
+    // Later tiles are drawn at this share of the size their drawing code is written for, about their
+    // centre: the look of a sprite the game draws at that scale, with no more texels than it shows once the
+    // game draws it at scale 1. Frames and collision rectangles are given in the units it is drawn in.
+    void setPictureScale(double scale) { pictureScale_ = scale; }
     int frame(const std::vector<Placed>& tiles, const std::vector<Box>& collisions = {},
               const std::vector<Pt>& references = {});
     // A frame of one tile centred on the origin whose collision rectangle 0 is the given box (or the tile).
@@ -58,6 +62,7 @@ private:
 
     std::string id_;
     Sheet sheet_;
+    double pictureScale_ = 1;
     std::vector<Frame> frames_;
     std::vector<std::vector<int>> actions_;
 };

@@ -41,6 +41,7 @@ public:
     void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
                              const uint8_t* rgba) override;
     void deleteTexture(uint32_t name) override;
+    void setTextureFilter(uint32_t name, bool nearest) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
     int maxTextureSize() const override { return maxTextureSize_; }

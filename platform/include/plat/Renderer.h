@@ -65,6 +65,8 @@ public:
     virtual void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
                                      const uint8_t* rgba) {}
     virtual void deleteTexture(uint32_t name) {}
+    // Nearest or linear sampling of a texture, for the draws from now on.
+    virtual void setTextureFilter(uint32_t name, bool nearest) {}
     // The last drawn canvas as RGBA8, rows top to bottom; false when the backend has no pixels.
     virtual bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) { return false; }
     // True when a GL context is current, so shader programs can be compiled for real.

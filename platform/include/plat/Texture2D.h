@@ -59,6 +59,11 @@ public:
     bool isPage() const { return isPage_; }
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
+    // Samples the nearest texel instead of blending the four around each sample (kept across uploads): the
+    // same pixels for less work where texels land exactly on pixels.
+    // A packed picture leaves its page for a texture of its own, as a page is sampled one way for all.
+    void setNearestFiltering(bool nearest);
+    bool isNearestFiltering() const { return nearest_; }
     // Drops the backend handle without deleting it (the context that owned it is gone), and its room on a
     // page.
     void forgetHandle();
@@ -77,6 +82,7 @@ private:
     ImageLoader::Ticket ticket_; // set while the pixels are being decoded
     std::string deferredName_;
     bool premultiplied_ = false;
+    bool nearest_ = false;
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
     bool shareable_ = false;  // may be packed into a page
@@ -88,6 +94,8 @@ private:
     std::vector<uint32_t> rowRuns_;
     std::vector<uint16_t> opaqueRuns_;
     void findOpaqueRuns(const uint8_t* rgba);
+    // Moves a packed picture into a texture of its own.
+    void leavePage();
 };
 
 // Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;

@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 namespace plat {
@@ -9,14 +10,18 @@ namespace {
 LogSink g_sink = nullptr;
 void* g_sinkUser = nullptr;
 bool g_toStderr = true;
+// The save writer logs from its own thread: one line at a time reaches standard error and the sink.
+std::mutex g_emitMutex;
 } // namespace
 
 void setLogSink(LogSink sink, void* user) {
+    const std::lock_guard<std::mutex> lock(g_emitMutex);
     g_sink = sink;
     g_sinkUser = user;
 }
 
 void setLogToStderr(bool enabled) {
+    const std::lock_guard<std::mutex> lock(g_emitMutex);
     g_toStderr = enabled;
 }
 
@@ -39,6 +44,7 @@ void log(const char* format, ...) {
     va_end(copy);
     while (!line.empty() && line.back() == '\n')
         line.pop_back();
+    const std::lock_guard<std::mutex> lock(g_emitMutex);
     if (g_toStderr) std::fprintf(stderr, "%s\n", line.c_str());
     if (g_sink) g_sink(line.c_str(), g_sinkUser);
 }

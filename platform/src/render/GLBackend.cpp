@@ -355,6 +355,17 @@ int GLBackend::texturePageSize() const {
     return std::min(2048, maxTextureSize_);
 }
 
+void GLBackend::setTextureFilter(uint32_t name, bool nearest) {
+    if (!name) return;
+    // Draws kept from earlier in the frame sample as they were asked to.
+    submit();
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
 void GLBackend::deleteTexture(uint32_t name) {
     // Draws still waiting for the frame's upload may sample it.
     submit();

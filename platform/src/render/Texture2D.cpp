@@ -1,5 +1,6 @@
 #include "plat/Texture2D.h"
 
+#include "plat/FileUtils.h"
 #include "plat/Log.h"
 #include "plat/ReloadRegistry.h"
 #include "plat/Renderer.h"
@@ -195,8 +196,8 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     Renderer& renderer = Renderer::getInstance();
     TextureAtlas& atlas = TextureAtlas::getInstance();
     // A packed picture of the same size is rewritten in its slot; at another size it finds a new one.
-    if (page_ && page_->generation_ == renderer.getBackendGeneration() && rgba && width == width_ &&
-        height == height_) {
+    if (page_ && !nearest_ && page_->generation_ == renderer.getBackendGeneration() && rgba &&
+        width == width_ && height == height_) {
         findOpaqueRuns(rgba);
         atlas.write(slot_, rgba);
         return;
@@ -209,7 +210,7 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
     generation_ = renderer.getBackendGeneration();
     if (!backend || !rgba) return;
-    if (shareable_ && !name_ && atlas.place(width, height, rgba, slot_)) {
+    if (shareable_ && !nearest_ && !name_ && atlas.place(width, height, rgba, slot_)) {
         page_ = RefPtr<Texture2D>(slot_.page);
         return;
     }
@@ -217,7 +218,43 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
         backend->updateTexture(name_, width, height, rgba);
     } else {
         name_ = backend->createTexture(width, height, rgba);
+        if (nearest_) backend->setTextureFilter(name_, true);
     }
+}
+
+void Texture2D::setNearestFiltering(bool nearest) {
+    if (nearest == nearest_) return;
+    nearest_ = nearest;
+    Renderer& renderer = Renderer::getInstance();
+    if (nearest && page_) leavePage();
+    if (!name_ || !renderer.getBackend() || generation_ != renderer.getBackendGeneration()) return;
+    // What was submitted before the switch is drawn as it was asked for.
+    renderer.flush();
+    renderer.getBackend()->setTextureFilter(name_, nearest);
+}
+
+void Texture2D::leavePage() {
+    // Draws submitted so far sample the page as they were asked to.
+    Renderer::getInstance().flush();
+    // Still being decoded: the pixels go into a texture of its own when they come.
+    if (ticket_) {
+        forgetHandle();
+        return;
+    }
+    // The page keeps no copy of the pixels apart from its texels, so they are read again from the picture's
+    // file.
+    const std::string* source = ReloadRegistry::getInstance().getSourcePath(this);
+    std::vector<uint8_t> bytes, rgba;
+    int width = 0, height = 0;
+    if (!source || !FileUtils::getInstance().readFile(*source, bytes) ||
+        !decodeImage(bytes.data(), bytes.size(), width, height, rgba)) {
+        plat::log("Texture2D ~~ a packed picture without a readable file stays sampled linearly");
+        nearest_ = false;
+        return;
+    }
+    if (premultiplied_) premultiplyAlpha(rgba);
+    forgetHandle();
+    upload(width, height, rgba.data());
 }
 
 bool textureSizeFits(const std::string& name, int width, int height) {
