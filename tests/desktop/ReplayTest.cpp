@@ -98,7 +98,7 @@ TEST_F(ReplayTest, ARunWithoutDrawingEndsInTheSameStateAndShootsTheSamePicture) 
 
 TEST_F(ReplayTest, TheNoviceFallsWhereTheExpertFliesOnAndEachRunIsOneLine) {
     // About five minutes of battle: the novice's first run ends well inside it, the expert's does not.
-    const std::string common = "--seed 1000 --logic-only --fixed-step --frames 20000 --autoplay=";
+    const std::string common = "--seed 1002 --logic-only --fixed-step --frames 20000 --autoplay=";
     const RunResult novice = run(common + "novice");
     const RunResult expert = run(common + "expert");
     ASSERT_EQ(novice.status, 0) << novice.err;

@@ -9,12 +9,17 @@ namespace {
 
 constexpr int kCanvasHeight = 857;
 constexpr int kMostPerWave = 10;
-// The first run's first stage: the lessons' waves fall at once (the battle lessons wait for them), then
-// copters and airships that take a few seconds of the first weapon level each, and a weak turret ship.
-constexpr int kLessonWaves = 6;
+// The first run's first stage. Copters that fall at once make the first four waves, which pace the
+// lessons; the fifth, still protected while the last lessons run, holds sturdy copters that give a new
+// player time to learn to steer; then one copter, the first unprotected fight; then sturdier puddings, and
+// a turret ship that outlasts a player who cannot yet keep clear of its guns.
+constexpr int kLessonWaves = 4;
 constexpr int kLessonHp = 10;
-constexpr int kGentleHp = 60;
-constexpr int kGentleBossHp = 450;
+constexpr int kLastLessonHp = 250;
+constexpr int kLoneWave = 6;
+constexpr int kLoneHp = 60;
+constexpr int kGentleHp = 120;
+constexpr int kGentleBossHp = 1400;
 
 } // namespace
 
@@ -81,7 +86,7 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
         int type = stage == 1 ? kMeetingOrder[size_t((kinds - 1 + i) % kinds)]
                               : kMeetingOrder[size_t((place + i) % kinds)];
         if (stage == 2 && place <= 3) type = i % 2 ? 4 : 0; // the demon's first waves, among copters
-        if (gentle_ && stage == 1) type = place <= kLessonWaves + 1 ? 0 : (i % 2 ? 1 : 2);
+        if (gentle_ && stage == 1) type = place <= kLoneWave || (place == kLoneWave + 1 && i % 2) ? 0 : 3;
         SpawnRecord r = enemy(type, stage, i, count);
         r.hp = hitPoints(type, stage, place);
         out.push_back(r);
@@ -91,20 +96,24 @@ std::vector<SpawnRecord> LevelPlan::wave(int number) {
 
 int LevelPlan::waveSize(int stage, int place) const {
     // A few sturdy enemies at a time while the guns are weak, so the first minutes are slow to score; then
-    // ever wider waves.
+    // ever wider waves, so that later minutes score more.
     if (stage == 1) {
-        if (gentle_) return place == 8 ? 3 : 2;
+        if (gentle_) return place == kLoneWave ? 1 : 2;
         static const int firstCounts[8] = {2, 2, 2, 2, 3, 3, 3, 3};
         return firstCounts[place - 1];
     }
-    if (stage == 2) return 2 + (place - 2) / 3;
-    if (stage == 3) return 3 + (place - 2) / 2;
+    if (stage == 2) return 2;
+    if (stage == 3) return 3 + (place - 2) / 3;
     return std::min(stage + 2 + (place - 2) / 2, kMostPerWave);
 }
 
 int LevelPlan::hitPoints(int type, int stage, int place) const {
     const EnemyKind& kind = kEnemyKinds[size_t(type)];
-    if (stage == 1 && gentle_) return place <= kLessonWaves ? kLessonHp : kGentleHp;
+    if (stage == 1 && gentle_) {
+        if (place <= kLessonWaves) return kLessonHp;
+        if (place < kLoneWave) return kLastLessonHp;
+        return place == kLoneWave ? kLoneHp : kGentleHp;
+    }
     if (stage == 1) return kind.baseHp * 2;
     if (stage == 2) return kind.baseHp * 3 / 2 + kind.hpPerStage;
     // Later the game's own bonus of two hit points a wave does the growing.
