@@ -1,16 +1,18 @@
 'use strict';
 // The page around the browser build: turns the query string into the game's command line, shows a loading
 // bar while the content downloads, keeps the save folder in IndexedDB (loaded before the game starts,
-// written back after every frame in which the game saved), fetches the tune the menu does not need in the
-// background, and reports the run's end to whoever drives the page (window.broom).
+// written back after every frame in which the game saved), fetches what the menus do not need in the
+// background (the game holds for it if it is needed first), and reports the run's end to whoever drives the page (window.broom).
 
 (function () {
   const SAVE_DIR = '/save';
   // Options that name a file for the game to read: the page fetches it (same origin only) into the game's
   // file system first.
   const FETCHED = new Set(['touch-script', 'replay']);
+  // Options that name a file the game writes: it stays in the page's file system, at /tmp/NAME.txt.
+  const WRITTEN = new Set(['record']);
   // Options that make no sense in a page: its content and save folder are its own, it always has a window.
-  const REFUSED = new Set(['content', 'save-dir', 'headless', 'screenshot', 'record']);
+  const REFUSED = new Set(['content', 'save-dir', 'headless', 'screenshot']);
   // Options whose value is optional and joined with '=' on the command line.
   const JOINED = new Set(['autoplay']);
 
@@ -21,6 +23,9 @@
     stats: null, // the '--stats' line, once the run is over
     savesWritten: 0, // save-folder syncs to IndexedDB that finished
     lateContent: false, // the background package has arrived
+    holding: false, // the game waits for the background package
+    holds: 0, // how many times it did
+    heldFrames: 0, // animation frames spent waiting for it
     frames: 0,
   };
   window.broom = broom;
@@ -58,6 +63,8 @@
         const path = `/tmp/${key}.txt`;
         files.push({ url: url.href, path });
         args.push(`--${key}`, path);
+      } else if (WRITTEN.has(key)) {
+        args.push(`--${key}`, `/tmp/${key}.txt`);
       } else if (value === '') {
         args.push(`--${key}`);
       } else if (JOINED.has(key)) {
@@ -154,16 +161,73 @@
     }
   }
 
-  function loadLateContent() {
-    const script = document.createElement('script');
-    script.src = 'late.js';
-    script.onerror = () => console.warn('Broomstorm: the background content could not be loaded');
-    document.body.appendChild(script);
-    const waitForFiles = () => {
-      if (Module.FS.analyzePath('/content/music/gameBgd.mp3').exists) broom.lateContent = true;
-      else setTimeout(waitForFiles, 100);
-    };
-    waitForFiles();
+  // The late package (the battle's pictures and the second tune): fetched by the page once the menu runs, so
+  // that its progress can be shown and a failure is known, then unpacked by its packager script, which takes
+  // the bytes from getPreloadedPackage. The game is told when the files are there, or that they never will be.
+  const LATE_TRIES = 3;
+  const LATE_RETRY_MS = 2000;
+  let lateBytes = null;
+  const lateProgress = { loaded: 0, total: 0 };
+
+  async function fetchLate() {
+    const response = await fetch('late.data');
+    if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+    // A compressed answer's length is not that of what it unpacks to.
+    const encoded = response.headers.get('Content-Encoding');
+    lateProgress.total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+    const reader = response.body.getReader();
+    const chunks = [];
+    lateProgress.loaded = 0;
+    for (;;) {
+      const { done, value } = await reader.read();
+      if (done) break;
+      chunks.push(value);
+      lateProgress.loaded += value.length;
+      if (broom.holding) showHolding();
+    }
+    const bytes = new Uint8Array(lateProgress.loaded);
+    let at = 0;
+    for (const chunk of chunks) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    return bytes.buffer;
+  }
+
+  function unpackLate() {
+    return new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = 'late.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error('late.js could not be loaded'));
+      document.body.appendChild(script);
+    });
+  }
+
+  async function loadLateContent() {
+    Module.getPreloadedPackage = (name) => (name === 'late.data' ? lateBytes : null);
+    let arrived = false;
+    for (let attempt = 1; attempt <= LATE_TRIES && !arrived; attempt++) {
+      try {
+        lateBytes = await fetchLate();
+        await unpackLate();
+        arrived = true;
+      } catch (error) {
+        console.warn(`Broomstorm: the background content did not load (${error.message}), try ${attempt} of ${LATE_TRIES}`);
+        if (attempt < LATE_TRIES) await new Promise((resolve) => setTimeout(resolve, LATE_RETRY_MS));
+      }
+    }
+    lateBytes = null;
+    broom.lateContent = arrived;
+    if (broom.state === 'running') Module._broom_late_files(arrived ? 1 : 0);
+  }
+
+  // While the game holds for the late package, the loading bar shows how far it is.
+  function showHolding() {
+    const percent = lateProgress.total ? Math.floor((100 * lateProgress.loaded) / lateProgress.total) : 0;
+    fill.style.width = `${percent}%`;
+    loading.setAttribute('aria-valuenow', String(percent));
+    loadingText.textContent = `Loading the battle… ${percent}%`;
   }
 
   const printLine = (text) => {
@@ -197,10 +261,17 @@
     ],
     postMainLoop: () => {
       broom.frames++;
+      if (broom.holding) broom.heldFrames++;
       syncSaves();
     },
     onRunStarted: () => {
       broom.started = true;
+    },
+    onHolding: (holding) => {
+      broom.holding = holding;
+      if (holding) broom.holds++;
+      loading.classList.toggle('done', !holding);
+      if (holding) showHolding();
     },
     onRunFinished: (status) => {
       broom.exitStatus = status;

@@ -1,9 +1,11 @@
 // A small static file server for the browser build, on 127.0.0.1 only: the page and its files from one
-// folder, with the types browsers insist on (application/wasm for streaming compilation). Other folders can
-// be mounted under a URL prefix (the browser tests serve their touch scripts that way).
+// folder, with the types browsers insist on (application/wasm for streaming compilation), compressed for
+// browsers that accept it where that pays. Other folders can be mounted under a URL prefix (the browser tests
+// serve their touch scripts that way).
 //   node web/serve.mjs FOLDER [PORT]
 import { createServer } from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
 import { extname, join, resolve, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
@@ -36,6 +38,20 @@ function fileFor(root, urlPath) {
   }
 }
 
+// Files are sent compressed to browsers that accept it when that makes them at least a tenth smaller (code,
+// text, the first content package with its tables and font); the packages of pictures and tunes barely
+// shrink and go as they are. Each file is compressed once, and again only when it changes.
+const compressed = new Map();
+function gzipped(file) {
+  const { mtimeMs, size } = statSync(file);
+  const known = compressed.get(file);
+  if (known && known.mtimeMs === mtimeMs && known.size === size) return known.bytes;
+  const bytes = gzipSync(readFileSync(file));
+  const worth = bytes.length <= size * 0.9 ? bytes : null;
+  compressed.set(file, { mtimeMs, size, bytes: worth });
+  return worth;
+}
+
 // Starts serving; resolves to the server once it listens (port 0 picks a free one: see server.address()).
 export function serve(folder, port = 8080, mounts = {}) {
   const roots = [['/', resolve(folder)], ...Object.entries(mounts).map(([prefix, dir]) => [prefix, resolve(dir)])];
@@ -50,11 +66,18 @@ export function serve(folder, port = 8080, mounts = {}) {
       response.end('not found\n');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-    });
+    const headers = { 'Content-Type': TYPES[extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    const body = /\bgzip\b/.test(request.headers['accept-encoding'] || '') ? gzipped(file) : null;
+    if (body) {
+      headers['Content-Encoding'] = 'gzip';
+      headers['Content-Length'] = body.length;
+    } else {
+      headers['Content-Length'] = statSync(file).size;
+    }
+    if (body || request.headers['accept-encoding']) headers.Vary = 'Accept-Encoding';
+    response.writeHead(200, headers);
     if (request.method === 'HEAD') response.end();
+    else if (body) response.end(body);
     else createReadStream(file).pipe(response);
   });
   return new Promise((resolvePromise, reject) => {

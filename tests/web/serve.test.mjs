@@ -1,6 +1,7 @@
 // The page's static server: files of its folder with the types browsers need, and nothing outside it.
 import assert from 'node:assert/strict';
-import { mkdirSync, writeFileSync } from 'node:fs';
+import { randomBytes } from 'node:crypto';
+import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
 
@@ -16,6 +17,9 @@ before(async () => {
   mkdirSync(join(site, 'sub'), { recursive: true });
   writeFileSync(join(site, 'index.html'), '<p>page</p>');
   writeFileSync(join(site, 'game.wasm'), 'wasm');
+  writeFileSync(join(site, 'code.js'), 'let x = 1;\n'.repeat(100));
+  // Bytes that do not repeat, as in a package of pictures.
+  writeFileSync(join(site, 'pack.data'), randomBytes(1000));
   writeFileSync(join(site, 'sub', 'a.txt'), 'a');
   writeFileSync(join(base, 'secret.txt'), 'secret');
   mkdirSync(join(base, 'extra'));
@@ -25,6 +29,21 @@ before(async () => {
 });
 
 after(() => server.close());
+
+test('what shrinks is sent compressed to whoever accepts it; what does not keeps its length', async () => {
+  const cases = [
+    { path: '/code.js', accepts: 'gzip', encoding: 'gzip' },
+    { path: '/code.js', accepts: 'identity', encoding: null },
+    { path: '/pack.data', accepts: 'gzip', encoding: null },
+  ];
+  for (const c of cases) {
+    const response = await fetch(origin + c.path, { headers: { 'Accept-Encoding': c.accepts } });
+    const body = Buffer.from(await response.arrayBuffer());
+    assert.equal(response.headers.get('content-encoding'), c.encoding, `${c.path} ${c.accepts}`);
+    assert.deepEqual(body, readFileSync(join(site, c.path)), `${c.path} ${c.accepts}`);
+    if (!c.encoding) assert.equal(Number(response.headers.get('content-length')), body.length, c.path);
+  }
+});
 
 test('files are served with their types; paths that leave the folder are not', async () => {
   const cases = [

@@ -69,8 +69,9 @@ export async function launchBrowser() {
 }
 
 // Opens the game page in a context of its own (no saved data of other pages); `problems` collects console
-// errors and uncaught page errors. Closing the page closes its context.
-export async function openGame(browser, origin, query, { viewport, problems = [] } = {}) {
+// errors and uncaught page errors; `beforeLoad` may prepare the page (request interception) before it loads.
+// Closing the page closes its context.
+export async function openGame(browser, origin, query, { viewport, problems = [], beforeLoad } = {}) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   // A loaded machine can take minutes where an idle one takes seconds.
@@ -81,6 +82,7 @@ export async function openGame(browser, origin, query, { viewport, problems = []
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
   });
   page.on('pageerror', (error) => problems.push(`page: ${error.message}`));
+  if (beforeLoad) await beforeLoad(page);
   await page.goto(`${origin}/index.html${query ? '?' + query : ''}`);
   return page;
 }
@@ -109,6 +111,11 @@ export function eventRows(databaseBytes) {
   })
     .trim()
     .split('\n');
+}
+
+// The touches the game was given, as its --record touch script (the page keeps it at /tmp/record.txt).
+export async function readRecording(page) {
+  return page.evaluate(() => window.Module.FS.readFile('/tmp/record.txt', { encoding: 'utf8' }));
 }
 
 export function stateOf(statsLine) {

@@ -9,6 +9,7 @@
 #include "module/bone2d/BoneEntity.h"
 #include "plat/FileUtils.h"
 #include "plat/ImageLoader.h"
+#include "plat/LateFiles.h"
 #include "plat/Log.h"
 #include "plat/LuaEngine.h"
 #include "plat/ReloadRegistry.h"
@@ -114,6 +115,13 @@ void XDFModule::ccTexture(const std::string& path) {
         // A PNG is decoded on the loader's threads while loading goes on, and uploaded when first drawn.
         plat::ImageLoader::Ticket ticket =
             plat::ImageLoader::getInstance().decode(std::move(bytes), path, true);
+        texture = plat::Texture2D::createDeferred(width, height, std::move(ticket), true, packagePath(path));
+    } else if (plat::LateFiles::getInstance().pictureSize(packagePath(path), width, height) &&
+               plat::LateFiles::getInstance().isExpected(packagePath(path))) {
+        // A picture that arrives after start-up: registered at the size the list gives, read once it is here.
+        plat::textureSizeFits(packagePath(path), width, height);
+        plat::ImageLoader::Ticket ticket =
+            plat::ImageLoader::getInstance().decodeWhenArrived(packagePath(path), true);
         texture = plat::Texture2D::createDeferred(width, height, std::move(ticket), true, packagePath(path));
     } else {
         std::unique_ptr<XDFImage> image = ccImage(path);

@@ -1,7 +1,8 @@
 #pragma once
 // Background music and sound effects over SDL2_mixer. Paths are content-relative. When no audio device can be
-// opened the engine says so once and every call does nothing; a file that cannot be read or decoded is
-// reported once and skipped after that.
+// opened the engine says so once and every call does nothing; a file that cannot be decoded is reported once
+// and skipped after that; a missing file is reported once and tried again when asked for again. A tune whose
+// file arrives after start-up (LateFiles) starts once it is there, as the game last asked (paused or not).
 
 #include <string>
 #include <unordered_map>
@@ -60,8 +61,10 @@ private:
     bool ensureOpen();
     Mix_Chunk* loadEffect(const std::string& path);
     void freeMusic();
-    // Logs why a file gave no sound, once; the path is skipped from then on.
+    // Logs why a file gave no sound, once; an undecodable path is skipped from then on.
     void reportFailure(const std::string& path, const char* what);
+    // Plays the tune the game asked for while its late file was missing, now that the late files are done.
+    void playWantedMusic();
 
     State state_ = State::Closed;
     _Mix_Music* music_ = nullptr;
@@ -72,7 +75,13 @@ private:
     std::unordered_map<std::string, Mix_Chunk*> effects_;
     std::vector<unsigned> channelIds_; // the id of the effect each channel was last given
     unsigned nextEffectId_ = 1;
-    std::unordered_set<std::string> failed_;
+    std::unordered_set<std::string> failed_;   // undecodable: skipped
+    std::unordered_set<std::string> reported_; // missing, already logged
+    // The tune asked for while its late file had not arrived, its loop flag and whether it is to be paused.
+    std::string wantedMusic_;
+    bool wantedLoop_ = false;
+    bool wantedPaused_ = false;
+    bool waitingForLateFiles_ = false;
 };
 
 } // namespace plat

@@ -1,6 +1,7 @@
 #include "plat/AudioEngine.h"
 
 #include "plat/FileUtils.h"
+#include "plat/LateFiles.h"
 #include "plat/Log.h"
 
 #include <SDL.h>
@@ -51,12 +52,25 @@ bool AudioEngine::ensureOpen() {
 }
 
 void AudioEngine::reportFailure(const std::string& path, const char* what) {
-    if (!failed_.insert(path).second) return;
+    // A missing file may still come (a late file, or one put there later): it is tried again next time.
     if (!FileUtils::getInstance().isFileExist(path)) {
-        log("AudioEngine ~~ %s file not found (%s)", what, path.c_str());
-    } else {
-        log("AudioEngine ~~ cannot decode %s (%s): %s", what, path.c_str(), Mix_GetError());
+        // A late file is not missing yet: it is reported if it still is once the late files are done.
+        if (LateFiles::getInstance().isExpected(path)) return;
+        if (reported_.insert(path).second) log("AudioEngine ~~ %s file not found (%s)", what, path.c_str());
+        return;
     }
+    if (!failed_.insert(path).second) return;
+    log("AudioEngine ~~ cannot decode %s (%s): %s", what, path.c_str(), Mix_GetError());
+}
+
+void AudioEngine::playWantedMusic() {
+    waitingForLateFiles_ = false;
+    if (wantedMusic_.empty()) return;
+    const std::string path = std::move(wantedMusic_);
+    wantedMusic_.clear();
+    const bool paused = wantedPaused_;
+    playBackgroundMusic(path, wantedLoop_);
+    if (paused && music_) pauseBackgroundMusic();
 }
 
 void AudioEngine::freeMusic() {
@@ -70,6 +84,7 @@ void AudioEngine::freeMusic() {
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     if (!ensureOpen()) return;
+    wantedMusic_.clear();
     if (!music_ || path != musicPath_) {
         freeMusic();
         if (failed_.count(path)) return;
@@ -78,6 +93,15 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
         music_ = Mix_LoadMUS_RW(SDL_RWFromFile(full.c_str(), "rb"), 1);
         if (!music_) {
             reportFailure(path, "music");
+            if (LateFiles::getInstance().isExpected(path)) {
+                wantedMusic_ = path;
+                wantedLoop_ = loop;
+                wantedPaused_ = false;
+                if (!waitingForLateFiles_) {
+                    waitingForLateFiles_ = true;
+                    LateFiles::getInstance().whenFinished([this](bool) { playWantedMusic(); });
+                }
+            }
             return;
         }
         musicPath_ = path;
@@ -92,18 +116,22 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
 }
 
 void AudioEngine::stopBackgroundMusic() {
+    wantedMusic_.clear();
     if (state_ == State::Open) Mix_HaltMusic();
 }
 
 void AudioEngine::pauseBackgroundMusic() {
+    wantedPaused_ = true;
     if (state_ == State::Open) Mix_PauseMusic();
 }
 
 void AudioEngine::resumeBackgroundMusic() {
+    wantedPaused_ = false;
     if (state_ == State::Open) Mix_ResumeMusic();
 }
 
 void AudioEngine::rewindBackgroundMusic() {
+    wantedPaused_ = false;
     if (state_ != State::Open || !music_) return;
     if (Mix_PlayMusic(music_, musicLoop_ ? -1 : 1) != 0) {
         log("AudioEngine ~~ cannot play music (%s): %s", musicPath_.c_str(), Mix_GetError());
@@ -207,6 +235,9 @@ void AudioEngine::end() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     failed_.clear();
+    reported_.clear();
+    wantedMusic_.clear();
+    waitingForLateFiles_ = false;
     state_ = State::Closed;
 }
 

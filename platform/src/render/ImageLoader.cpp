@@ -1,13 +1,18 @@
 #include "plat/ImageLoader.h"
 
+#include "plat/FileUtils.h"
+#include "plat/LateFiles.h"
+#include "plat/Log.h"
 #include "plat/Texture2D.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace plat {
 
 namespace {
-// The browser build runs without threads: there a picture is decoded at once, when it is queued.
+// The browser build runs without threads: there a picture is decoded when it is needed or in the time left
+// over by a frame.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
 constexpr bool kWorkers = false;
 #else
@@ -16,9 +21,10 @@ constexpr bool kWorkers = true;
 } // namespace
 
 struct ImageLoader::Job {
-    enum class State { Queued, Running, Done };
+    enum class State { Waiting, Queued, Running, Done };
     std::vector<uint8_t> bytes;
     std::string name;
+    std::string latePath; // the late file a waiting job reads once it has arrived
     bool premultiply = false;
     State state = State::Queued;
     bool ok = false;
@@ -59,18 +65,81 @@ ImageLoader::Ticket ImageLoader::decode(std::vector<uint8_t> bytes, const std::s
     job->bytes = std::move(bytes);
     job->name = name;
     job->premultiply = premultiply;
-    if (!kWorkers) {
-        run(*job);
-        job->state = Job::State::Done;
-        return job;
-    }
     {
         const std::lock_guard lock(mutex_);
-        if (workers_.empty()) startWorkers();
+        if (kWorkers && workers_.empty()) startWorkers();
         queue_.push_back(job);
     }
     queued_.notify_one();
     return job;
+}
+
+ImageLoader::Ticket ImageLoader::decodeWhenArrived(const std::string& path, bool premultiply) {
+    auto job = std::make_shared<Job>();
+    job->name = path;
+    job->latePath = path;
+    job->premultiply = premultiply;
+    job->state = Job::State::Waiting;
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_.push_back(job);
+    }
+    // The first call after the late files are done handles every waiting job; the others find none.
+    LateFiles::getInstance().whenFinished([this](bool arrived) { lateFilesFinished(arrived); });
+    return job;
+}
+
+void ImageLoader::lateFilesFinished(bool arrived) {
+    std::vector<std::weak_ptr<Job>> waiting;
+    {
+        const std::lock_guard lock(mutex_);
+        waiting.swap(waiting_);
+    }
+    bool queued = false;
+    for (const std::weak_ptr<Job>& weak : waiting) {
+        const Ticket job = weak.lock();
+        if (!job) continue; // its texture is gone
+        std::vector<uint8_t> bytes;
+        const bool read = arrived && FileUtils::getInstance().readFile(job->latePath, bytes);
+        const std::lock_guard lock(mutex_);
+        if (read) {
+            job->bytes = std::move(bytes);
+            job->state = Job::State::Queued;
+            if (kWorkers && workers_.empty()) startWorkers();
+            queue_.push_back(job);
+            queued = true;
+        } else {
+            job->ok = false;
+            job->state = Job::State::Done;
+            log("ImageLoader ~~ late picture (%s) is missing: it stays blank", job->latePath.c_str());
+        }
+    }
+    if (queued) queued_.notify_all();
+}
+
+int ImageLoader::decodeQueued(double budgetMs) {
+    if (kWorkers) return 0;
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    int decoded = 0;
+    for (;;) {
+        Ticket job;
+        {
+            const std::lock_guard lock(mutex_);
+            if (queue_.empty()) break;
+            if (decoded > 0 &&
+                std::chrono::duration<double, std::milli>(Clock::now() - start).count() >= budgetMs)
+                break;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->state = Job::State::Running;
+        }
+        run(*job);
+        const std::lock_guard lock(mutex_);
+        job->state = Job::State::Done;
+        ++decoded;
+    }
+    return decoded;
 }
 
 void ImageLoader::run(Job& job) {
@@ -103,10 +172,19 @@ bool ImageLoader::isDone(const Ticket& ticket) {
     return ticket && ticket->state == Job::State::Done;
 }
 
+bool ImageLoader::isWaiting(const Ticket& ticket) {
+    const std::lock_guard lock(getInstance().mutex_);
+    return ticket && ticket->state == Job::State::Waiting;
+}
+
 bool ImageLoader::take(const Ticket& ticket, int& width, int& height, std::vector<uint8_t>& rgba,
                        std::string& error) {
     if (!ticket) return false;
     std::unique_lock lock(mutex_);
+    if (ticket->state == Job::State::Waiting) {
+        error = "its late file has not arrived yet";
+        return false;
+    }
     if (ticket->state == Job::State::Queued) {
         // Needed now: decoded here instead of waiting for a worker to reach it.
         queue_.erase(std::find(queue_.begin(), queue_.end(), ticket));

@@ -1,6 +1,7 @@
 #include "plat/Texture2D.h"
 
 #include "plat/FileUtils.h"
+#include "plat/LateFiles.h"
 #include "plat/Log.h"
 #include "plat/ReloadRegistry.h"
 #include "plat/Renderer.h"
@@ -51,13 +52,26 @@ bool Texture2D::init(int width, int height, ImageLoader::Ticket ticket, bool pre
 
 void Texture2D::load() {
     if (!ticket_) return;
+    if (ImageLoader::isWaiting(ticket_)) {
+        // Its late file is not there yet: it draws as a clear pixel, and the host may hold the game for it.
+        LateFiles::getInstance().want(deferredName_);
+        Renderer& renderer = Renderer::getInstance();
+        if ((!name_ || generation_ != renderer.getBackendGeneration()) && renderer.getBackend()) {
+            static const uint8_t clear[4] = {0, 0, 0, 0};
+            name_ = renderer.getBackend()->createTexture(1, 1, clear);
+            generation_ = renderer.getBackendGeneration();
+        }
+        return;
+    }
     const ImageLoader::Ticket ticket = std::move(ticket_);
     forgetDeferred(this);
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
     std::string error;
     if (!ImageLoader::getInstance().take(ticket, width, height, rgba, error)) {
-        plat::log("Texture2D ~~ cannot decode (%s): %s", deferredName_.c_str(), error.c_str());
+        // A late picture that never came was logged when it was given up.
+        if (!error.empty())
+            plat::log("Texture2D ~~ cannot decode (%s): %s", deferredName_.c_str(), error.c_str());
         // Transparent at the size the header gave, so what samples it draws nothing rather than a blot.
         width = width_;
         height = height_;
@@ -168,13 +182,14 @@ Texture2D::~Texture2D() {
 uint32_t Texture2D::getName() const {
     // Loading fills in the pixels that the handle stands for; the texture is the same to its users.
     if (ticket_) const_cast<Texture2D*>(this)->load();
-    if (page_) return page_->getName();
+    if (page_ && !ticket_) return page_->getName();
     return generation_ == Renderer::getInstance().getBackendGeneration() ? name_ : 0;
 }
 
 Texture2D* Texture2D::resolveForDraw(Vec2& origin, Vec2& scale) {
     if (ticket_) load();
-    if (!page_) {
+    // A picture still waiting for its late file draws its clear stand-in, not its room on the page.
+    if (!page_ || ticket_) {
         origin = Vec2(0, 0);
         scale = Vec2(1, 1);
         return this;

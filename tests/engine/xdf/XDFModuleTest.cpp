@@ -8,6 +8,7 @@
 #include "module/bone2d/AnimationEntity.h"
 #include "module/bone2d/BoneEntity.h"
 
+#include "plat/LateFiles.h"
 #include "plat/LuaEngine.h"
 #include "plat/RecordingBackend.h"
 #include "plat/ReloadRegistry.h"
@@ -70,6 +71,32 @@ TEST_F(XDFModuleTest, TextureKeysAreThePathUpToItsLastDot) {
         EXPECT_EQ(*source, std::string("r2/") + c.path);
     }
     EXPECT_EQ(texture("menu/bg.png"), nullptr);
+}
+
+// The browser's late pictures: one the list names is registered at its listed size before its file is
+// there, and has its pixels once the file came; a missing picture the list does not name registers nothing.
+TEST_F(XDFModuleTest, ALatePictureIsRegisteredAtItsListedSizeAndReadWhenItArrives) {
+    plat::LateFiles& late = plat::LateFiles::getInstance();
+    late.reset();
+    late.add("r5/boss.png", 4, 2);
+    XDFModule::package("r5");
+    XDFModule::ccTexture("boss.png");
+    XDFModule::ccTexture("absent.png");
+    EXPECT_EQ(texture("absent"), nullptr);
+    plat::RefPtr<plat::Texture2D> boss(texture("boss"));
+    ASSERT_TRUE(boss);
+    EXPECT_EQ(boss->getPixelsWide(), 4);
+    EXPECT_EQ(boss->getPixelsHigh(), 2);
+    EXPECT_FALSE(boss->isLoaded());
+    boss->getName();
+    EXPECT_TRUE(late.isWanted());
+
+    tree.writePng("r5/boss.png", 4, 2);
+    late.finish(true);
+    boss->load();
+    EXPECT_TRUE(boss->isLoaded());
+    EXPECT_FALSE(late.isWanted());
+    late.reset();
 }
 
 TEST_F(XDFModuleTest, FilesAreReadFromTheCurrentPackage) {

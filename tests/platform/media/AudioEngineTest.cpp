@@ -4,6 +4,7 @@
 
 #include "plat/AudioEngine.h"
 #include "plat/FileUtils.h"
+#include "plat/LateFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,74 @@ TEST_F(AudioEngineTest, NewTuneStartedWhilePausedPlays) {
     audio.playBackgroundMusic("music/laser.mp3", true);
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
     EXPECT_EQ(audio.getBackgroundMusicPath(), "music/laser.mp3");
+}
+
+TEST_F(AudioEngineTest, AMissingTuneIsTriedAgainWhenAskedForAgain) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    const std::filesystem::path file = root_ / "music/later.mp3";
+    audio.playBackgroundMusic("music/later.mp3", true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    ASSERT_TRUE(soundfiles::writeMp3(file.string(), 0.5f));
+    audio.playBackgroundMusic("music/later.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    std::filesystem::remove(file);
+}
+
+// The preparation screen's tune comes in the browser's late package: asked for before it arrived, it starts
+// once it is there, paused if the game paused the music meanwhile (sound off, or the game in the background).
+TEST_F(AudioEngineTest, ALateTuneStartsWhenItArrivesAsTheGameLastAskedIt) {
+    for (const bool pausedMeanwhile : {false, true}) {
+        SCOPED_TRACE(pausedMeanwhile ? "paused meanwhile" : "playing");
+        AudioEngine& audio = AudioEngine::getInstance();
+        plat::LateFiles& late = plat::LateFiles::getInstance();
+        late.reset();
+        late.add("music/late.mp3");
+        const std::filesystem::path file = root_ / "music/late.mp3";
+        LogCapture capture;
+        audio.playBackgroundMusic("music/late.mp3", true);
+        EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+        EXPECT_EQ(capture.count("music/late.mp3"), 0)
+            << "a late tune is not missing before the late files are done";
+        if (pausedMeanwhile) audio.pauseBackgroundMusic();
+        ASSERT_TRUE(soundfiles::writeMp3(file.string(), 0.5f));
+        late.finish(true);
+        EXPECT_EQ(audio.getBackgroundMusicPath(), "music/late.mp3");
+        EXPECT_EQ(audio.isBackgroundMusicPlaying(), !pausedMeanwhile);
+        if (pausedMeanwhile) {
+            audio.resumeBackgroundMusic();
+            EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+        }
+        audio.end();
+        std::filesystem::remove(file);
+        late.reset();
+    }
+}
+
+TEST_F(AudioEngineTest, ALateTuneThatNeverCameIsReportedThen) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    plat::LateFiles& late = plat::LateFiles::getInstance();
+    late.reset();
+    late.add("music/late.mp3");
+    LogCapture capture;
+    audio.playBackgroundMusic("music/late.mp3", true);
+    late.finish(false);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(capture.count("AudioEngine ~~ music file not found (music/late.mp3)"), 1);
+    late.reset();
+}
+
+TEST_F(AudioEngineTest, ATuneReplacedBeforeItsLateFileArrivedStaysReplaced) {
+    AudioEngine& audio = AudioEngine::getInstance();
+    plat::LateFiles& late = plat::LateFiles::getInstance();
+    late.reset();
+    late.add("music/late.mp3");
+    audio.playBackgroundMusic("music/late.mp3", true);
+    audio.playBackgroundMusic("music/menu.mp3", true);
+    ASSERT_TRUE(soundfiles::writeMp3((root_ / "music/late.mp3").string(), 0.5f));
+    late.finish(true);
+    EXPECT_EQ(audio.getBackgroundMusicPath(), "music/menu.mp3");
+    std::filesystem::remove(root_ / "music/late.mp3");
+    late.reset();
 }
 
 TEST_F(AudioEngineTest, RewindWithoutTuneDoesNothing) {

@@ -5,6 +5,7 @@
 #include "ScratchDir.h"
 #include "plat/FileUtils.h"
 #include "plat/ImageLoader.h"
+#include "plat/LateFiles.h"
 #include "plat/Log.h"
 #include "plat/RecordingBackend.h"
 #include "plat/ReloadRegistry.h"
@@ -176,7 +177,11 @@ public:
         uploads.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4);
         return uint32_t(uploads.size());
     }
+    void updateTexture(uint32_t, int width, int height, const uint8_t* rgba) override {
+        updates.emplace_back(rgba, rgba + size_t(width) * size_t(height) * 4);
+    }
     std::vector<std::vector<uint8_t>> uploads;
+    std::vector<std::vector<uint8_t>> updates;
 };
 
 // Hands out a fixed framebuffer read-back.
@@ -370,4 +375,105 @@ TEST_F(ImageTest, OpaqueRectanglesAreThoseWhoseEveryTexelIsOpaque) {
     EXPECT_FALSE(sizeOnly->isOpaqueIn(Rect(0, 0, 1, 1))) << "no pixels, nothing known";
 }
 
+} // namespace plat
+
+namespace plat {
+namespace {
+
+void writeFile(const std::filesystem::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+class LateFilesTest : public ImageTest {
+protected:
+    void SetUp() override {
+        ImageTest::SetUp();
+        LateFiles::getInstance().reset();
+        FileUtils::getInstance().setContentRoot(dir.string());
+        std::filesystem::create_directories(dir / "r5");
+    }
+    void TearDown() override {
+        LateFiles::getInstance().reset();
+        Renderer::getInstance().setBackend(nullptr);
+        ImageTest::TearDown();
+    }
+};
+
+TEST_F(LateFilesTest, TheListGivesLateFilesAndPictureSizesAndSkipsMalformedLines) {
+    writeFile(dir / "late.txt", "music/tune.mp3\nr5/big.png 640 480\n\nr5/bad.png 640\nr5/neg.png -1 4\n"
+                                "r5/more.png 1 2 3\nr5/word.png wide high\n");
+    LateFiles& late = LateFiles::getInstance();
+    ASSERT_TRUE(late.readList("late.txt"));
+    EXPECT_EQ(captured->count("is not 'PATH [WIDTH HEIGHT]'"), 4);
+    int width = 0, height = 0;
+    EXPECT_TRUE(late.isExpected("music/tune.mp3"));
+    EXPECT_FALSE(late.pictureSize("music/tune.mp3", width, height));
+    ASSERT_TRUE(late.pictureSize("r5/big.png", width, height));
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 480);
+    for (const char* skipped : {"r5/bad.png", "r5/neg.png", "r5/more.png", "r5/word.png"})
+        EXPECT_FALSE(late.isExpected(skipped)) << skipped;
+    EXPECT_FALSE(late.readList("missing.txt"));
+    EXPECT_EQ(captured->count("(missing.txt) cannot be read"), 1);
+}
+
+TEST_F(LateFilesTest, ALatePictureDrawsClearAndHoldsUntilItArrivesThenShowsItsPixels) {
+    auto made = std::make_unique<UploadRecorder>();
+    UploadRecorder* backend = made.get();
+    Renderer::getInstance().setBackend(std::move(made));
+    LateFiles& late = LateFiles::getInstance();
+    late.add("r5/four.png", 2, 2);
+    RefPtr<Texture2D> texture = Texture2D::createDeferred(
+        2, 2, ImageLoader::getInstance().decodeWhenArrived("r5/four.png", true), true, "r5/four.png");
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(late.isWanted()) << "registering it is not needing it";
+
+    EXPECT_NE(texture->getName(), 0u);
+    ASSERT_EQ(backend->uploads.size(), 1u);
+    EXPECT_EQ(backend->uploads[0], std::vector<uint8_t>(4, 0)) << "one clear pixel stands in";
+    EXPECT_EQ(texture->getPixelsWide(), 2) << "the size stays the one the list gave";
+    EXPECT_FALSE(texture->isLoaded());
+    EXPECT_TRUE(late.isWanted());
+    EXPECT_EQ(Texture2D::uploadDecoded(1000), 0);
+
+    std::vector<uint8_t> bytes = pngBytes(dir, 2, 2, kPixels);
+    writeFile(dir / "r5/four.png", std::string(bytes.begin(), bytes.end()));
+    late.finish(true);
+    EXPECT_FALSE(late.isWanted());
+    texture->getName();
+    EXPECT_TRUE(texture->isLoaded());
+    std::vector<uint8_t> premultiplied = kPixels;
+    premultiplyAlpha(premultiplied);
+    ASSERT_EQ(backend->updates.size(), 1u);
+    EXPECT_EQ(backend->updates[0], premultiplied);
+    EXPECT_EQ(backend->uploads.size(), 1u) << "the stand-in's handle is kept";
+    EXPECT_EQ(captured->count("~~"), 0);
+}
+
+TEST_F(LateFilesTest, ALatePictureThatNeverComesIsLoggedOnceAndDrawsNothing) {
+    // The package is given up, or it came without the picture.
+    for (const bool arrived : {false, true}) {
+        SCOPED_TRACE(arrived ? "arrived without it" : "given up");
+        LateFiles::getInstance().reset();
+        captured->lines.clear();
+        auto made = std::make_unique<UploadRecorder>();
+        UploadRecorder* backend = made.get();
+        Renderer::getInstance().setBackend(std::move(made));
+        LateFiles::getInstance().add("r5/gone.png", 2, 2);
+        RefPtr<Texture2D> texture = Texture2D::createDeferred(
+            2, 2, ImageLoader::getInstance().decodeWhenArrived("r5/gone.png", true), true, "r5/gone.png");
+        texture->getName();
+        LateFiles::getInstance().finish(arrived);
+        EXPECT_FALSE(LateFiles::getInstance().isWanted()) << "nothing holds for a file that will not come";
+        texture->getName();
+        texture->getName();
+        EXPECT_EQ(captured->count("late picture (r5/gone.png) is missing"), 1);
+        ASSERT_EQ(backend->updates.size(), 1u);
+        EXPECT_EQ(backend->updates[0], std::vector<uint8_t>(16, 0)) << "transparent, at the size it promised";
+        texture.reset();
+        Renderer::getInstance().setBackend(nullptr);
+    }
+}
+
+} // namespace
 } // namespace plat

@@ -1,6 +1,8 @@
 // Packing small pictures into shared pages: where they land, how draws of them merge, and how rooms and pages
 // are given back; checked through a recording backend that asks for small pages.
 #include "plat/TextureAtlas.h"
+#include "plat/ImageLoader.h"
+#include "plat/LateFiles.h"
 #include "plat/RecordingBackend.h"
 #include "plat/Renderer.h"
 #include "plat/Texture2D.h"
@@ -186,6 +188,22 @@ TEST_F(TextureAtlasTest, PicturesThatOverflowAPageGoOnAnotherWithoutOverlapping)
         placed.push_back({page, r});
     }
     EXPECT_GT(pictures.size(), 30u);
+}
+
+TEST_F(TextureAtlasTest, ALatePictureDrawsItsStandInUntilItsPixelsAreSettledThenItsRoom) {
+    LateFiles& lateFiles = LateFiles::getInstance();
+    lateFiles.reset();
+    lateFiles.add("late.png", 8, 8);
+    RefPtr<Texture2D> late(Texture2D::createDeferred(
+        8, 8, ImageLoader::getInstance().decodeWhenArrived("late.png", true), true, "late.png"));
+    ASSERT_NE(late->getPage(), nullptr) << "its room is kept from the start";
+    Vec2 origin, scale;
+    EXPECT_EQ(late->resolveForDraw(origin, scale), late.get());
+    EXPECT_EQ(scale.x, 1);
+    // Given up: the picture stays transparent, now in its room.
+    lateFiles.finish(false);
+    EXPECT_EQ(late->resolveForDraw(origin, scale), late->getPage());
+    lateFiles.reset();
 }
 
 } // namespace

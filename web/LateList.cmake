@@ -1,0 +1,21 @@
+# Writes the list of late files the browser's first package carries: one content-relative path a line, each
+# picture followed by its width and height from its PNG header.
+#   cmake -DCONTENT=DIR -DFILES=a,b -DOUTPUT=FILE -P LateList.cmake
+string(REPLACE "," ";" files "${FILES}")
+set(list "")
+foreach(file ${files})
+  if(NOT EXISTS ${CONTENT}/${file})
+    message(FATAL_ERROR "the late package names ${file}, which the content does not have")
+  endif()
+  if(file MATCHES "\\.png$")
+    file(READ ${CONTENT}/${file} header OFFSET 16 LIMIT 8 HEX)
+    string(SUBSTRING "${header}" 0 8 w)
+    string(SUBSTRING "${header}" 8 8 h)
+    math(EXPR w "0x${w}")
+    math(EXPR h "0x${h}")
+    string(APPEND list "${file} ${w} ${h}\n")
+  else()
+    string(APPEND list "${file}\n")
+  endif()
+endforeach()
+file(WRITE ${OUTPUT} "${list}")
