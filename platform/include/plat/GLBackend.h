@@ -38,16 +38,22 @@ public:
     void endFrame() override;
     uint32_t createTexture(int width, int height, const uint8_t* rgba) override;
     void updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) override;
+    void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
+                             const uint8_t* rgba) override;
     void deleteTexture(uint32_t name) override;
     void setTextureFilter(uint32_t name, bool nearest) override;
     bool readPixels(int& width, int& height, std::vector<uint8_t>& rgba) override;
     bool hasGLContext() const override { return true; }
     int maxTextureSize() const override { return maxTextureSize_; }
+    int texturePageSize() const override;
+    bool alignScissor(const Rect& canvasRect, Rect& aligned) const override;
 
 private:
     GLBackend() = default;
     bool init();
     void applyScissor(const Rect* scissor);
+    // The scissor's framebuffer pixels: x0, y0, x1, y1.
+    void scissorPixels(const Rect& scissor, int pixels[4]) const;
     // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
     struct Command {
         uint32_t program = 0;

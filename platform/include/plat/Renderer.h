@@ -61,6 +61,9 @@ public:
     // Texture storage; 0 means "no handle" (fine for backends that do not draw pixels).
     virtual uint32_t createTexture(int width, int height, const uint8_t* rgba) { return 0; }
     virtual void updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {}
+    // Replaces a rectangle of a texture's texels (x, y from its top left) with RGBA8 rows, top to bottom.
+    virtual void updateTextureRegion(uint32_t name, int x, int y, int width, int height,
+                                     const uint8_t* rgba) {}
     virtual void deleteTexture(uint32_t name) {}
     // Nearest or linear sampling of a texture, for the draws from now on.
     virtual void setTextureFilter(uint32_t name, bool nearest) {}
@@ -70,6 +73,13 @@ public:
     virtual bool hasGLContext() const { return false; }
     // The longest texture side the backend can hold; 0 when it sets no limit.
     virtual int maxTextureSize() const { return 0; }
+    // The side of the shared pages small pictures are packed into (TextureAtlas); 0 keeps every picture
+    // alone.
+    virtual int texturePageSize() const { return 0; }
+    // Where quads drawn under a scissor may be cut to it on the CPU (so they merge with the draws around
+    // them): the rectangle as the backend would apply it, in canvas units snapped to its pixel grid. False
+    // keeps the scissor as drawing state.
+    virtual bool alignScissor(const Rect& canvasRect, Rect& aligned) const { return false; }
 };
 
 class Renderer {
@@ -109,11 +119,22 @@ public:
     const RenderStats& currentStats() const { return current_; }
 
 private:
-    Vertex* reserve(const DrawState& state, int count);
+    // How the texture coordinates of one submission map into what the batch samples.
+    struct TexMap {
+        float u0 = 0, v0 = 0, su = 1, sv = 1;
+    };
+    // True when a submission under the scissor may be cut to it on the CPU instead of changing GL state.
+    bool wantsClipping(const DrawState& state, int count) const;
+    // `clipping`: the submission is to be cut to the scissor on the CPU, so it batches as unscissored.
+    Vertex* reserve(const DrawState& state, int count, TexMap& map, bool clipping);
+    // Cuts the batch's vertices from `start` (upright quads of one colour) to the scissor, or, when they
+    // are not all such quads, moves them into a batch of their own drawn with the scissor.
+    void clipToScissor(size_t start);
 
     std::unique_ptr<RenderBackend> backend_;
     uint32_t generation_ = 0;
     std::vector<Vertex> batch_;
+    std::vector<Vertex> unclipped_; // a submission that could not be cut, on its way to its own batch
     DrawState batchState_;
     std::vector<Rect> scissors_;
     bool batchHasScissor_ = false;

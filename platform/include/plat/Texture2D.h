@@ -3,6 +3,7 @@
 
 #include "plat/ImageLoader.h"
 #include "plat/Ref.h"
+#include "plat/TextureAtlas.h"
 #include "plat/Types.h"
 
 #include <cstddef>
@@ -18,6 +19,9 @@ public:
     // RGBA8 pixels, rows top to bottom; premultiplied alpha is recorded, not applied. With no backend
     // installed the texture keeps its size only.
     static Texture2D* createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied = false);
+    // The same for a content picture that is drawn as it is (clamped at its edges, filtered linearly): when
+    // it is small it is packed into a shared page (TextureAtlas), so draws of different pictures can merge.
+    static Texture2D* createShared(int width, int height, const uint8_t* rgba, bool premultiplied);
     // A texture of a known size whose pixels are still being decoded (ImageLoader): they are uploaded when
     // the texture is first drawn, or earlier by uploadDecoded once the decoder has them. A picture that
     // turns out broken is logged under `name` and stays fully transparent.
@@ -43,25 +47,36 @@ public:
     int getPixelsHigh() const { return height_; }
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
-    // Backend handle (a GL texture name for the GL backend); 0 when it belongs to a backend that is gone.
-    // A deferred texture is loaded first: asking for the handle means it is about to be drawn.
+    // Backend handle (a GL texture name for the GL backend; a packed picture's is its page's); 0 when it
+    // belongs to a backend that is gone. A deferred texture is loaded first: asking for the handle means it
+    // is about to be drawn.
     uint32_t getName() const;
+    // What a draw of this picture samples: the picture itself, or its page when packed, where texture
+    // coordinate c becomes origin + c * scale. A deferred texture is loaded first.
+    Texture2D* resolveForDraw(Vec2& origin, Vec2& scale);
+    // The shared page the picture is packed in, or null; a page answers true to isPage.
+    Texture2D* getPage() const { return page_.get(); }
+    bool isPage() const { return isPage_; }
     // Replaces the pixels (same or new size), e.g. after the GL context was recreated.
     void upload(int width, int height, const uint8_t* rgba);
     // Samples the nearest texel instead of blending the four around each sample (kept across uploads): the
     // same pixels for less work where texels land exactly on pixels.
+    // A packed picture leaves its page for a texture of its own, as a page is sampled one way for all.
     void setNearestFiltering(bool nearest);
     bool isNearestFiltering() const { return nearest_; }
-    // Drops the backend handle without deleting it (the context that owned it is gone).
-    void forgetHandle() { name_ = 0; }
+    // Drops the backend handle without deleting it (the context that owned it is gone), and its room on a
+    // page.
+    void forgetHandle();
     // True when every texel of the rectangle (texel units, rows from the top) was fully opaque at the last
     // upload, so drawing from it needs no blending; false for a texture without pixels yet.
     bool isOpaqueIn(const Rect& texels) const;
 
 private:
     friend struct Creation;
+    friend class TextureAtlas;
     Texture2D() = default;
-    bool init(int width, int height, const uint8_t* rgba, bool premultiplied);
+    bool init() { return true; }
+    bool init(int width, int height, const uint8_t* rgba, bool premultiplied, bool shareable);
     bool init(int width, int height, ImageLoader::Ticket ticket, bool premultiplied, const std::string& name);
     int width_ = 0, height_ = 0;
     ImageLoader::Ticket ticket_; // set while the pixels are being decoded
@@ -70,11 +85,17 @@ private:
     bool nearest_ = false;
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
+    bool shareable_ = false;  // may be packed into a page
+    bool isPage_ = false;
+    RefPtr<Texture2D> page_; // held while the picture sits on it
+    TextureAtlas::Slot slot_;
     // Runs of fully opaque texels, a few per row: row r's runs are opaqueRuns_[rowRuns_[r] .. rowRuns_[r+1]),
     // each a start and an end column.
     std::vector<uint32_t> rowRuns_;
     std::vector<uint16_t> opaqueRuns_;
     void findOpaqueRuns(const uint8_t* rgba);
+    // Moves a packed picture into a texture of its own.
+    void leavePage();
 };
 
 // Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;

@@ -135,20 +135,37 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     projectionSet_.clear();
 }
 
+void GLBackend::scissorPixels(const Rect& scissor, int pixels[4]) const {
+    // Canvas units to framebuffer pixels of the viewport the canvas is stretched onto.
+    const float sx = float(viewport_[2]) / float(canvasWidth_);
+    const float sy = float(viewport_[3]) / float(canvasHeight_);
+    pixels[0] = viewport_[0] + int(std::lround(scissor.getMinX() * sx));
+    pixels[1] = viewport_[1] + int(std::lround(scissor.getMinY() * sy));
+    pixels[2] = viewport_[0] + int(std::lround(scissor.getMaxX() * sx));
+    pixels[3] = viewport_[1] + int(std::lround(scissor.getMaxY() * sy));
+}
+
 void GLBackend::applyScissor(const Rect* scissor) {
     if (!scissor) {
         glDisable(GL_SCISSOR_TEST);
         return;
     }
-    // Canvas units to framebuffer pixels of the viewport the canvas is stretched onto.
+    int p[4];
+    scissorPixels(*scissor, p);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
+}
+
+bool GLBackend::alignScissor(const Rect& canvasRect, Rect& aligned) const {
+    if (viewport_[2] <= 0 || viewport_[3] <= 0) return false;
+    int p[4];
+    scissorPixels(canvasRect, p);
     const float sx = float(viewport_[2]) / float(canvasWidth_);
     const float sy = float(viewport_[3]) / float(canvasHeight_);
-    const int x0 = viewport_[0] + int(std::lround(scissor->getMinX() * sx));
-    const int y0 = viewport_[1] + int(std::lround(scissor->getMinY() * sy));
-    const int x1 = viewport_[0] + int(std::lround(scissor->getMaxX() * sx));
-    const int y1 = viewport_[1] + int(std::lround(scissor->getMaxY() * sy));
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+    const float x0 = float(p[0] - viewport_[0]) / sx, y0 = float(p[1] - viewport_[1]) / sy;
+    const float x1 = float(p[2] - viewport_[0]) / sx, y1 = float(p[3] - viewport_[1]) / sy;
+    aligned = Rect(x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0));
+    return true;
 }
 
 void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const Vertex* vertices,
@@ -321,6 +338,21 @@ void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_
     boundTexture_ = name;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLBackend::updateTextureRegion(uint32_t name, int x, int y, int width, int height, const uint8_t* rgba) {
+    if (!name) return;
+    // Draws still waiting for the frame's upload may sample the texels this replaces.
+    submit();
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+int GLBackend::texturePageSize() const {
+    // 2048 texels a side is what every GLES2 device we aim at holds; smaller limits get smaller pages.
+    return std::min(2048, maxTextureSize_);
 }
 
 void GLBackend::setTextureFilter(uint32_t name, bool nearest) {

@@ -1,5 +1,6 @@
 #include "plat/Texture2D.h"
 
+#include "plat/FileUtils.h"
 #include "plat/LateFiles.h"
 #include "plat/Log.h"
 #include "plat/ReloadRegistry.h"
@@ -36,8 +37,15 @@ bool Texture2D::init(int width, int height, ImageLoader::Ticket ticket, bool pre
     width_ = width;
     height_ = height;
     premultiplied_ = premultiplied;
+    shareable_ = true;
     ticket_ = std::move(ticket);
     deferredName_ = name;
+    // The room is taken now, in the order the content makes its pictures, so that where each lands (and so
+    // each texel it draws) does not depend on when it is first drawn.
+    Renderer& renderer = Renderer::getInstance();
+    if (renderer.getBackend() && TextureAtlas::getInstance().place(width, height, nullptr, slot_)) {
+        page_ = RefPtr<Texture2D>(slot_.page);
+    }
     deferredTextures().push_back(this);
     return true;
 }
@@ -145,18 +153,25 @@ size_t Texture2D::deferredCount() {
 }
 
 Texture2D* Texture2D::createWithRGBA(int width, int height, const uint8_t* rgba, bool premultiplied) {
-    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied);
+    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied, false);
 }
 
-bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultiplied) {
+Texture2D* Texture2D::createShared(int width, int height, const uint8_t* rgba, bool premultiplied) {
+    return makeAutoreleased<Texture2D>(width, height, rgba, premultiplied, true);
+}
+
+bool Texture2D::init(int width, int height, const uint8_t* rgba, bool premultiplied, bool shareable) {
     if (width <= 0 || height <= 0) return false;
     premultiplied_ = premultiplied;
+    shareable_ = shareable;
     upload(width, height, rgba);
     return true;
 }
 
 Texture2D::~Texture2D() {
     if (ticket_) forgetDeferred(this);
+    if (page_) TextureAtlas::getInstance().release(slot_);
+    if (isPage_) TextureAtlas::getInstance().forgetPage(this);
     ReloadRegistry::getInstance().removeTexture(this);
     Renderer& renderer = Renderer::getInstance();
     if (name_ && renderer.getBackend() && generation_ == renderer.getBackendGeneration()) {
@@ -167,18 +182,53 @@ Texture2D::~Texture2D() {
 uint32_t Texture2D::getName() const {
     // Loading fills in the pixels that the handle stands for; the texture is the same to its users.
     if (ticket_) const_cast<Texture2D*>(this)->load();
+    if (page_ && !ticket_) return page_->getName();
     return generation_ == Renderer::getInstance().getBackendGeneration() ? name_ : 0;
 }
 
+Texture2D* Texture2D::resolveForDraw(Vec2& origin, Vec2& scale) {
+    if (ticket_) load();
+    // A picture still waiting for its late file draws its clear stand-in, not its room on the page.
+    if (!page_ || ticket_) {
+        origin = Vec2(0, 0);
+        scale = Vec2(1, 1);
+        return this;
+    }
+    const float size = float(page_->width_);
+    origin = Vec2(float(slot_.x) / size, float(slot_.y) / size);
+    scale = Vec2(float(slot_.width) / size, float(slot_.height) / size);
+    return page_.get();
+}
+
+void Texture2D::forgetHandle() {
+    name_ = 0;
+    if (page_) TextureAtlas::getInstance().release(slot_);
+    page_.reset();
+    slot_ = TextureAtlas::Slot();
+}
+
 void Texture2D::upload(int width, int height, const uint8_t* rgba) {
+    Renderer& renderer = Renderer::getInstance();
+    TextureAtlas& atlas = TextureAtlas::getInstance();
+    // A packed picture of the same size is rewritten in its slot; at another size it finds a new one.
+    if (page_ && !nearest_ && page_->generation_ == renderer.getBackendGeneration() && rgba &&
+        width == width_ && height == height_) {
+        findOpaqueRuns(rgba);
+        atlas.write(slot_, rgba);
+        return;
+    }
+    if (page_) forgetHandle();
     width_ = width;
     height_ = height;
     findOpaqueRuns(rgba);
-    Renderer& renderer = Renderer::getInstance();
     RenderBackend* backend = renderer.getBackend();
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
     generation_ = renderer.getBackendGeneration();
     if (!backend || !rgba) return;
+    if (shareable_ && !nearest_ && !name_ && atlas.place(width, height, rgba, slot_)) {
+        page_ = RefPtr<Texture2D>(slot_.page);
+        return;
+    }
     if (name_) {
         backend->updateTexture(name_, width, height, rgba);
     } else {
@@ -191,10 +241,35 @@ void Texture2D::setNearestFiltering(bool nearest) {
     if (nearest == nearest_) return;
     nearest_ = nearest;
     Renderer& renderer = Renderer::getInstance();
+    if (nearest && page_) leavePage();
     if (!name_ || !renderer.getBackend() || generation_ != renderer.getBackendGeneration()) return;
     // What was submitted before the switch is drawn as it was asked for.
     renderer.flush();
     renderer.getBackend()->setTextureFilter(name_, nearest);
+}
+
+void Texture2D::leavePage() {
+    // Draws submitted so far sample the page as they were asked to.
+    Renderer::getInstance().flush();
+    // Still being decoded: the pixels go into a texture of its own when they come.
+    if (ticket_) {
+        forgetHandle();
+        return;
+    }
+    // The page keeps no copy of the pixels apart from its texels, so they are read again from the picture's
+    // file.
+    const std::string* source = ReloadRegistry::getInstance().getSourcePath(this);
+    std::vector<uint8_t> bytes, rgba;
+    int width = 0, height = 0;
+    if (!source || !FileUtils::getInstance().readFile(*source, bytes) ||
+        !decodeImage(bytes.data(), bytes.size(), width, height, rgba)) {
+        plat::log("Texture2D ~~ a packed picture without a readable file stays sampled linearly");
+        nearest_ = false;
+        return;
+    }
+    if (premultiplied_) premultiplyAlpha(rgba);
+    forgetHandle();
+    upload(width, height, rgba.data());
 }
 
 bool textureSizeFits(const std::string& name, int width, int height) {

@@ -34,7 +34,7 @@ Texture2D* TextureCache::addImageData(const std::string& key, const uint8_t* dat
     }
     textureSizeFits(key, width, height);
     premultiplyAlpha(rgba);
-    Texture2D* texture = Texture2D::createWithRGBA(width, height, rgba.data(), true);
+    Texture2D* texture = Texture2D::createShared(width, height, rgba.data(), true);
     addTexture(key, texture);
     return texture;
 }

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace plat {
 namespace {
@@ -266,6 +267,37 @@ TEST_F(GLBackendTest, QuadsPastSixtyFiveThousandVerticesAndLooseTrianglesAllLand
     EXPECT_EQ(pixel(200, 50), kBlack);
     EXPECT_EQ(pixel(410, 410), kGreen);
     EXPECT_EQ(pixel(470, 470), kBlack);
+}
+
+TEST_F(GLBackendTest, PackedPicturesDrawLikeLonePicturesWithNothingOfTheirNeighbours) {
+    // A 4 x 4 picture of varied texels, magnified so linear filtering reaches its edges, drawn once from a
+    // shared page (next to a bright neighbour placed just after it) and once from a texture of its own.
+    std::vector<uint8_t> rgba(4 * 4 * 4), bright(4 * 4 * 4, 255);
+    for (size_t i = 0; i < 16; ++i) {
+        rgba[i * 4] = uint8_t(40 + i * 12);
+        rgba[i * 4 + 1] = uint8_t(200 - i * 9);
+        rgba[i * 4 + 2] = uint8_t((i % 4) * 50);
+        rgba[i * 4 + 3] = 255;
+    }
+    RefPtr<Texture2D> shared = Texture2D::createShared(4, 4, rgba.data(), true);
+    RefPtr<Texture2D> neighbour = Texture2D::createShared(4, 4, bright.data(), true);
+    RefPtr<Texture2D> alone = Texture2D::createWithRGBA(4, 4, rgba.data(), true);
+    ASSERT_NE(shared->getPage(), nullptr);
+    ASSERT_EQ(shared->getPage(), neighbour->getPage());
+    DrawState fromPage, fromOwn;
+    fromPage.texture = shared.get();
+    fromOwn.texture = alone.get();
+    renderer.beginFrame(W, H);
+    quad(renderer, fromPage, Rect(0, 0, 64, 64), kWhite);
+    quad(renderer, DrawState(), Rect(0, 100, 64, 64), kGreen); // untextured, on the page's white texel
+    quad(renderer, fromOwn, Rect(100, 0, 64, 64), kWhite);
+    renderer.endFrame();
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x)
+            ASSERT_TRUE(near(pixel(x, y), pixel(100 + x, y))) << x << "," << y;
+    }
+    EXPECT_EQ(pixel(0, 100), kGreen);
+    EXPECT_EQ(pixel(63, 163), kGreen);
 }
 
 } // namespace plat

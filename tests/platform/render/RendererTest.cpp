@@ -40,6 +40,15 @@ Vertex at(float x, float y) {
     return v;
 }
 
+// A backend that takes scissored quads cut on the CPU, as the GL backend does.
+class CuttingBackend : public RecordingBackend {
+public:
+    bool alignScissor(const Rect& canvasRect, Rect& aligned) const override {
+        aligned = canvasRect;
+        return true;
+    }
+};
+
 class RendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +63,13 @@ protected:
     void triangle(const DrawState& state, float x = 0, float y = 0) {
         const Vertex v[3] = {at(x, y), at(x + 1, y), at(x, y + 1)};
         renderer.submit(state, Affine::identity(), v, 3);
+    }
+
+    void useCuttingBackend() {
+        auto backend = std::make_unique<CuttingBackend>();
+        recorder = backend.get();
+        renderer.setBackend(std::move(backend));
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
     }
 
     Renderer& renderer = Renderer::getInstance();
@@ -220,6 +236,82 @@ TEST_F(RendererTest, NestedScissorsIntersectAndPoppingRestoresTheOuterOne) {
     EXPECT_TRUE(d[2].hasScissor);
     EXPECT_EQ(d[3].scissor, Rect(0, 0, 100, 100));
     EXPECT_FALSE(d[4].hasScissor);
+}
+
+// A quad from (x0, y0) to (x1, y1) as sprites submit it, texture v = 0 at the top.
+void uprightQuad(Renderer& renderer, const DrawState& state, float x0, float y0, float x1, float y1,
+                 const Affine& toWorld = Affine::identity(), Color4B topRight = Color4B{}) {
+    Vertex q[6];
+    const float corners[6][4] = {{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x0, y1, 0, 0},
+                                 {x0, y1, 0, 0}, {x1, y0, 1, 1}, {x1, y1, 1, 0}};
+    for (int i = 0; i < 6; ++i) {
+        q[i].x = corners[i][0];
+        q[i].y = corners[i][1];
+        q[i].u = corners[i][2];
+        q[i].v = corners[i][3];
+    }
+    q[5].color = topRight;
+    renderer.submit(state, toWorld, q, 6);
+}
+
+TEST_F(RendererTest, UprightQuadsUnderAScissorAreCutToItAndMergeWithTheirNeighbours) {
+    useCuttingBackend();
+    uprightQuad(renderer, DrawState(), 0, 0, 100, 100);
+    renderer.pushScissor(Rect(0, 0, 25, 50));
+    uprightQuad(renderer, DrawState(), 0, 0, 100, 100);
+    uprightQuad(renderer, DrawState(), 200, 200, 210, 210); // wholly outside: nothing is left of it
+    renderer.popScissor();
+    uprightQuad(renderer, DrawState(), 300, 0, 310, 10);
+    renderer.endFrame();
+    const auto& d = recorder->draws();
+    ASSERT_EQ(d.size(), 1u);
+    EXPECT_FALSE(d[0].hasScissor);
+    EXPECT_EQ(renderer.lastFrameStats().draws, 4);
+    ASSERT_EQ(d[0].vertices.size(), 18u);
+    // The cut quad: its right side at x 25 (a quarter across), its top at y 50 (half way up).
+    const Vertex* cut = &d[0].vertices[6];
+    EXPECT_FLOAT_EQ(cut[0].x, 0);
+    EXPECT_FLOAT_EQ(cut[0].v, 1);
+    EXPECT_FLOAT_EQ(cut[1].x, 25);
+    EXPECT_FLOAT_EQ(cut[1].u, 0.25f);
+    EXPECT_FLOAT_EQ(cut[2].y, 50);
+    EXPECT_FLOAT_EQ(cut[2].v, 0.5f);
+    EXPECT_FLOAT_EQ(cut[5].x, 25);
+    EXPECT_FLOAT_EQ(cut[5].y, 50);
+    EXPECT_FLOAT_EQ(cut[5].u, 0.25f);
+    EXPECT_FLOAT_EQ(cut[5].v, 0.5f);
+    EXPECT_FLOAT_EQ(d[0].vertices[12].x, 300);
+}
+
+TEST_F(RendererTest, QuadsThatCannotBeCutKeepTheScissorInADrawOfTheirOwn) {
+    const Affine turned{0.8f, 0.6f, -0.6f, 0.8f, 40, 0};
+    struct Case {
+        const char* name;
+        Affine toWorld;
+        Color4B topRight;
+    } cases[] = {
+        {"turned", turned, Color4B{}},
+        {"corners of different colours", Affine::identity(), Color4B{255, 0, 0, 255}},
+    };
+    useCuttingBackend();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
+        uprightQuad(renderer, DrawState(), 0, 0, 10, 10);
+        renderer.pushScissor(Rect(0, 0, 25, 50));
+        uprightQuad(renderer, DrawState(), 0, 0, 100, 100, c.toWorld, c.topRight);
+        renderer.popScissor();
+        uprightQuad(renderer, DrawState(), 300, 0, 310, 10);
+        renderer.endFrame();
+        const auto& d = recorder->draws();
+        ASSERT_EQ(d.size(), 3u);
+        EXPECT_FALSE(d[0].hasScissor);
+        EXPECT_TRUE(d[1].hasScissor);
+        EXPECT_EQ(d[1].scissor, Rect(0, 0, 25, 50));
+        ASSERT_EQ(d[1].vertices.size(), 6u);
+        EXPECT_FLOAT_EQ(d[1].vertices[5].u, 1);
+        EXPECT_FALSE(d[2].hasScissor);
+    }
 }
 
 TEST_F(RendererTest, StatsDescribeTheLastFinishedFrame) {

@@ -3,12 +3,16 @@
 // what was drawn before a switch in the same frame.
 #include "OffscreenGL.h"
 
+#include "plat/FileUtils.h"
 #include "plat/Renderer.h"
 #include "plat/Texture2D.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <string>
+#include <unistd.h>
 
 namespace plat {
 namespace {
@@ -101,6 +105,27 @@ TEST_F(TextureFilterTest, ASwitchInTheMiddleOfAFrameLeavesWhatWasDrawnBeforeIt) 
     renderer.endFrame();
     EXPECT_TRUE(hardEdgeAt(100));
     EXPECT_TRUE(blendedAt(350));
+}
+
+TEST_F(TextureFilterTest, APackedPictureSampledNearestLeavesItsPage) {
+    // A content picture small enough for a shared page, read from a file as the content's pictures are.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("filter_test_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    ASSERT_TRUE(writePng((dir / "bw.png").string(), 2, 1, kBlackWhite));
+    FileUtils::getInstance().setContentRoot(dir.string());
+    Texture2D* texture = TextureCache::getInstance().addImage("bw.png");
+    ASSERT_NE(texture, nullptr);
+    ASSERT_NE(texture->getPage(), nullptr);
+    texture->setNearestFiltering(true);
+    EXPECT_EQ(texture->getPage(), nullptr);
+    Renderer& renderer = Renderer::getInstance();
+    renderer.beginFrame(W, H);
+    stretched(texture, 0);
+    renderer.endFrame();
+    EXPECT_TRUE(hardEdgeAt(100));
+    TextureCache::getInstance().removeTextureForKey("bw.png");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
