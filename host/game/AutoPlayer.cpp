@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -179,32 +180,48 @@ void AutoPlayer::noteResults(plat::Node* node) {
 }
 
 void AutoPlayer::look(BattleLayer* battle, const plat::Vec2& me) {
-    std::vector<SeenShot> now;
-    std::unordered_map<const ShotNode*, Track> tracks;
+    const size_t capacity = size_t(skill_.reactionSteps) + 1;
+    if (seen_.size() != capacity) seen_.resize(capacity);
+    size_t slot = seenFirst_;
+    if (seenCount_ < capacity)
+        slot = (seenFirst_ + seenCount_++) % capacity;
+    else
+        seenFirst_ = (seenFirst_ + 1) % capacity;
+    std::vector<SeenShot>& now = seen_[slot];
+    now.clear();
+    nextTracks_.clear();
+    const auto byNode = [](const std::pair<const ShotNode*, Track>& a, const std::pair<const ShotNode*, Track>& b) {
+        return std::less<const ShotNode*>()(a.first, b.first);
+    };
     for (const auto& shot : battle->getEnemyShotList()) {
         if (!shot || shot->getIsDead()) continue;
         // The centre of what hits, which need not be the shot's position.
         const plat::Rect r = shot->getCollisionRect();
         const plat::Vec2 p(r.getMidX(), r.getMidY());
         Track track{p, plat::Vec2(), plat::Vec2()};
-        if (const auto last = tracks_.find(shot.get()); last != tracks_.end()) {
+        const std::pair<const ShotNode*, Track> key{shot.get(), track};
+        if (const auto last = std::lower_bound(tracks_.begin(), tracks_.end(), key, byNode);
+            last != tracks_.end() && last->first == shot.get()) {
             track.velocity = p - last->second.position;
             // Shots that slow down and turn back (the demon's) show it in their change of speed.
             track.acceleration = track.velocity - last->second.velocity;
         }
-        tracks[shot.get()] = track;
+        nextTracks_.emplace_back(shot.get(), track);
         if ((p - me).length() > skill_.sightRadius) continue;
         now.push_back({p, track.velocity, track.acceleration, std::max(r.size.width, r.size.height) / 2});
     }
-    tracks_ = std::move(tracks);
-    seen_.push_back(std::move(now));
-    while (int(seen_.size()) > skill_.reactionSteps + 1)
-        seen_.pop_front();
+    // A shot listed twice got the same track both times, so either copy may stay.
+    std::sort(nextTracks_.begin(), nextTracks_.end(), byNode);
+    nextTracks_.erase(std::unique(nextTracks_.begin(), nextTracks_.end(),
+                                  [](const auto& a, const auto& b) { return a.first == b.first; }),
+                      nextTracks_.end());
+    tracks_.swap(nextTracks_);
 }
 
 void AutoPlayer::noteBosses(BattleLayer* battle) {
     // Enemies leave the battle only by being killed, so a boss gone from the list since the last step fell.
-    std::vector<const EnemyObj*> now;
+    std::vector<const EnemyObj*>& now = nextBosses_;
+    now.clear();
     for (const auto& enemy : battle->getEnemyList()) {
         if (!enemy || enemy->getEnemyType() < kFirstBossType) continue;
         now.push_back(enemy.get());
@@ -217,7 +234,7 @@ void AutoPlayer::noteBosses(BattleLayer* battle) {
     }
     for (const EnemyObj* boss : bosses_)
         bossKills_ += std::find(now.begin(), now.end(), boss) == now.end();
-    bosses_ = std::move(now);
+    bosses_.swap(now);
 }
 
 plat::Vec2 AutoPlayer::chooseTarget(BattleLayer* battle, const plat::Vec2& me) const {
@@ -245,8 +262,8 @@ plat::Vec2 AutoPlayer::dodge(const plat::Vec2& me, const plat::Vec2& target) {
     // then stopped, and takes the one whose path keeps clearest of the shots and ends nearest the target.
     // The shots are those seen a reaction time ago, flown on as they were moving then: a shot fired since,
     // or one that turned, is not known yet.
-    const std::vector<SeenShot>& shots = seen_.front();
-    const float late = float(seen_.size() - 1);
+    const std::vector<SeenShot>& shots = oldestSeen();
+    const float late = float(seenCount_ - 1);
     const float speed = skill_.fingerSpeed;
     float bestCost = 1e30f;
     plat::Vec2 best;
@@ -311,7 +328,7 @@ void AutoPlayer::useSkills(BattleLayer* battle, const plat::Vec2& me, std::vecto
     // Shields need no press: a hit spends one by itself. A bomb clears the way when the shots crowd in, or
     // pours into a boss above her.
     int close = 0;
-    for (const SeenShot& shot : seen_.front())
+    for (const SeenShot& shot : oldestSeen())
         close += (shot.position - me).length() < kCrowdRadius;
     bool boss = false;
     for (const EnemyObj* enemy : bosses_)
@@ -365,7 +382,7 @@ void AutoPlayer::playBattle(GameScene* scene, std::vector<TouchInput>& out) {
         runStart_ = step_;
         bossKills_ = peakBombs_ = peakShields_ = minutesLogged_ = 0;
         shapeChangeSeen_ = false;
-        seen_.clear();
+        seenFirst_ = seenCount_ = 0;
         tracks_.clear();
     }
     if (step_ - runStart_ >= (minutesLogged_ + 1) * kStepsPerMinute)

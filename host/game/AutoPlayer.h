@@ -12,9 +12,8 @@
 
 #include "plat/Types.h"
 
-#include <deque>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -81,6 +80,7 @@ private:
     // Steering, one job each: what it sees, where it wants to be, which way the finger goes, whether the
     // finger has lost the witch, and the bomb.
     void look(BattleLayer* battle, const plat::Vec2& me);
+    const std::vector<SeenShot>& oldestSeen() const { return seen_[seenFirst_]; }
     void noteBosses(BattleLayer* battle);
     plat::Vec2 chooseTarget(BattleLayer* battle, const plat::Vec2& me) const;
     plat::Vec2 dodge(const plat::Vec2& me, const plat::Vec2& target);
@@ -98,12 +98,18 @@ private:
     plat::Vec2 lastWitch_;
     int stuckSteps_ = 0;
     int skillWait_ = 0;
-    // What the player has seen, newest last; she acts on the oldest.
-    std::deque<std::vector<SeenShot>> seen_;
-    std::unordered_map<const ShotNode*, Track> tracks_;
+    // What the player has seen in the last reaction time, a ring of slots kept from step to step so that
+    // looking allocates nothing once they have grown; she acts on the oldest.
+    std::vector<std::vector<SeenShot>> seen_;
+    size_t seenFirst_ = 0;
+    size_t seenCount_ = 0;
+    // The shots followed, sorted by node; the next step's list is built in the spare and swapped in.
+    std::vector<std::pair<const ShotNode*, Track>> tracks_;
+    std::vector<std::pair<const ShotNode*, Track>> nextTracks_;
     plat::Vec2 lastMove_;
     // The bosses in the battle at the last step, only compared and read in the step they were taken.
     std::vector<const EnemyObj*> bosses_;
+    std::vector<const EnemyObj*> nextBosses_;
     // The run under way: the step its battle began on, the floor the HUD showed last, bosses killed, the
     // angel's shape change, the highest stocks and the minutes logged.
     bool inRun_ = false;

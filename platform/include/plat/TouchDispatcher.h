@@ -8,6 +8,7 @@
 
 #include "plat/Types.h"
 
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -42,10 +43,10 @@ public:
     void touchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& canvasPoints);
     void touchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& canvasPoints);
     // A single touch, for the mouse and for tests.
-    void touchBegan(int id, const Vec2& canvasPoint) { touchesBegan({id}, {canvasPoint}); }
-    void touchMoved(int id, const Vec2& canvasPoint) { touchesMoved({id}, {canvasPoint}); }
-    void touchEnded(int id, const Vec2& canvasPoint) { touchesEnded({id}, {canvasPoint}); }
-    void touchCancelled(int id, const Vec2& canvasPoint) { touchesCancelled({id}, {canvasPoint}); }
+    void touchBegan(int id, const Vec2& canvasPoint) { dispatch(Phase::Began, &id, &canvasPoint, 1); }
+    void touchMoved(int id, const Vec2& canvasPoint) { dispatch(Phase::Moved, &id, &canvasPoint, 1); }
+    void touchEnded(int id, const Vec2& canvasPoint) { dispatch(Phase::Ended, &id, &canvasPoint, 1); }
+    void touchCancelled(int id, const Vec2& canvasPoint) { dispatch(Phase::Cancelled, &id, &canvasPoint, 1); }
 
     // Touches that have begun and not yet ended.
     int getActiveTouchCount() const { return int(active_.size()); }
@@ -65,6 +66,7 @@ private:
     void addHandler(std::unique_ptr<Handler> handler);
     void insertSorted(std::vector<std::unique_ptr<Handler>>& list, std::unique_ptr<Handler> handler);
     void dispatch(Phase phase, const std::vector<int>& ids, const std::vector<Vec2>& points);
+    void dispatch(Phase phase, const int* ids, const Vec2* points, size_t count);
     void dispatchTargeted(Phase phase, std::vector<Touch*>& touches, Event& event);
     void dispatchStandard(Phase phase, const std::vector<Touch*>& touches, Event& event);
     void markRemoved(Handler& handler);
@@ -75,6 +77,12 @@ private:
     std::vector<std::unique_ptr<Handler>> pending_;
     std::unordered_map<int, Touch*> active_; // retained
     int dispatching_ = 0;
+    // The touches of a batch and those left unswallowed, one pair for each depth of dispatch (a handler may
+    // dispatch again), kept so that a batch allocates nothing once they have grown.
+    struct Batch {
+        std::vector<Touch*> touches, unswallowed;
+    };
+    std::deque<Batch> batches_;
 };
 
 } // namespace plat

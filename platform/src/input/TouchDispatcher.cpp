@@ -151,8 +151,16 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<int>& ids, const s
         log("TouchDispatcher ~~ %zu touch ids but %zu locations; batch skipped", ids.size(), points.size());
         return;
     }
-    std::vector<Touch*> touches;
-    for (size_t i = 0; i < ids.size(); ++i) {
+    dispatch(phase, ids.data(), points.data(), ids.size());
+}
+
+void TouchDispatcher::dispatch(Phase phase, const int* ids, const Vec2* points, size_t count) {
+    // A deque keeps this reference valid when a nested dispatch adds a depth.
+    if (batches_.size() <= size_t(dispatching_)) batches_.resize(size_t(dispatching_) + 1);
+    Batch& batch = batches_[size_t(dispatching_)];
+    std::vector<Touch*>& touches = batch.touches;
+    touches.clear();
+    for (size_t i = 0; i < count; ++i) {
         auto it = active_.find(ids[i]);
         if (phase == Phase::Began) {
             if (it != active_.end() || std::any_of(touches.begin(), touches.end(),
@@ -178,7 +186,8 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<int>& ids, const s
                                         Event::Type::TouchesEnded, Event::Type::TouchesCancelled};
     Event event(types[int(phase)]);
     ++dispatching_;
-    std::vector<Touch*> unswallowed = touches;
+    std::vector<Touch*>& unswallowed = batch.unswallowed;
+    unswallowed.assign(touches.begin(), touches.end());
     dispatchTargeted(phase, unswallowed, event);
     if (!unswallowed.empty()) dispatchStandard(phase, unswallowed, event);
     --dispatching_;
