@@ -190,7 +190,8 @@ void AutoPlayer::look(BattleLayer* battle, const plat::Vec2& me) {
     std::vector<SeenShot>& now = seen_[slot];
     now.clear();
     nextTracks_.clear();
-    const auto byNode = [](const std::pair<const ShotNode*, Track>& a, const std::pair<const ShotNode*, Track>& b) {
+    const auto byNode = [](const std::pair<const ShotNode*, Track>& a,
+                           const std::pair<const ShotNode*, Track>& b) {
         return std::less<const ShotNode*>()(a.first, b.first);
     };
     for (const auto& shot : battle->getEnemyShotList()) {

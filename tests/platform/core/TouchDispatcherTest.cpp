@@ -157,6 +157,21 @@ TEST_F(TouchDispatcherTest, HandlersAddedOrRemovedDuringDispatchAreSafe) {
     EXPECT_FALSE(dispatcher.isRegistered(&victim));
 }
 
+TEST_F(TouchDispatcherTest, ATouchBegunFromAHandlerLeavesTheBatchUnderWayWhole) {
+    // The first handler starts a touch of its own while a batch of two is being handed out.
+    TargetedProbe starter(journal, "starter", false);
+    starter.onBegan = [&] {
+        if (dispatcher.getActiveTouchCount() == 2) dispatcher.touchBegan(7, Vec2());
+    };
+    StandardProbe all(journal, "all");
+    dispatcher.addTargetedDelegate(&starter, 0, false);
+    dispatcher.addStandardDelegate(&all, 0);
+    dispatcher.touchesBegan({1, 2}, {Vec2(1, 1), Vec2(2, 2)});
+    EXPECT_EQ(journal, (Lines{"starter began 1", "starter began 7", "all began 7", "starter began 2",
+                              "all began 1 2"}));
+    EXPECT_EQ(dispatcher.getActiveTouchCount(), 3);
+}
+
 TEST_F(TouchDispatcherTest, UnknownAndRepeatedIdsAreSkipped) {
     TargetedProbe claimer(journal, "claimer", true);
     dispatcher.addTargetedDelegate(&claimer, 0, true);
