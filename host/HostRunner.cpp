@@ -263,7 +263,10 @@ void HostRunner::deliver(const TouchInput& touch) {
 }
 
 void HostRunner::runStep(bool draw) {
-    std::vector<TouchInput> inputs = std::exchange(pending_, {});
+    // The window's touches move to the step's list by a swap, so that both lists keep their room.
+    stepInputs_.clear();
+    std::swap(stepInputs_, pending_);
+    std::vector<TouchInput>& inputs = stepInputs_;
     // While the game is stopped the step does not advance: its scripted touches are delivered once.
     if (step_ != scriptedStep_) {
         scriptedStep_ = step_;

@@ -105,6 +105,8 @@ private:
     FrameStats stats_;
     // Touches from the window, held until the next step begins.
     std::vector<TouchInput> pending_;
+    // The touches of the step being run: the window's and the script's.
+    std::vector<TouchInput> stepInputs_;
     // The seed of the run (none: the game's own from the clock) and its wall-clock time.
     bool hasSeed_ = false;
     long seed_ = 0;
