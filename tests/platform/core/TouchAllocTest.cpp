@@ -5,48 +5,14 @@
 #include "plat/Touch.h"
 #include "plat/TouchDispatcher.h"
 
+#include "HeapCounter.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-// Counts heap allocations while a test asks for it. The replaced operators pair malloc with free
-// themselves, which GCC's new/delete matching cannot see through.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-namespace {
-bool g_countAllocations = false;
-int g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace plat {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 struct Claimer : TargetedTouchDelegate {
     bool onTouchBegan(Touch* touch, Event*) override { return touch->getID() == 1; }
@@ -60,7 +26,7 @@ struct Watcher : StandardTouchDelegate {
 };
 
 TEST(TouchAllocTest, MovesOfHeldTouchesTakeNothingFromTheHeap) {
-    if (kSanitized) GTEST_SKIP() << "the address sanitizer sees every allocation on its own";
+    if (HeapCounter::kSanitized) GTEST_SKIP() << "the address sanitizer sees every allocation on its own";
     TouchDispatcher dispatcher;
     Claimer claimer;
     Watcher watcher;
@@ -72,15 +38,14 @@ TEST(TouchAllocTest, MovesOfHeldTouchesTakeNothingFromTheHeap) {
     // The first moves grow what the dispatcher keeps; from then on nothing new is needed.
     dispatcher.touchMoved(1, Vec2(2, 2));
     dispatcher.touchesMoved(ids, points);
-    g_allocations = 0;
-    g_countAllocations = true;
+    HeapCounter::start();
     for (int frame = 0; frame < 100; ++frame) {
         dispatcher.touchMoved(1, Vec2(float(frame), 0));
         points[1] = Vec2(0, float(frame));
         dispatcher.touchesMoved(ids, points);
     }
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0);
+    const int allocations = HeapCounter::stop();
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(claimer.moves, 202);
     EXPECT_EQ(watcher.moves, 101);
     dispatcher.removeAllDelegates();

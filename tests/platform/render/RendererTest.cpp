@@ -5,30 +5,13 @@
 #include "plat/ShaderProgram.h"
 #include "plat/Texture2D.h"
 
+#include "HeapCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <functional>
-#include <new>
-
-// Counts heap allocations while a test asks for it.
-namespace {
-bool g_countAllocations = false;
-int g_allocations = 0;
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_countAllocations) ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace plat {
 namespace {
@@ -357,12 +340,11 @@ TEST(RendererFrameTest, AWarmedUpFrameAllocatesNothing) {
         renderer.endFrame();
     };
     frame();
-    g_allocations = 0;
-    g_countAllocations = true;
+    HeapCounter::start();
     frame();
     frame();
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations, 0);
+    const int allocations = HeapCounter::stop();
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(renderer.lastFrameStats().draws, 3000);
     renderer.setBackend(nullptr);
 }
