@@ -3,58 +3,26 @@
 // survive a reload, a hidden tab pauses the game, a phone-sized touch screen plays it, and nothing is
 // reported to the browser console as an error.
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
 import {
-  NATIVE_BUILD,
   ROOT,
   eventRows,
-  launchBrowser,
   openGame,
   readSave,
+  runNative,
   scratch,
-  startServer,
   stateOf,
+  useBrowser,
   waitForRun,
 } from './support.mjs';
 
 const fixtures = scratch('fixtures');
-let server;
-let origin;
-let browser;
 const problems = [];
 
-before(async () => {
-  ({ server, origin } = await startServer(fixtures));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  assert.deepEqual(problems, [], 'the browser console reported errors');
-});
-
-// The desktop game, headless, run beside the browser; resolves to its stats line and save folder.
-function runNative(args) {
-  const saveDir = scratch('native-save');
-  return new Promise((resolve, reject) => {
-    const child = spawn(join(NATIVE_BUILD, 'broomstorm'), ['--headless', '--save-dir', saveDir, '--stats', ...args], {
-      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
-      stdio: ['ignore', 'pipe', 'ignore'],
-    });
-    let out = '';
-    child.stdout.on('data', (chunk) => (out += chunk));
-    child.on('error', reject);
-    child.on('close', (status) => {
-      if (status !== 0) reject(new Error(`broomstorm ${args.join(' ')} exited with ${status}`));
-      else resolve({ stats: out.split('\n').find((line) => line.startsWith('stats: ')), saveDir });
-    });
-  });
-}
+const web = useBrowser(fixtures, problems);
 
 // The first-run touches of the tutorial tests as a recording: a fixed seed and clock, so that both builds
 // see the same day and the same random numbers.
@@ -66,7 +34,7 @@ function firstRunRecording() {
 }
 
 test('the page loads the content and reaches the start scene', async () => {
-  const page = await openGame(browser, origin, 'fixed-step&frames=240&stats', { problems });
+  const page = await openGame(web.browser, web.origin, 'fixed-step&frames=240&stats', { problems });
   const run = await waitForRun(page);
   assert.equal(run.state, 'finished');
   assert.equal(run.exitStatus, 0);
@@ -77,8 +45,8 @@ test('the page loads the content and reaches the start scene', async () => {
 
 test('a seeded run of the built-in player ends in the same state as on the desktop', async () => {
   const options = ['--seed', '1', '--autoplay', '--fixed-step', '--frames', '1200'];
-  const native = runNative(options);
-  const page = await openGame(browser, origin, 'seed=1&autoplay&fixed-step&frames=1200&stats', { problems });
+  const native = runNative(options, scratch('native-save'));
+  const page = await openGame(web.browser, web.origin, 'seed=1&autoplay&fixed-step&frames=1200&stats', { problems });
   const run = await waitForRun(page);
   assert.equal(run.exitStatus, 0);
   assert.ok(stateOf(run.stats), run.stats);
@@ -89,8 +57,8 @@ test('a seeded run of the built-in player ends in the same state as on the deskt
 test('the scripted first run ends with the desktop event store, and a reload keeps gold and best score', async () => {
   const recording = firstRunRecording();
   // Long enough for the unprotected play after the last lesson to end at the results.
-  const native = runNative(['--replay', recording.file, '--frames', '4500']);
-  const page = await openGame(browser, origin, `replay=${recording.url}&frames=4500&stats`, { problems });
+  const native = runNative(['--replay', recording.file, '--frames', '4500'], scratch('native-save'));
+  const page = await openGame(web.browser, web.origin, `replay=${recording.url}&frames=4500&stats`, { problems });
   const run = await waitForRun(page);
   assert.equal(run.exitStatus, 0);
   assert.ok(run.lines.includes('scene: BalanceScene'), 'the battle did not reach the results');
@@ -104,7 +72,7 @@ test('the scripted first run ends with the desktop event store, and a reload kee
   assert.ok(gold && gold !== '1=0' && best && best !== '2=0', browserRows.join(' '));
 
   // A new visit starts from what IndexedDB kept.
-  await page.goto(`${origin}/index.html?fixed-step&frames=2`);
+  await page.goto(`${web.origin}/index.html?fixed-step&frames=2`);
   await waitForRun(page);
   const kept = eventRows(await readSave(page));
   assert.ok(kept.includes(gold), kept.join(' '));
@@ -118,7 +86,7 @@ test('a hidden tab stops the game and pauses the battle when it comes back', asy
     .split('\n')
     .filter((line) => !/^\d/.test(line) || Number(line.split(' ')[0]) < 380);
   writeFileSync(join(fixtures, 'to-battle.touch'), touches.join('\n') + '\n');
-  const page = await openGame(browser, origin, 'touch-script=/fixtures/to-battle.touch&seed=3&fixed-step&frames=700&stats', {
+  const page = await openGame(web.browser, web.origin, 'touch-script=/fixtures/to-battle.touch&seed=3&fixed-step&frames=700&stats', {
     problems,
   });
   await page.waitForFunction(() => window.broom.lines.includes('GameScene::onEnter done'), { timeout: 120000 });
@@ -145,7 +113,7 @@ test('a hidden tab stops the game and pauses the battle when it comes back', asy
 
 test('on a phone-sized portrait touch screen the canvas fills the width and a tap reaches the game', async () => {
   const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
-  const page = await openGame(browser, origin, 'fixed-step&frames=200&stats', { viewport: phone, problems });
+  const page = await openGame(web.browser, web.origin, 'fixed-step&frames=200&stats', { viewport: phone, problems });
   await page.waitForFunction(() => window.broom.lines.some((line) => line.includes('step 1 (frame')), {
     timeout: 120000,
   });
@@ -174,7 +142,7 @@ test('a wrong query parameter is reported on the page and nothing runs', async (
     { query: 'touch-script=http://example.invalid/t.touch', says: "'touch-script' must name a file of this site" },
   ];
   for (const { query, says } of cases) {
-    const page = await openGame(browser, origin, query, { problems });
+    const page = await openGame(web.browser, web.origin, query, { problems });
     const run = await waitForRun(page);
     assert.equal(run.state, 'failed', query);
     assert.equal(run.frames, 0, query);

@@ -6,26 +6,14 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { NATIVE_BUILD, ROOT, launchBrowser, openGame, runNative, scratch, startServer, stateOf, waitForRun } from './support.mjs';
+import { NATIVE_BUILD, ROOT, openGame, runNative, scratch, stateOf, useBrowser, waitForRun } from './support.mjs';
 
 const fixtures = scratch('late-fixtures');
-let server;
-let origin;
-let browser;
 const problems = [];
 
-before(async () => {
-  ({ server, origin } = await startServer(fixtures));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  assert.deepEqual(problems, [], 'the browser console reported errors');
-});
+const web = useBrowser(fixtures, problems);
 
 // The first run's touches up to the first battle's dialogue: the reward, the menus' lessons, the battle.
 function toBattleScript() {
@@ -69,7 +57,7 @@ test('the menu plays before the late package came; the battle waits for it and t
   const args = ['--touch-script', script.file, '--seed', '3', '--fixed-step', '--frames', '700'];
   const native = runNative(args, scratch('late-native'));
   const late = holdLatePackage();
-  const page = await openGame(browser, origin, `touch-script=${script.url}&seed=3&fixed-step&frames=700&stats`, {
+  const page = await openGame(web.browser, web.origin, `touch-script=${script.url}&seed=3&fixed-step&frames=700&stats`, {
     problems,
     beforeLoad: late.beforeLoad,
   });
@@ -94,7 +82,7 @@ test('the menu plays before the late package came; the battle waits for it and t
   assert.equal(run.exitStatus, 0);
   assert.ok(run.lateContent && !run.holding && run.holds >= 1, JSON.stringify({ lateContent: run.lateContent, holds: run.holds }));
   assert.ok(!run.lines.some((line) => line.includes('~~ late picture')), 'a late picture was missing');
-  assert.equal(stateOf(run.stats), stateOf(native));
+  assert.equal(stateOf(run.stats), stateOf((await native).stats));
   await page.close();
 });
 
@@ -104,7 +92,7 @@ test('a late package that never comes is given up with a log line, and the battl
   // The browser reports each refused download of the package; nothing else may be reported.
   const reported = [];
   // A few seconds of the battle after its start are enough to see it play on.
-  const page = await openGame(browser, origin, `touch-script=${script.url}&seed=3&fixed-step&frames=520&stats`, {
+  const page = await openGame(web.browser, web.origin, `touch-script=${script.url}&seed=3&fixed-step&frames=520&stats`, {
     problems: reported,
     beforeLoad: late.beforeLoad,
   });
@@ -172,7 +160,7 @@ test('a boss held back by the network is shown with its art once its package cam
   writeFileSync(join(fixtures, 'to-boss.touch'), taps.join('\n') + '\n');
   const shown = 20 + 3 * boss + 30;
   const late = holdLatePackage();
-  const page = await openGame(browser, origin, `gallery&fixed-step&frames=${shown + 600}&touch-script=/fixtures/to-boss.touch`, {
+  const page = await openGame(web.browser, web.origin, `gallery&fixed-step&frames=${shown + 600}&touch-script=/fixtures/to-boss.touch`, {
     problems,
     beforeLoad: late.beforeLoad,
   });

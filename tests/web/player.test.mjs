@@ -1,26 +1,14 @@
 // What the player's hands do in the browser: sound starts only with the first touch (as phones demand),
 // several fingers reach the game as separate touches, and the keyboard's focus presses the menu's buttons.
 import assert from 'node:assert/strict';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 
-import { launchBrowser, openGame, readRecording, scratch, startServer, waitForRun } from './support.mjs';
+import { openGame, readRecording, scratch, useBrowser, waitForRun } from './support.mjs';
 
-let server;
-let origin;
-let browser;
 const problems = [];
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-before(async () => {
-  ({ server, origin } = await startServer(scratch('player-fixtures')));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  assert.deepEqual(problems, [], 'the browser console reported errors');
-});
+const web = useBrowser(scratch('player-fixtures'), problems);
 
 // The page position of a canvas point (canvas units run up from the bottom).
 async function pagePoint(page, x, y) {
@@ -60,7 +48,7 @@ async function suspendSoundAsAPhoneWould(page) {
 }
 
 test('sound stays silent until the first touch, then starts', async () => {
-  const page = await openGame(browser, origin, 'fixed-step&frames=400', {
+  const page = await openGame(web.browser, web.origin, 'fixed-step&frames=400', {
     viewport: phone,
     problems,
     beforeLoad: suspendSoundAsAPhoneWould,
@@ -75,7 +63,7 @@ test('sound stays silent until the first touch, then starts', async () => {
 });
 
 test('two fingers at once reach the game as two touches', async () => {
-  const page = await openGame(browser, origin, 'fixed-step&frames=200&record', { viewport: phone, problems });
+  const page = await openGame(web.browser, web.origin, 'fixed-step&frames=200&record', { viewport: phone, problems });
   await page.waitForFunction(rewardShown);
   const a = await pagePoint(page, 100, 300);
   const b = await pagePoint(page, 380, 600);
@@ -104,7 +92,7 @@ test('two fingers at once reach the game as two touches', async () => {
 });
 
 test('the keyboard focus presses the menu buttons: Enter claims the first reward', async () => {
-  const page = await openGame(browser, origin, 'fixed-step&frames=200&record', { problems });
+  const page = await openGame(web.browser, web.origin, 'fixed-step&frames=200&record', { problems });
   await page.waitForFunction(rewardShown);
   await page.keyboard.press('ArrowDown');
   await page.keyboard.press('ArrowUp');

@@ -1,12 +1,14 @@
 // What the browser tests share: a static server for build-web/ on 127.0.0.1, headless Chromium (found on
 // PATH or in $CHROMIUM) driven by puppeteer-core, the game page opened with query parameters, the run's
 // end awaited, and every console error and page error collected.
-import { execFileSync, spawnSync } from 'node:child_process';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { existsSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { createRequire } from 'node:module';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 
 import { serve } from '../../web/serve.mjs';
 
@@ -123,15 +125,40 @@ export function stateOf(statsLine) {
   return match ? match[1] : null;
 }
 
-// Runs the desktop game headless with the given options; answers its stats line and save folder.
+// Runs the desktop game headless with the given options, beside the browser; resolves to its stats line and
+// save folder.
 export function runNative(args, saveDir) {
   const binary = join(NATIVE_BUILD, 'broomstorm');
   if (!existsSync(binary)) throw new Error(`${binary} is missing: build the desktop version first`);
-  const result = spawnSync(binary, ['--headless', '--save-dir', saveDir, '--stats', ...args], {
-    encoding: 'utf8',
-    env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
-    maxBuffer: 64 * 1024 * 1024,
+  return new Promise((resolve, reject) => {
+    const child = spawn(binary, ['--headless', '--save-dir', saveDir, '--stats', ...args], {
+      env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' },
+      stdio: ['ignore', 'pipe', 'pipe'],
+    });
+    let out = '';
+    let err = '';
+    child.stdout.on('data', (chunk) => (out += chunk));
+    child.stderr.on('data', (chunk) => (err = (err + chunk).slice(-2000)));
+    child.on('error', reject);
+    child.on('close', (status) => {
+      if (status !== 0) reject(new Error(`broomstorm ${args.join(' ')} exited with ${status}: ${err}`));
+      else resolve({ stats: out.split('\n').find((line) => line.startsWith('stats: ')), saveDir });
+    });
   });
-  if (result.status !== 0) throw new Error(`broomstorm ${args.join(' ')} failed: ${result.stderr.slice(-2000)}`);
-  return result.stdout.split('\n').find((line) => line.startsWith('stats: '));
+}
+
+// A test file's browser: the static server over `fixtures` and headless Chromium start before its tests and
+// close after them, and the file fails if the browser console reported an error into `problems`.
+export function useBrowser(fixtures, problems) {
+  const web = { server: null, origin: null, browser: null };
+  before(async () => {
+    ({ server: web.server, origin: web.origin } = await startServer(fixtures));
+    web.browser = await launchBrowser();
+  });
+  after(async () => {
+    await web.browser?.close();
+    web.server?.close();
+    assert.deepEqual(problems, [], 'the browser console reported errors');
+  });
+  return web;
 }
