@@ -125,8 +125,6 @@ int main() {
     BenchGame game;
     if (!openBenchGame("bench_battle_frame", 480, 857, game)) return 1;
     SDL_Window* window = game.window;
-    SDL_GLContext context = game.context;
-    const std::filesystem::path saveDir = game.saveDir;
     srand48(7);
 
     std::vector<Frame> frames;
@@ -162,11 +160,6 @@ int main() {
     std::fprintf(stderr, "shots in flight (median frame): %d; fastest %.3f ms, slowest %.3f ms\n",
                  median.shots, frames.front().cpuMs, frames.back().cpuMs);
 
-    plat::Director::getInstance().end();
-    plat::Renderer::getInstance().setBackend(nullptr);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    std::filesystem::remove_all(saveDir);
+    closeBenchGame(game);
     return 0;
 }

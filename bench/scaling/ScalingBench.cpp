@@ -213,7 +213,6 @@ int main(int argc, char** argv) {
     if (!openBenchGame("bench_scaling", kCanvasW, kCanvasH, game)) return 1;
     SDL_Window* window = game.window;
     SDL_GLContext context = game.context;
-    const std::filesystem::path saveDir = game.saveDir;
     plat::Director::getInstance().runWithScene(plat::Scene::create());
 
     Anchor anchor;
@@ -237,12 +236,6 @@ int main(int argc, char** argv) {
     SDL_DestroyTexture(anchor.texture);
     SDL_DestroyRenderer(anchor.renderer);
     SDL_DestroyWindow(anchor.window);
-    SDL_GL_MakeCurrent(window, context);
-    plat::Director::getInstance().end();
-    plat::Renderer::getInstance().setBackend(nullptr);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
-    SDL_Quit();
-    std::filesystem::remove_all(saveDir);
+    closeBenchGame(game);
     return 0;
 }

@@ -5,6 +5,7 @@
 
 #include "app/script/GameScriptBindings.h"
 #include "engine/xdf/XDFModule.h"
+#include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"
 #include "plat/Log.h"
@@ -22,7 +23,7 @@
 struct BenchGame {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    std::filesystem::path saveDir; // the benchmark removes it when done
+    std::filesystem::path saveDir; // closeBenchGame removes it
 };
 
 // Opens the window and loads the game's content; false (with a line naming `program`) when it cannot.
@@ -60,4 +61,15 @@ inline bool openBenchGame(const char* program, int width, int height, BenchGame&
     XDFModule::runScript("lib.lua");
     XDFModule::runScript("load_menu.lua");
     return true;
+}
+
+// Ends the director, drops the GL backend, closes the window and removes the scratch save folder.
+inline void closeBenchGame(BenchGame& game) {
+    SDL_GL_MakeCurrent(game.window, game.context);
+    plat::Director::getInstance().end();
+    plat::Renderer::getInstance().setBackend(nullptr);
+    SDL_GL_DeleteContext(game.context);
+    SDL_DestroyWindow(game.window);
+    SDL_Quit();
+    std::filesystem::remove_all(game.saveDir);
 }
