@@ -176,7 +176,13 @@ double runAnchor(Anchor& anchor, int n) {
     return median(frames);
 }
 
-double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning) {
+// Where a frame of ours goes, as medians: making the shots, the scheduler's step (updates, removal of the
+// dead, autorelease drain), visiting the scene into the batches, and the GL backend's upload and draws.
+struct OursSplit {
+    std::vector<double> make, step, visit, gl;
+};
+
+double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning, OursSplit& split) {
     SDL_GL_MakeCurrent(window, context);
     plat::Director& director = plat::Director::getInstance();
     plat::Scene* scene = plat::Scene::create();
@@ -194,14 +200,27 @@ double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning) 
     addShots();
     std::vector<double> frames;
     for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+        plat::Renderer& renderer = plat::Renderer::getInstance();
         const double start = threadMs();
         // A churning frame makes its N shots first, as the guns do in the frame's traversal.
         if (churning && i > 0) addShots();
-        director.mainLoop(kDt);
-        const double cpu = threadMs() - start;
+        const double made = threadMs();
+        director.advance(kDt);
+        const double stepped = threadMs();
+        renderer.beginFrame(kCanvasW, kCanvasH);
+        scene->visit(renderer, plat::Affine::identity());
+        const double visited = threadMs();
+        renderer.endFrame();
+        const double end = threadMs();
         SDL_GL_SwapWindow(window);
         glFinish();
-        if (i >= kWarmUpFrames) frames.push_back(cpu);
+        if (i >= kWarmUpFrames) {
+            frames.push_back(end - start);
+            split.make.push_back(made - start);
+            split.step.push_back(stepped - made);
+            split.visit.push_back(visited - stepped);
+            split.gl.push_back(end - visited);
+        }
     }
     return median(frames);
 }
@@ -225,10 +244,15 @@ int main(int argc, char** argv) {
     for (const bool churning : {false, true}) {
         for (const int n : {100, 300, 1000, 3000, 10000}) {
             if (onlyCount && (n != onlyCount || onlyKind != (churning ? "churning" : "standing"))) continue;
-            const double ours = runOurs(window, context, n, churning);
+            OursSplit split;
+            const double ours = runOurs(window, context, n, churning, split);
             const double reference = runAnchor(anchor, n);
             std::printf("scaling: kind=%s shots=%d ours_ms=%.3f anchor_ms=%.3f ratio=%.2f\n",
                         churning ? "churning" : "standing", n, ours, reference, ours / reference);
+            std::printf(
+                "scaling split: kind=%s shots=%d make_ms=%.3f step_ms=%.3f visit_ms=%.3f gl_ms=%.3f\n",
+                churning ? "churning" : "standing", n, median(split.make), median(split.step),
+                median(split.visit), median(split.gl));
             std::fflush(stdout);
         }
     }
