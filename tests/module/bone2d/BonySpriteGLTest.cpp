@@ -104,3 +104,47 @@ TEST_F(BonySpriteGLTest, PlayingSkeletonIsDrawn) {
     sprite->onExit();
     sprite->cleanup();
 }
+
+TEST_F(BonySpriteGLTest, PremultipliedHalfAlphaIsNotDarkenedTwice) {
+    // The body image half transparent, stored premultiplied as content pictures are: (200, 100, 50) at 128.
+    std::vector<uint8_t> picture(64 * 64 * 4, 0);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            uint8_t* p = &picture[size_t(y * 64 + x) * 4];
+            p[0] = 100;
+            p[1] = 50;
+            p[2] = 25;
+            p[3] = 128;
+        }
+    }
+    plat::TextureCache::getInstance().addTexture(
+        "stick-texture", plat::Texture2D::createWithRGBA(64, 64, picture.data(), true));
+    auto& frames = plat::SpriteFrameCache::getInstance();
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(0, 0, 32, 16)), "stick/body");
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 0, 16, 8)), "stick/arm");
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 32, 16, 16)),
+                          "stick/arm2");
+    auto stick = loadSkeleton("stick");
+    stick->linkTextureAuto();
+
+    plat::RefPtr<BonySprite> sprite(BonySprite::create(stick.get(), "default"));
+    sprite->setPosition(160, 300);
+    sprite->setScale(8);
+    sprite->onEnter();
+    plat::Renderer& renderer = plat::Renderer::getInstance();
+    renderer.beginFrame(int(plat::kCanvasWidth), int(plat::kCanvasHeight));
+    sprite->visit(renderer, plat::Affine::identity());
+    renderer.endFrame();
+
+    int width = 0, height = 0;
+    std::vector<uint8_t> pixels;
+    ASSERT_TRUE(renderer.getBackend()->readPixels(width, height, pixels));
+    // The body sits at the root's (10, 0) in its setup pose, turned 90°: over the black canvas the half
+    // transparent colour shows at half strength, (100, 50, 25), not a quarter.
+    const uint8_t* body = &pixels[size_t((height - 1 - 300) * width + 160 + 80) * 4];
+    EXPECT_NEAR(body[0], 100, 2);
+    EXPECT_NEAR(body[1], 50, 2);
+    EXPECT_NEAR(body[2], 25, 2);
+    sprite->onExit();
+    sprite->cleanup();
+}

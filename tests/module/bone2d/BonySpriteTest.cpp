@@ -237,3 +237,47 @@ TEST_F(BonySpriteTest, MissingShaderProgramShowsTheAssertAndDrawsNothing) {
     EXPECT_NE(log.lines[0].find("Assert error"), std::string::npos);
     EXPECT_NE(log.lines[0].find("BonySprite function:draw line:492"), std::string::npos);
 }
+
+TEST_F(BonySpriteTest, PremultipliedPicturesBlendWithOneAndFadedSlotsAreNotSent) {
+    struct Case {
+        bool premultiplied;
+        plat::BlendFunc blend;
+        uint8_t opacity;
+        uint32_t src, dst;
+        plat::Color4B color; // of every vertex sent, for the tint (255, 0, 0)
+        size_t vertices;
+    };
+    const plat::BlendFunc straight{plat::blend::SRC_ALPHA, plat::blend::ONE_MINUS_SRC_ALPHA};
+    const plat::BlendFunc additive{plat::blend::SRC_ALPHA, plat::blend::ONE};
+    const Case cases[] = {
+        {false, straight, 128, 0x0302u, 0x0303u, {255, 0, 0, 128}, 18u},
+        {true, straight, 128, 1u, 0x0303u, {128, 0, 0, 128}, 18u},
+        {true, additive, 255, 1u, 1u, {255, 0, 0, 255}, 18u},
+        {true, straight, 0, 1u, 0x0303u, {}, 0u},
+        {false, straight, 0, 0x0302u, 0x0303u, {}, 0u},
+    };
+    for (const Case& c : cases) {
+        const std::vector<uint8_t> pixels(64 * 64 * 4, 255);
+        plat::TextureCache::getInstance().addTexture(
+            "stick-texture", plat::Texture2D::createWithRGBA(64, 64, pixels.data(), c.premultiplied));
+        BonySprite* sprite = enter(BonySprite::create(stick.get(), "default"));
+        sprite->setBlendFunc(c.blend);
+        sprite->setColor(plat::Color3B{255, 0, 0});
+        sprite->setOpacity(c.opacity);
+        const auto& draws = drawFrame(sprite);
+        const std::string label =
+            "premultiplied " + std::to_string(c.premultiplied) + " opacity " + std::to_string(c.opacity);
+        if (c.vertices == 0) {
+            EXPECT_TRUE(draws.empty()) << label;
+            continue;
+        }
+        ASSERT_EQ(draws.size(), 1u) << label;
+        EXPECT_EQ(draws[0].state.blend.src, c.src) << label;
+        EXPECT_EQ(draws[0].state.blend.dst, c.dst) << label;
+        ASSERT_EQ(draws[0].vertices.size(), c.vertices) << label;
+        for (const plat::Vertex& v : draws[0].vertices)
+            EXPECT_EQ(v.color, c.color) << label;
+        // The sprite's own blend function is left as it was set.
+        EXPECT_EQ(sprite->getBlendFunc(), c.blend) << label;
+    }
+}

@@ -113,6 +113,7 @@ bool BonySprite::initWithAllSlots(const std::string& skinName) {
     const int slots = skeleton_->getTotalSlot();
     // Allocated once: the attachments keep pointers into it.
     vertices_.assign(size_t(slots) * kBoneVerticesPerSlot, BoneVertex());
+    drawn_.reserve(vertices_.size());
     attachments_.reserve(size_t(slots));
     for (int i = 0; i < slots; ++i) {
         const SlotData* slot = skeleton_->getSlot(i);
@@ -194,16 +195,34 @@ void BonySprite::draw(plat::Renderer& renderer, const plat::Affine& toWorld) {
                          "Assert error");
         return;
     }
-    const plat::DrawState state{texture_.get(), getShaderProgram(), blend_};
-    plat::VertexView view;
-    view.count = int(vertices_.size());
-    if (!vertices_.empty()) {
-        view.positions = &vertices_[0].x;
-        view.positionStride = sizeof(BoneVertex);
-        view.texCoords = &vertices_[0].u;
-        view.texCoordStride = sizeof(BoneVertex);
-        view.colors4B = &vertices_[0].r;
-        view.color4BStride = sizeof(BoneVertex);
+    // A premultiplied picture carries its alpha in its colours already: blending them by alpha again would
+    // darken every soft edge, so it is drawn with ONE as sprites are, and the tint is premultiplied to match.
+    const bool premultiplied = texture_ && texture_->hasPremultipliedAlpha();
+    plat::BlendFunc blend = blend_;
+    if (premultiplied && blend.src == plat::blend::SRC_ALPHA) blend.src = plat::blend::ONE;
+    // A slot faded out entirely leaves the canvas as it is: it is not sent at all.
+    const bool clearIsNothing =
+        (blend.src == plat::blend::SRC_ALPHA || (blend.src == plat::blend::ONE && premultiplied)) &&
+        (blend.dst == plat::blend::ONE_MINUS_SRC_ALPHA || blend.dst == plat::blend::ONE);
+    drawn_.clear();
+    for (size_t slot = 0; slot + kBoneVerticesPerSlot <= vertices_.size(); slot += kBoneVerticesPerSlot) {
+        const BoneVertex* record = &vertices_[slot];
+        if (clearIsNothing && record[0].a == 0) continue;
+        // The records run BL, BR, TL, TR, TL, BR; the renderer's quads BL, BR, TL, TL, BR, TR.
+        static constexpr int order[kBoneVerticesPerSlot] = {0, 1, 2, 2, 1, 3};
+        for (int corner : order) {
+            const BoneVertex& b = record[corner];
+            plat::Vertex v;
+            v.x = b.x;
+            v.y = b.y;
+            v.u = b.u;
+            v.v = b.v;
+            v.color = premultiplied ? plat::Color4B{uint8_t(b.r * b.a / 255), uint8_t(b.g * b.a / 255),
+                                                    uint8_t(b.b * b.a / 255), b.a}
+                                    : plat::Color4B{b.r, b.g, b.b, b.a};
+            drawn_.push_back(v);
+        }
     }
-    renderer.submit(state, toWorld, view);
+    renderer.submit(plat::DrawState{texture_.get(), getShaderProgram(), blend}, toWorld, drawn_.data(),
+                    int(drawn_.size()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The scene node that shows one skeleton with one skin and plays one of its animations: it builds its bones
-// and attachments when it first enters the scene, advances the animation every frame and submits all slots
-// in one draw.
+// and attachments when it first enters the scene, advances the animation every frame and submits the slots
+// that show in one draw (a premultiplied picture blends with ONE in place of SRC_ALPHA, as sprites do).
 
 #include "module/bone2d/Attachment.h"
 #include "module/bone2d/Bone.h"
@@ -9,6 +9,7 @@
 
 #include "plat/Node.h"
 #include "plat/Ref.h"
+#include "plat/Renderer.h"
 #include "plat/Texture2D.h"
 
 #include <map>
@@ -113,6 +114,7 @@ private:
     Bone* root_ = nullptr;
     std::vector<std::unique_ptr<Attachment>> attachments_;
     std::vector<BoneVertex> vertices_;
+    std::vector<plat::Vertex> drawn_; // what one draw sends: the slots that show, as the renderer's quads
     plat::RefPtr<plat::Texture2D> texture_;
     plat::BlendFunc blend_{plat::blend::SRC_ALPHA, plat::blend::ONE_MINUS_SRC_ALPHA};
 };
