@@ -123,15 +123,22 @@ void BoneEntity::linkIndex() {
 
 void BoneEntity::linkTextureAuto() {
     const plat::TextureCache& cache = plat::TextureCache::getInstance();
+    // A skeleton is drawn in pieces among the sprites: its picture merges with their draws when it shares
+    // their page, even when it is larger than the pictures packed by default.
+    const auto link = [&cache](const std::string& key) {
+        plat::Texture2D* texture = cache.getTextureForKey(key);
+        if (texture) texture->preferPage();
+        return texture != nullptr;
+    };
     if (skins_.size() == 1) {
         const std::string key = name_ + "-texture";
-        if (cache.getTextureForKey(key)) {
+        if (link(key)) {
             setCurrentSkinTextureFile(key);
             return;
         }
     }
     for (auto& [skinName, skin] : skins_) {
         const std::string key = name_ + "-" + skinName + "-texture";
-        if (cache.getTextureForKey(key)) skin.textureName = key;
+        if (link(key)) skin.textureName = key;
     }
 }

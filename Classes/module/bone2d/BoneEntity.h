@@ -52,7 +52,8 @@ public:
 
     // Resolves slot → bone and bone → parent links; slots whose bone does not exist are dropped.
     void linkIndex();
-    // Picks each skin's texture from the texture cache by the naming convention of the content.
+    // Picks each skin's texture from the texture cache by the naming convention of the content, and asks for
+    // it to share a page with the sprites.
     void linkTextureAuto();
 
 private:

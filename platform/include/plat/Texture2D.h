@@ -54,6 +54,11 @@ public:
     // What a draw of this picture samples: the picture itself, or its page when packed, where texture
     // coordinate c becomes origin + c * scale. A deferred texture is loaded first.
     Texture2D* resolveForDraw(Vec2& origin, Vec2& scale);
+    // Asks that a content picture too large to be packed by default share a page all the same, as one drawn
+    // in pieces among the sprites (a skeleton's) merges with them then. The request is met before the next
+    // frame is drawn, after the small pictures made meanwhile (TextureAtlas::placeRequested): it takes room
+    // on a page that has it, and otherwise stays alone.
+    void preferPage();
     // The shared page the picture is packed in, or null; a page answers true to isPage.
     Texture2D* getPage() const { return page_.get(); }
     bool isPage() const { return isPage_; }
@@ -96,6 +101,8 @@ private:
     void findOpaqueRuns(const uint8_t* rgba);
     // Moves a packed picture into a texture of its own.
     void leavePage();
+    // Meets a preferPage request: room on a page with the pixels there, where there is room.
+    void joinPage();
 };
 
 // Decodes PNG, JPEG or TIFF (recognised from the data) to RGBA8 with straight alpha, rows top to bottom;

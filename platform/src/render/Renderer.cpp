@@ -66,6 +66,8 @@ void Renderer::setBackend(std::unique_ptr<RenderBackend> backend) {
 }
 
 void Renderer::beginFrame(int canvasWidth, int canvasHeight) {
+    // Pictures that asked for a page during the frame's loading take their room before anything draws them.
+    TextureAtlas::getInstance().placeRequested();
     batch_.clear();
     scissors_.clear();
     current_ = RenderStats();

@@ -172,6 +172,7 @@ Texture2D::~Texture2D() {
     if (ticket_) forgetDeferred(this);
     if (page_) TextureAtlas::getInstance().release(slot_);
     if (isPage_) TextureAtlas::getInstance().forgetPage(this);
+    TextureAtlas::getInstance().forgetRequest(this);
     ReloadRegistry::getInstance().removeTexture(this);
     Renderer& renderer = Renderer::getInstance();
     if (name_ && renderer.getBackend() && generation_ == renderer.getBackendGeneration()) {
@@ -246,6 +247,37 @@ void Texture2D::setNearestFiltering(bool nearest) {
     // What was submitted before the switch is drawn as it was asked for.
     renderer.flush();
     renderer.getBackend()->setTextureFilter(name_, nearest);
+}
+
+void Texture2D::preferPage() {
+    if (page_ || isPage_ || nearest_ || !shareable_) return;
+    if (TextureAtlas::getInstance().acceptsLarge(width_, height_)) TextureAtlas::getInstance().request(this);
+}
+
+void Texture2D::joinPage() {
+    Renderer& renderer = Renderer::getInstance();
+    TextureAtlas& atlas = TextureAtlas::getInstance();
+    if (page_ || isPage_ || nearest_ || !shareable_ || !renderer.getBackend()) return;
+    if (ticket_) {
+        // Still being decoded: the room is taken now, and the pixels go there when they come.
+        if (atlas.placeLarge(width_, height_, nullptr, slot_)) page_ = RefPtr<Texture2D>(slot_.page);
+        return;
+    }
+    if (generation_ != renderer.getBackendGeneration()) return;
+    // Already uploaded alone: the page is given the pixels read again from the picture's file.
+    const std::string* source = ReloadRegistry::getInstance().getSourcePath(this);
+    std::vector<uint8_t> bytes, rgba;
+    int width = 0, height = 0;
+    if (!source || !FileUtils::getInstance().readFile(*source, bytes) ||
+        !decodeImage(bytes.data(), bytes.size(), width, height, rgba) || width != width_ || height != height_)
+        return;
+    if (premultiplied_) premultiplyAlpha(rgba);
+    if (!atlas.placeLarge(width, height, rgba.data(), slot_)) return;
+    // Draws submitted so far sample the texture they were given.
+    renderer.flush();
+    if (name_) renderer.getBackend()->deleteTexture(name_);
+    name_ = 0;
+    page_ = RefPtr<Texture2D>(slot_.page);
 }
 
 void Texture2D::leavePage() {

@@ -5,6 +5,7 @@
 #include "plat/Texture2D.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace plat {
@@ -20,13 +21,26 @@ TextureAtlas& TextureAtlas::getInstance() {
     return *atlas;
 }
 
-bool TextureAtlas::accepts(int width, int height) const {
+namespace {
+// The side of the current backend's pages, 0 when it has none.
+int currentPageSize() {
     const RenderBackend* backend = Renderer::getInstance().getBackend();
-    const int size = backend ? backend->texturePageSize() : 0;
+    return backend ? backend->texturePageSize() : 0;
+}
+} // namespace
+
+bool TextureAtlas::accepts(int width, int height) const {
+    const int size = currentPageSize();
     if (size <= 0 || width <= 0 || height <= 0) return false;
     // Large pictures stay alone: they would leave too little room for the small ones a page is for.
     const long long w = width + 2 * kBorder, h = height + 2 * kBorder;
     return w <= size / 4 && h <= size / 4;
+}
+
+bool TextureAtlas::acceptsLarge(int width, int height) const {
+    const int size = currentPageSize();
+    if (size <= 0 || width <= 0 || height <= 0) return false;
+    return width + 2 * kBorder <= size / 2 && height + 2 * kBorder <= size / 2;
 }
 
 bool TextureAtlas::fit(Page& page, int width, int height, int& x, int& y) {
@@ -83,7 +97,7 @@ TextureAtlas::Page* TextureAtlas::makePage(int size) {
     texture->generation_ = renderer.getBackendGeneration();
     texture->name_ = backend->createTexture(size, size, nullptr);
     texture->isPage_ = true;
-    pages_.push_back(Page{texture, size, texture->generation_, {Span{0, 0, size}}, {}});
+    pages_.push_back(Page{texture, size, texture->generation_, {Span{0, 0, size}}, {}, 0});
     Page* page = &pages_.back();
     plat::log("TextureAtlas: page %d made (%d x %d texels)", int(pages_.size()), size, size);
     // The white block for untextured draws, a picture of one texel with its border.
@@ -95,7 +109,15 @@ TextureAtlas::Page* TextureAtlas::makePage(int size) {
 }
 
 bool TextureAtlas::place(int width, int height, const uint8_t* rgba, Slot& slot) {
-    if (!accepts(width, height)) return false;
+    return accepts(width, height) && placeOnPage(width, height, rgba, slot, true);
+}
+
+bool TextureAtlas::placeLarge(int width, int height, const uint8_t* rgba, Slot& slot) {
+    // A page made for one large picture would merge nothing: it only takes room that pages have.
+    return acceptsLarge(width, height) && placeOnPage(width, height, rgba, slot, false);
+}
+
+bool TextureAtlas::placeOnPage(int width, int height, const uint8_t* rgba, Slot& slot, bool mayMakePage) {
     Renderer& renderer = Renderer::getInstance();
     const int size = renderer.getBackend()->texturePageSize();
     const int w = width + 2 * kBorder, h = height + 2 * kBorder;
@@ -103,18 +125,45 @@ bool TextureAtlas::place(int width, int height, const uint8_t* rgba, Slot& slot)
     Page* chosen = nullptr;
     for (Page& page : pages_) {
         if (page.generation != renderer.getBackendGeneration() || page.size != size) continue;
+        // A large picture leaves a quarter of the page to the small ones still to come, which pages are for.
+        const int64_t area = int64_t(size) * size;
+        if (!mayMakePage && (page.usedArea + int64_t(w) * h) * 4 > area * 3) continue;
         if (fit(page, w, h, x, y)) {
+            page.usedArea += int64_t(w) * h;
             chosen = &page;
             break;
         }
     }
     if (!chosen) {
+        if (!mayMakePage) return false;
         chosen = makePage(size);
         if (!chosen || !fit(*chosen, w, h, x, y)) return false;
+        chosen->usedArea += int64_t(w) * h;
     }
     slot = Slot{chosen->texture, x + kBorder, y + kBorder, width, height};
     if (rgba) upload(slot, rgba);
     return true;
+}
+
+void TextureAtlas::request(Texture2D* picture) {
+    if (std::find(requests_.begin(), requests_.end(), picture) == requests_.end())
+        requests_.push_back(picture);
+}
+
+void TextureAtlas::forgetRequest(Texture2D* picture) {
+    requests_.erase(std::remove(requests_.begin(), requests_.end(), picture), requests_.end());
+}
+
+void TextureAtlas::placeRequested() {
+    if (requests_.empty()) return;
+    std::vector<Texture2D*> pending;
+    pending.swap(requests_);
+    // Smallest first: the room a page has left goes to as many pictures as it holds.
+    std::stable_sort(pending.begin(), pending.end(), [](const Texture2D* a, const Texture2D* b) {
+        return int64_t(a->width_) * a->height_ < int64_t(b->width_) * b->height_;
+    });
+    for (Texture2D* picture : pending)
+        picture->joinPage();
 }
 
 void TextureAtlas::write(const Slot& slot, const uint8_t* rgba) {
@@ -146,6 +195,7 @@ void TextureAtlas::release(const Slot& slot) {
         if (page.texture != slot.page) continue;
         page.freeRooms.push_back(
             Room{slot.x - kBorder, slot.y - kBorder, slot.width + 2 * kBorder, slot.height + 2 * kBorder});
+        page.usedArea -= int64_t(slot.width + 2 * kBorder) * (slot.height + 2 * kBorder);
         return;
     }
 }

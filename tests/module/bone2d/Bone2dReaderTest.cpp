@@ -1,6 +1,12 @@
 #include "Bone2dFixture.h"
 
+#include "plat/ImageLoader.h"
+#include "plat/RecordingBackend.h"
+#include "plat/Renderer.h"
 #include "plat/Texture2D.h"
+
+#include "FileContents.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -113,6 +119,36 @@ TEST(Bone2dReader, LinkTextureAutoFollowsTheNamingConvention) {
     EXPECT_EQ(two->getSkinTextureFile("red"), "two-red-texture");
     EXPECT_EQ(two->getSkinTextureFile("default"), "");
     cache.removeAllTextures();
+}
+
+TEST(Bone2dReader, LinkedPicturesLargerThanTheSmallOnesAskToShareAPage) {
+    struct PagedBackend : plat::RecordingBackend {
+        int texturePageSize() const override { return 256; }
+    };
+    plat::Renderer& renderer = plat::Renderer::getInstance();
+    renderer.setBackend(std::make_unique<PagedBackend>());
+    auto& cache = plat::TextureCache::getInstance();
+    const std::vector<uint8_t> pixels(100 * 100 * 4, 255);
+    cache.addTexture("small", plat::Texture2D::createShared(20, 20, pixels.data(), true));
+    // Over a quarter of the 256-texel page a side: alone unless it asks.
+    ScratchDir dir("bone2d_page", ScratchDir::Scope::Test);
+    ASSERT_TRUE(plat::writePng(dir.file("big.png"), 100, 100, pixels.data()));
+    cache.addTexture("big-texture",
+                     plat::Texture2D::createDeferred(100, 100,
+                                                     plat::ImageLoader::getInstance().decode(
+                                                         fileBytes(dir.file("big.png")), "big.png", true),
+                                                     true, "big.png"));
+    plat::Texture2D* big = cache.getTextureForKey("big-texture");
+    ASSERT_EQ(big->getPage(), nullptr);
+
+    auto skeleton = loadSkeleton("big", R"({"skins": {"default": {}}})");
+    skeleton->linkTextureAuto();
+    renderer.beginFrame(480, 857);
+    renderer.endFrame();
+    EXPECT_EQ(big->getPage(), cache.getTextureForKey("small")->getPage());
+    cache.removeAllTextures();
+    plat::AutoreleasePool::getInstance().drain();
+    renderer.setBackend(nullptr);
 }
 
 TEST(Bone2dReader, AnimationFileFillsKeyframesAndDuration) {

@@ -4,8 +4,12 @@
 #include "plat/ImageLoader.h"
 #include "plat/LateFiles.h"
 #include "plat/RecordingBackend.h"
+#include "plat/ReloadRegistry.h"
 #include "plat/Renderer.h"
 #include "plat/Texture2D.h"
+
+#include "FileContents.h"
+#include "ScratchDir.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +208,74 @@ TEST_F(TextureAtlasTest, ALatePictureDrawsItsStandInUntilItsPixelsAreSettledThen
     lateFiles.finish(false);
     EXPECT_EQ(late->resolveForDraw(origin, scale), late->getPage());
     lateFiles.reset();
+}
+
+// A picture too large to be packed by default, made as content is: decoded on the loader's threads from a
+// PNG, or uploaded alone at once with its file known for reading again.
+RefPtr<Texture2D> largePicture(const ScratchDir& dir, int width, int height, bool deferred) {
+    const std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4, 180);
+    const std::string path = dir.file("large" + std::to_string(width) + (deferred ? "d" : "u") + ".png");
+    EXPECT_TRUE(writePng(path, width, height, rgba.data()));
+    if (!deferred) {
+        RefPtr<Texture2D> texture(Texture2D::createShared(width, height, rgba.data(), true));
+        ReloadRegistry::getInstance().addTexture(texture.get(), path);
+        return texture;
+    }
+    return RefPtr<Texture2D>(Texture2D::createDeferred(
+        width, height, ImageLoader::getInstance().decode(fileBytes(path), path, true), true, path));
+}
+
+TEST_F(TextureAtlasTest, ALargePictureAskingForAPageTakesRoomOnOneAsTheNextFrameBegins) {
+    ScratchDir dir("atlas_large", ScratchDir::Scope::Test);
+    for (const bool deferred : {true, false}) {
+        RefPtr<Texture2D> small = picture(40, 40);
+        RefPtr<Texture2D> large = largePicture(dir, 100, 90, deferred);
+        ASSERT_EQ(large->getPage(), nullptr) << deferred;
+        large->preferPage();
+        EXPECT_EQ(large->getPage(), nullptr) << "the request waits for the small pictures made meanwhile";
+        renderer.beginFrame(480, 857);
+        ASSERT_EQ(large->getPage(), small->getPage()) << deferred;
+        EXPECT_EQ(atlas.pageCount(), 1);
+        // Drawn with the small one in one GL draw, from its own texels on the page.
+        drawPicture(renderer, small.get(), 0, 0);
+        drawPicture(renderer, large.get(), 50, 0);
+        renderer.endFrame();
+        ASSERT_EQ(recorder->draws().size(), 1u) << deferred;
+        const std::vector<Vertex>& out = recorder->draws()[0].vertices;
+        EXPECT_FLOAT_EQ((out[11].u - out[6].u) * kPage, 100) << deferred;
+        EXPECT_FLOAT_EQ((out[6].v - out[11].v) * kPage, 90) << deferred;
+        small.reset();
+        large.reset();
+        AutoreleasePool::getInstance().drain();
+        renderer.beginFrame(480, 857);
+    }
+}
+
+TEST_F(TextureAtlasTest, LargePicturesNeverMakeAPageAndLeaveAQuarterOfOneSmallestFirst) {
+    ScratchDir dir("atlas_reserve", ScratchDir::Scope::Test);
+    // No page yet: asking makes none.
+    RefPtr<Texture2D> alone = largePicture(dir, 100, 100, true);
+    alone->preferPage();
+    renderer.beginFrame(480, 857);
+    EXPECT_EQ(alone->getPage(), nullptr);
+    EXPECT_EQ(atlas.pageCount(), 0);
+    // Eight 60 x 60 pictures take 30,752 texels of the 65,536; the larger request comes first but the
+    // smaller is met first, and the larger would then leave less than a quarter of the page free.
+    std::vector<RefPtr<Texture2D>> small;
+    for (int i = 0; i < 8; ++i)
+        small.push_back(picture(60, 60));
+    RefPtr<Texture2D> larger = largePicture(dir, 120, 120, true);
+    RefPtr<Texture2D> smaller = largePicture(dir, 110, 110, true);
+    RefPtr<Texture2D> gone = largePicture(dir, 100, 40, true);
+    larger->preferPage();
+    smaller->preferPage();
+    gone->preferPage();
+    gone.reset(); // a picture that goes before its request is met withdraws it
+    AutoreleasePool::getInstance().drain();
+    renderer.beginFrame(480, 857);
+    EXPECT_EQ(smaller->getPage(), small[0]->getPage());
+    EXPECT_EQ(larger->getPage(), nullptr);
+    EXPECT_EQ(atlas.pageCount(), 1);
 }
 
 } // namespace
