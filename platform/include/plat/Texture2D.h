@@ -91,6 +91,7 @@ private:
     uint32_t name_ = 0;
     uint32_t generation_ = 0; // the renderer backend generation name_ was made under
     bool shareable_ = false;  // may be packed into a page
+    bool wantsPage_ = false;  // given a page on request though large (preferPage)
     bool isPage_ = false;
     RefPtr<Texture2D> page_; // held while the picture sits on it
     TextureAtlas::Slot slot_;

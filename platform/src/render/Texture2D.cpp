@@ -226,7 +226,10 @@ void Texture2D::upload(int width, int height, const uint8_t* rgba) {
     if (generation_ != renderer.getBackendGeneration()) name_ = 0;
     generation_ = renderer.getBackendGeneration();
     if (!backend || !rgba) return;
-    if (shareable_ && !nearest_ && !name_ && atlas.place(width, height, rgba, slot_)) {
+    // A large picture that was given a page asks again when its pixels come anew (a recreated GL context).
+    if (shareable_ && !nearest_ && !name_ &&
+        (atlas.place(width, height, rgba, slot_) ||
+         (wantsPage_ && atlas.placeLarge(width, height, rgba, slot_)))) {
         page_ = RefPtr<Texture2D>(slot_.page);
         return;
     }
@@ -261,23 +264,31 @@ void Texture2D::joinPage() {
     if (ticket_) {
         // Still being decoded: the room is taken now, and the pixels go there when they come.
         if (atlas.placeLarge(width_, height_, nullptr, slot_)) page_ = RefPtr<Texture2D>(slot_.page);
+        wantsPage_ = bool(page_);
         return;
     }
     if (generation_ != renderer.getBackendGeneration()) return;
-    // Already uploaded alone: the page is given the pixels read again from the picture's file.
+    // Already uploaded alone: the room is found first, then filled with the pixels read again from the
+    // picture's file.
     const std::string* source = ReloadRegistry::getInstance().getSourcePath(this);
+    if (!source || !atlas.placeLarge(width_, height_, nullptr, slot_)) return;
     std::vector<uint8_t> bytes, rgba;
     int width = 0, height = 0;
-    if (!source || !FileUtils::getInstance().readFile(*source, bytes) ||
-        !decodeImage(bytes.data(), bytes.size(), width, height, rgba) || width != width_ || height != height_)
+    if (!FileUtils::getInstance().readFile(*source, bytes) ||
+        !decodeImage(bytes.data(), bytes.size(), width, height, rgba) || width != width_ ||
+        height != height_) {
+        atlas.release(slot_);
+        slot_ = TextureAtlas::Slot();
         return;
+    }
     if (premultiplied_) premultiplyAlpha(rgba);
-    if (!atlas.placeLarge(width, height, rgba.data(), slot_)) return;
     // Draws submitted so far sample the texture they were given.
     renderer.flush();
+    atlas.write(slot_, rgba.data());
     if (name_) renderer.getBackend()->deleteTexture(name_);
     name_ = 0;
     page_ = RefPtr<Texture2D>(slot_.page);
+    wantsPage_ = true;
 }
 
 void Texture2D::leavePage() {

@@ -244,6 +244,16 @@ TEST_F(TextureAtlasTest, ALargePictureAskingForAPageTakesRoomOnOneAsTheNextFrame
         const std::vector<Vertex>& out = recorder->draws()[0].vertices;
         EXPECT_FLOAT_EQ((out[11].u - out[6].u) * kPage, 100) << deferred;
         EXPECT_FLOAT_EQ((out[6].v - out[11].v) * kPage, 90) << deferred;
+        // A recreated context: the pictures come anew in their order, and the large one finds a page again.
+        renderer.setBackend(std::make_unique<PagedBackend>());
+        recorder = static_cast<RecordingBackend*>(renderer.getBackend());
+        const std::vector<uint8_t> again(100 * 90 * 4, 90);
+        small->forgetHandle();
+        small->upload(40, 40, again.data());
+        large->forgetHandle();
+        large->upload(100, 90, again.data());
+        ASSERT_NE(small->getPage(), nullptr);
+        EXPECT_EQ(large->getPage(), small->getPage()) << deferred;
         small.reset();
         large.reset();
         AutoreleasePool::getInstance().drain();
