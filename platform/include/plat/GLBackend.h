@@ -53,6 +53,9 @@ public:
     int texturePageSize() const override;
     bool alignScissor(const Rect& canvasRect, Rect& aligned) const override;
 
+    // Quads in a row that go to points at the cost of their own draw: a GL draw and a change of program have
+    // a fixed price (the software driver allocates for every draw), which shorter runs do not earn back.
+    static constexpr int POINT_RUN = 64;
     // Whether runs of small quads may be drawn as points (on by default where the driver allows it).
     void setPointSprites(bool enabled) { pointSpritesEnabled_ = enabled; }
     // Since the last beginFrame: the GL draw calls made, and the quads among them drawn as points.

@@ -22,9 +22,6 @@ static_assert(sizeof(Vertex) == 20, "the GL attribute layout below expects packe
 constexpr int INITIAL_BUFFER_VERTICES = 1 << 16;
 // Indices are 16-bit: a run of draws reads at most this many vertices from one base.
 constexpr int MAX_WINDOW_VERTICES = 65535;
-// Quads in a row that go to points at the cost of splitting their batch: each GL draw has a fixed price (the
-// software driver allocates for every one), which shorter runs would not earn back.
-constexpr int MIN_POINT_RUN = 32;
 
 // Two triangles over a rectangle's corners as nodes submit them (BL, BR, TL, TL, BR, TR): four vertices.
 bool isQuad(const Vertex* v) {
@@ -228,7 +225,8 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         }
         command.vertices += take;
     };
-    const bool points = pointSpritesEnabled_ && points_->available() &&
+    // A batch too short for a run of points is not looked at for one.
+    const bool points = pointSpritesEnabled_ && count >= POINT_RUN * 6 && points_->available() &&
                         program == ShaderCache::getInstance().getBuiltinProgram();
     open();
     for (int i = 0; i < count;) {
@@ -244,7 +242,7 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         while (points && i + (run + 1) * 6 <= count && isQuad(vertices + i + run * 6) &&
                points_->append(vertices + i + run * 6))
             ++run;
-        if (run >= MIN_POINT_RUN) {
+        if (run >= POINT_RUN) {
             // The run becomes a draw of its own between the triangles before and after it.
             close();
             Command sprites = command;

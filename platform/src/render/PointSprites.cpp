@@ -32,6 +32,20 @@ constexpr float CORNER_SLACK_TEXCOORD = 1e-5f;
 // The sub-pixel grid the rasteriser snaps corners to (Mesa's software rasteriser; GPUs are no finer).
 constexpr float SUBPIXELS = 256;
 
+// a * b + c rounded once, as the driver's fused multiply-adds do: the product of two floats is exact in a
+// double. Without a hardware instruction for it this is far cheaper than std::fma's software path.
+float fused(float a, float b, float c) {
+    return float(double(a) * double(b) + double(c));
+}
+
+// Rounds to the nearest step of the grid, ties to even as the rasteriser does: adding and taking away 1.5 x
+// 2^23 leaves a float no fraction, for pixels within +-16384 (the rest are far off any framebuffer).
+float snapToGrid(float pixels) {
+    constexpr float ROUNDER = 12582912.0f;
+    const float steps = pixels * SUBPIXELS;
+    return ((steps + ROUNDER) - ROUNDER) / SUBPIXELS;
+}
+
 // The point's centre, side and the quad's axes come per point; the fragment stage finds where a pixel lies
 // on the quad and samples the texture there, as the triangles' interpolation would.
 constexpr const char* POINT_VERTEX = R"(
@@ -45,8 +59,7 @@ varying vec4 v_color;
 varying vec4 v_centre;
 varying vec4 v_inverse;
 varying vec4 v_axes;
-varying vec3 v_shape;
-varying vec2 v_flip;
+varying vec4 v_shape;
 void main() {
     gl_Position = u_MVPMatrix * vec4(a_position.xy, 0.0, 1.0);
     gl_PointSize = abs(a_position.z);
@@ -54,8 +67,7 @@ void main() {
     v_centre = vec4(a_position.xy, a_texCoord.xy);
     v_inverse = a_inverse;
     v_axes = a_axes;
-    v_shape = vec3(abs(a_position.w), a_texCoord.zw);
-    v_flip = sign(a_position.zw);
+    v_shape = vec4(a_position.w, sign(a_position.z) * abs(a_position.w), a_texCoord.zw);
 }
 )";
 
@@ -69,15 +81,14 @@ varying vec4 v_color;
 varying vec4 v_centre;
 varying vec4 v_inverse;
 varying vec4 v_axes;
-varying vec3 v_shape;
-varying vec2 v_flip;
+varying vec4 v_shape;
 void main() {
     vec2 d = gl_FragCoord.xy - v_centre.xy;
     vec2 st = vec2(dot(v_inverse.xy, d), dot(v_inverse.zw, d));
-    float h = v_shape.x;
-    vec2 high = vec2(h) + v_shape.yz * (st.yx + h);
+    float h = abs(v_shape.x);
+    vec2 high = vec2(h) + v_shape.zw * (st.yx + h);
     vec2 reach = 0.5 * (high + h);
-    vec2 q = v_flip * (st - 0.5 * (high - h));
+    vec2 q = sign(v_shape.xy) * (st - 0.5 * (high - h));
     if (any(lessThan(q, -reach)) || any(greaterThanEqual(q, reach))) discard;
     gl_FragColor = v_color * texture2D(u_texture, v_centre.zw + vec2(dot(v_axes.xy, d), dot(v_axes.zw, d)));
 }
@@ -105,6 +116,7 @@ PointSprites::PointSprites() {
     GLfloat range[2] = {0, 0};
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
     maxSize_ = range[1];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
     // Pixel positions up to the framebuffer's size need more than half precision in the fragment stage.
     GLint bits[2] = {0, 0}, precision = 0;
     glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, bits, &precision);
@@ -164,6 +176,11 @@ bool PointSprites::makeProgram() {
 }
 
 void PointSprites::setFrame(const int viewport[4], int canvasWidth, int canvasHeight) {
+    std::copy(viewport, viewport + 4, viewport_);
+    // Half the largest point: a quad with any pixel on the canvas then has its centre on the wider viewport.
+    margin_ = int(std::ceil(maxSize_ * 0.5f)) + 1;
+    if (viewport[2] + 2 * margin_ > maxViewport_[0] || viewport[3] + 2 * margin_ > maxViewport_[1])
+        margin_ = 0;
     scaleX_ = float(viewport[2]) / float(canvasWidth);
     scaleY_ = float(viewport[3]) / float(canvasHeight);
     originX_ = left_ = float(viewport[0]);
@@ -176,27 +193,27 @@ void PointSprites::setFrame(const int viewport[4], int canvasWidth, int canvasHe
     halfHeight_ = float(viewport[3]) * 0.5f;
     middleX_ = left_ + halfWidth_;
     middleY_ = bottom_ + halfHeight_;
-    // Framebuffer pixels to clip space.
+    // Framebuffer pixels to the clip space of the widened viewport.
     std::fill(std::begin(projection_), std::end(projection_), 0.0f);
-    const float w = std::max(1.0f, float(viewport[2])), h = std::max(1.0f, float(viewport[3]));
+    const float w = std::max(1.0f, float(viewport[2] + 2 * margin_)),
+                h = std::max(1.0f, float(viewport[3] + 2 * margin_));
     projection_[0] = 2.0f / w;
     projection_[5] = 2.0f / h;
     projection_[10] = -1.0f;
-    projection_[12] = -1.0f - 2.0f * left_ / w;
-    projection_[13] = -1.0f - 2.0f * bottom_ / h;
+    projection_[12] = -1.0f - 2.0f * (left_ - float(margin_)) / w;
+    projection_[13] = -1.0f - 2.0f * (bottom_ - float(margin_)) / h;
     projection_[15] = 1.0f;
 }
 
-// Canvas units to framebuffer pixels in the steps and float roundings of the triangles' way (the backend's
-// projection, then the viewport), snapped to the rasteriser's sub-pixel grid as it snaps their corners.
+// Canvas units to framebuffer pixels in the steps and roundings of the triangles' way (the backend's
+// projection, then the viewport, each a fused multiply-add in the driver), snapped to the rasteriser's
+// sub-pixel grid as it snaps their corners.
 float PointSprites::windowX(float x) const {
-    const float clip = std::fma(x, clipScaleX_, -1.0f);
-    return std::nearbyint(std::fma(clip, halfWidth_, middleX_) * SUBPIXELS) / SUBPIXELS;
+    return snapToGrid(fused(fused(x, clipScaleX_, -1.0f), halfWidth_, middleX_));
 }
 
 float PointSprites::windowY(float y) const {
-    const float clip = std::fma(y, clipScaleY_, -1.0f);
-    return std::nearbyint(std::fma(clip, halfHeight_, middleY_) * SUBPIXELS) / SUBPIXELS;
+    return snapToGrid(fused(fused(y, clipScaleY_, -1.0f), halfHeight_, middleY_));
 }
 
 bool PointSprites::append(const Vertex* q) {
@@ -208,6 +225,25 @@ bool PointSprites::append(const Vertex* q) {
         std::fabs(tr.u - br.u - tl.u + bl.u) > CORNER_SLACK_TEXCOORD ||
         std::fabs(tr.v - br.v - tl.v + bl.v) > CORNER_SLACK_TEXCOORD)
         return false;
+    // Whether it is worth a point, from the corners as given (snapping moves them by a 256th of a pixel).
+    const float f1x = (br.x - bl.x) * scaleX_, f1y = (br.y - bl.y) * scaleY_;
+    const float f2x = (tl.x - bl.x) * scaleX_, f2y = (tl.y - bl.y) * scaleY_;
+    const float exact = f1x * f2y - f1y * f2x;
+    if (!(std::fabs(exact) >= 1.0f)) return false;
+    const float width = std::fabs(f1x) + std::fabs(f2x), height = std::fabs(f1y) + std::fabs(f2y);
+    // A pixel's margin on every side, whatever rule the driver rounds a point's square by.
+    const float size = std::ceil(std::max(width, height)) + 2.0f;
+    if (size > maxSize_ || size * size > MAX_AREA_RATIO * std::fabs(exact) + AREA_SLACK) return false;
+    const float middleX = originX_ + bl.x * scaleX_ + 0.5f * (f1x + f2x);
+    const float middleY = originY_ + bl.y * scaleY_ + 0.5f * (f1y + f2y);
+    // GL drops a point whose centre leaves the (widened) viewport, so a quad cut by its edge with its centre
+    // beyond it stays triangles; one wholly outside draws nothing either way.
+    const float m = float(margin_) - 1.0f;
+    const bool centreInside =
+        middleX > left_ - m && middleX < right_ + m && middleY > bottom_ - m && middleY < top_ + m;
+    const bool whollyOutside = middleX + 0.5f * width <= left_ || middleX - 0.5f * width >= right_ ||
+                               middleY + 0.5f * height <= bottom_ || middleY - 0.5f * height >= top_;
+    if (!centreInside && !whollyOutside) return false;
     // Corners in framebuffer pixels on the rasteriser's sub-pixel grid, so the edges are where the
     // triangles' would be.
     const float x0 = windowX(bl.x), y0 = windowY(bl.y);
@@ -216,18 +252,8 @@ bool PointSprites::append(const Vertex* q) {
     // Where the snapped fourth corner sits off the parallelogram of the other three.
     const float offX = windowX(tr.x) - x0 - e1x - e2x, offY = windowY(tr.y) - y0 - e1y - e2y;
     const float det = e1x * e2y - e1y * e2x;
-    if (!(std::fabs(det) >= 1.0f)) return false;
-    const float width = std::fabs(e1x) + std::fabs(e2x), height = std::fabs(e1y) + std::fabs(e2y);
-    // A pixel's margin on every side, whatever rule the driver rounds a point's square by.
-    const float size = std::ceil(std::max(width, height)) + 2.0f;
-    if (size > maxSize_ || size * size > MAX_AREA_RATIO * std::fabs(det) + AREA_SLACK) return false;
+    if (det == 0) return false;
     const float cx = x0 + 0.5f * (e1x + e2x), cy = y0 + 0.5f * (e1y + e2y);
-    // GL drops a point whose centre leaves the viewport, so a quad cut by its edge stays triangles; one
-    // wholly outside draws nothing either way.
-    const bool centreInside = cx > left_ && cx < right_ && cy > bottom_ && cy < top_;
-    const bool whollyOutside = cx + 0.5f * width <= left_ || cx - 0.5f * width >= right_ ||
-                               cy + 0.5f * height <= bottom_ || cy - 0.5f * height >= top_;
-    if (!centreInside && !whollyOutside) return false;
     // The quad's coordinates scaled by |det| (exact on its sides, so pixel centres on an edge tie exactly):
     // each runs from -half to half across the quad.
     const float sign = det > 0 ? 1.0f : -1.0f, area = std::fabs(det), half = 0.5f * area;
@@ -241,10 +267,8 @@ bool PointSprites::append(const Vertex* q) {
     std::copy(std::begin(row), std::end(row), s.inverse);
     // Texture coordinates follow the corners as given, not as snapped, as the triangles' interpolation does:
     // their change per pixel, and their value at the point's centre.
-    const float f1x = (br.x - bl.x) * scaleX_, f1y = (br.y - bl.y) * scaleY_;
-    const float f2x = (tl.x - bl.x) * scaleX_, f2y = (tl.y - bl.y) * scaleY_;
-    const float exact = f1x * f2y - f1y * f2x;
-    const float i00 = f2y / exact, i01 = -f2x / exact, i10 = -f1y / exact, i11 = f1x / exact;
+    const float toQuad = 1.0f / exact;
+    const float i00 = f2y * toQuad, i01 = -f2x * toQuad, i10 = -f1y * toQuad, i11 = f1x * toQuad;
     const float dus = br.u - bl.u, dut = tl.u - bl.u, dvs = br.v - bl.v, dvt = tl.v - bl.v;
     s.axes[0] = dus * i00 + dut * i10;
     s.axes[1] = dus * i01 + dut * i11;
@@ -253,13 +277,15 @@ bool PointSprites::append(const Vertex* q) {
     const float fromX = cx - (originX_ + bl.x * scaleX_), fromY = cy - (originY_ + bl.y * scaleY_);
     s.u = bl.u + s.axes[0] * fromX + s.axes[1] * fromY;
     s.v = bl.v + s.axes[2] * fromX + s.axes[3] * fromY;
-    s.bendS = bendS / (area + bendT);
-    s.bendT = bendT / (area + bendS);
+    if (bendS != 0 || bendT != 0) {
+        s.bendS = bendS / (area + bendT);
+        s.bendT = bendT / (area + bendS);
+    }
     // A pixel centre on an edge belongs to the quad when the edge is a left one (or a bottom one, if level),
     // as the triangles' rule has it: the sign of each axis says whether its low side is such an edge.
     const auto keepsLow = [](float gx, float gy) { return gx > 0 || (gx == 0 && gy > 0); };
-    s.size = keepsLow(row[0], row[1]) ? size : -size;
-    s.half = keepsLow(row[2], row[3]) ? half : -half;
+    s.half = keepsLow(row[0], row[1]) ? half : -half;
+    s.size = keepsLow(row[2], row[3]) ? size : -size;
     return true;
 }
 
@@ -283,6 +309,8 @@ void PointSprites::upload() {
 }
 
 void PointSprites::bind() {
+    glViewport(viewport_[0] - margin_, viewport_[1] - margin_, viewport_[2] + 2 * margin_,
+               viewport_[3] + 2 * margin_);
     glUseProgram(program_);
     glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, projection_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
@@ -301,6 +329,7 @@ void PointSprites::bind() {
 }
 
 void PointSprites::unbind() {
+    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
     glDisableVertexAttribArray(ATTRIB_INVERSE);
     glDisableVertexAttribArray(ATTRIB_AXES);
 }

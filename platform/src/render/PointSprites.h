@@ -15,9 +15,10 @@ namespace plat {
 
 class PointSprites {
 public:
-    // One point as the program reads it: centre in framebuffer pixels, side and half extent (their signs
-    // tell which side of each axis is inclusive), colour, texture coordinate at the centre and how the far
-    // sides bend to the fourth corner, the pixels-to-quad rows and the texture coordinates' change per pixel.
+    // One point as the program reads it: centre in framebuffer pixels, side and half extent (the signs of
+    // the half extent and the side tell which side of the first and second axis is inclusive), colour,
+    // texture coordinate at the centre and how the far sides bend to the fourth corner, the pixels-to-quad
+    // rows and the texture coordinates' change per pixel.
     struct Sprite {
         float x = 0, y = 0, size = 0, half = 0;
         Color4B color;
@@ -47,9 +48,11 @@ public:
 
     // Sends the staged points up in one sub-upload, leaving the array buffer bound to this stream.
     void upload();
-    // Makes the point program current with its attributes on the uploaded points.
+    // Makes the point program current with its attributes on the uploaded points, on the viewport widened
+    // by a margin: GL drops a point whose centre leaves the viewport, so a quad cut by the canvas edge needs
+    // the room (the backend's scissor keeps the pixels on the canvas).
     void bind();
-    // Points the attributes back the way the triangle program reads them (locations 3 and 4 off).
+    // Gives back the frame's viewport and the attributes as the triangle program reads them.
     void unbind();
     void draw(int first, int count);
 
@@ -64,6 +67,9 @@ private:
     uint32_t buffer_ = 0;
     int capacity_ = 0, used_ = 0, uploadedAt_ = 0;
     float maxSize_ = 0;
+    int maxViewport_[2] = {0, 0};
+    int viewport_[4] = {0, 0, 0, 0};
+    int margin_ = 0; // pixels the viewport is widened by on every side while points are drawn
     // Canvas units to framebuffer pixels, and the viewport's pixel bounds.
     float scaleX_ = 1, scaleY_ = 1, originX_ = 0, originY_ = 0;
     float left_ = 0, bottom_ = 0, right_ = 0, top_ = 0;

@@ -138,18 +138,22 @@ int strays(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     return ::testing::AssertionFailure() << count << " pixels differ by more than " << kRounding;
 }
 
-// A grid of one shape at every place of a 8 x 8 grid, each a little turned, coloured and placed off the
-// pixel grid, so that edges fall between pixel centres in every way.
-std::vector<Quad> grid(float degrees, float sx, float sy, float shear, float w, float h) {
+// Quads in a row that make a run of points, and a few more.
+constexpr int kRun = GLBackend::POINT_RUN;
+constexpr int kLong = kRun + 8;
+
+// One shape at every place of a grid eight wide, each a little turned, coloured and placed off the pixel
+// grid, so that edges fall between pixel centres in every way.
+std::vector<Quad> grid(float degrees, float sx, float sy, float shear, float w, float h, int count = kLong) {
     std::vector<Quad> quads;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < count; ++i) {
         Quad q;
         q.w = w;
         q.h = h;
         const float x = 30 + float(i % 8) * 55 + float(i) * 0.137f,
-                    y = 60 + float(i / 8) * 95 + float(i) * 0.291f;
+                    y = 40 + float(i / 8) * (800.0f / float((count + 7) / 8)) + float(i) * 0.291f;
         q.toWorld = placed(x, y, degrees + float(i) * 5.3f, sx, sy, shear);
-        q.color = Color4B{uint8_t(255 - i * 2), uint8_t(200 + i / 2), 255, uint8_t(255 - i)};
+        q.color = Color4B{uint8_t(255 - i), uint8_t(160 + i / 2), 255, uint8_t(255 - i)};
         // A part of the picture, as a sprite's tile samples its sheet.
         q.u0 = 0.125f * float(i % 3);
         q.v0 = 0.0625f * float(i % 5);
@@ -164,13 +168,13 @@ std::vector<Quad> grid(float degrees, float sx, float sy, float shear, float w, 
 // edges, some mirrored: which side of an edge keeps its pixels must be the triangles' rule.
 std::vector<Quad> edgesOnPixelCentres() {
     std::vector<Quad> quads;
-    for (int i = 0; i < 64; ++i) {
+    for (int i = 0; i < 80; ++i) {
         Quad q;
         q.w = 15;
         q.h = 9;
         const float sx = i % 3 == 0 ? -1.0f : 1.0f, sy = i % 5 == 0 ? -1.0f : 1.0f;
         q.toWorld = placed(40 + float(i % 16) * 15, 100 + float(i / 16) * 9 + float(i / 32) * 40, 0, sx, sy);
-        q.color = Color4B{uint8_t(255 - i * 3), 255, uint8_t(120 + i), 255};
+        q.color = Color4B{uint8_t(255 - i * 3), 255, uint8_t(100 + i), 255};
         quads.push_back(q);
     }
     return quads;
@@ -207,8 +211,8 @@ TEST_F(PointSpriteTest, TheCanvasStretchedOntoAnotherViewportGivesTheTrianglesPi
     // Scaled to three quarters and set off from the framebuffer's corner: points must not spill out of it.
     std::vector<Quad> quads = grid(21, 1.3f, 1.3f, 0, 14, 10);
     for (int i = 0; i < 8; ++i) {
-        Quad edge; // centres just inside the canvas, squares reaching past it
-        edge.toWorld = placed(i % 2 ? 4.0f : 476.0f, 100.0f + float(i) * 90, 40, 2, 2);
+        Quad edge; // centres either side of the canvas edge, squares reaching past it
+        edge.toWorld = placed(i % 2 ? 4.0f - float(i) : 476.0f + float(i), 100.0f + float(i) * 90, 40, 2, 2);
         quads.push_back(edge);
     }
     backend->setViewport(37, 51, W * 3 / 4, H * 3 / 4);
@@ -228,20 +232,20 @@ TEST_F(PointSpriteTest, OnlyShortFittingQuadsOfTheBuiltinProgramBecomePoints) {
         int points;
     };
     std::vector<Case> cases;
-    cases.push_back({"a long run", base, 64});
-    cases.push_back(
-        {"a run too short for a draw of its own", std::vector<Quad>(base.begin(), base.begin() + 20), 0});
+    cases.push_back({"a long run", base, kLong});
+    cases.push_back({"a run too short for a draw of its own",
+                     std::vector<Quad>(base.begin(), base.begin() + kRun - 1), 0});
     std::vector<Quad> laser = grid(45, 1, 1, 0, 6, 200);
     cases.push_back({"turned long lasers", laser, 0});
     cases.push_back({"quads past the driver's point size", grid(0, 40, 40, 0, 14, 10), 0});
     std::vector<Quad> cut = base;
-    for (int i = 0; i < 8; ++i) // the last eight: centres just outside the canvas, partly on it
-        cut[size_t(56 + i)].toWorld = placed(-3, 100.0f + float(i) * 90, 0, 1, 1);
-    cases.push_back({"quads cut by the canvas edge around their centre", cut, 56});
+    for (int i = 0; i < 8; ++i) // the last eight: centres just off the canvas, partly on it
+        cut[size_t(kLong - 8 + i)].toWorld = placed(-3, 100.0f + float(i) * 90, 0, 1, 1);
+    cases.push_back({"quads cut by the canvas edge, their centres beyond it", cut, kLong});
     std::vector<Quad> gone = base;
     for (int i = 0; i < 8; ++i)
         gone[size_t(i) * 8].toWorld = placed(-100, 100.0f + float(i) * 90, 0, 1, 1);
-    cases.push_back({"quads wholly off the canvas", gone, 64});
+    cases.push_back({"quads wholly off the canvas", gone, kLong});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int points = -1;
@@ -279,7 +283,7 @@ TEST_F(PointSpriteTest, CornersOffAParallelogramOrOfMixedColoursStayTriangles) {
         return backend->pointSpritesThisFrame();
     };
     backend->setPointSprites(true);
-    EXPECT_EQ(submitBent(3, 0, Color4B{}, 0), 64) << "the unchanged run, for contrast";
+    EXPECT_EQ(submitBent(3, 0, Color4B{}, 0), kLong) << "the unchanged run, for contrast";
     EXPECT_EQ(submitBent(3, 0.5f, Color4B{}, 0), 0) << "a corner moved";
     EXPECT_EQ(submitBent(1, 0, Color4B{}, 0.05f), 0) << "a texture coordinate moved";
     EXPECT_EQ(submitBent(2, 0, Color4B{255, 0, 0, 255}, 0), 0) << "a corner of another colour";
@@ -288,25 +292,24 @@ TEST_F(PointSpriteTest, CornersOffAParallelogramOrOfMixedColoursStayTriangles) {
 TEST_F(PointSpriteTest, BigQuadsBetweenRunsKeepTheirPlaceInTheFrame) {
     // Run A, a big quad over half of it, run B over the big quad, another big quad, then a run too short to
     // be points: all of one state, so one batch, cut into draws of points and triangles in submission order.
-    std::vector<Quad> quads = grid(10, 1.5f, 1.5f, 0, 14, 10);
-    quads.resize(40);
+    std::vector<Quad> quads = grid(10, 1.5f, 1.5f, 0, 14, 10, kRun);
     Quad big;
     big.toWorld = placed(240, 300, 0, 30, 50);
     big.color = Color4B{40, 90, 200, 255};
     quads.push_back(big);
-    std::vector<Quad> runB = grid(-25, 1.5f, 1.5f, 0, 14, 10);
+    std::vector<Quad> runB = grid(-25, 1.5f, 1.5f, 0, 14, 10, 2 * kRun - 1);
     for (Quad& q : runB)
-        q.toWorld.ty += 40;
-    quads.insert(quads.end(), runB.begin(), runB.begin() + 40);
+        q.toWorld.tx += 20;
+    quads.insert(quads.end(), runB.begin(), runB.begin() + kRun);
     big.toWorld = placed(300, 500, 0, 20, 30);
     big.color = Color4B{200, 60, 20, 255};
     quads.push_back(big);
-    quads.insert(quads.end(), runB.begin() + 40, runB.begin() + 50);
+    quads.insert(quads.end(), runB.begin() + kRun, runB.end());
 
     int points = 0, drawCalls = 0;
     const std::vector<uint8_t> triangles = draw(quads, false);
     const std::vector<uint8_t> sprites = draw(quads, true, &points, &drawCalls);
-    EXPECT_EQ(points, 80);
+    EXPECT_EQ(points, 2 * kRun);
     EXPECT_EQ(drawCalls, 4) << "points, triangles, points, triangles";
     EXPECT_TRUE(samePixels(triangles, sprites, quads.size()));
 }
