@@ -4,9 +4,10 @@
 // so no allocation per draw or frame) and the draws run from them; a quad keeps four vertices, not six, the
 // 480 x 857 canvas projected onto the viewport, blend function, texture and scissor per batch (set only when
 // they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off. A long run
-// of small quads of the built-in program (shots, sparks: parallelograms, one colour each) is drawn as GL
-// points with a program of the backend's own, which costs the driver a fraction of their triangles and gives
-// the same pixels; everything else, and drivers without usable points, stay indexed triangles, in order.
+// of small quads of the built-in program (a swarm of bullets or sparks: parallelograms, one colour each) is
+// drawn as GL points with a program of the backend's own, which costs the driver a fraction of what their
+// triangles cost and gives the same pixels; everything else, and drivers without usable points, stay indexed
+// triangles, in order.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), then

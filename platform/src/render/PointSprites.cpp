@@ -19,8 +19,10 @@ static_assert(sizeof(PointSprites::Sprite) == 68,
 constexpr int INITIAL_SPRITES = 1 << 14;
 constexpr int ATTRIB_INVERSE = 3;
 constexpr int ATTRIB_AXES = 4;
-// Below this the driver's points cannot hold the game's shots.
+// Points smaller than this hold too few of the quads worth drawing as points.
 constexpr float MIN_USEFUL_SIZE = 16;
+// The edges tie exactly on pixel centres only in single precision (24 significant bits).
+constexpr int MIN_FRAGMENT_PRECISION = 23;
 // A quad whose point would rasterise more than this many times its own area (and a small square more) stays
 // two triangles: the discarded pixels would cost more than the vertices save (rotated lasers, long bars).
 constexpr float MAX_AREA_RATIO = 4;
@@ -29,7 +31,8 @@ constexpr float AREA_SLACK = 16 * 16;
 // coordinates: the float error of the node's transform, far below anything visible.
 constexpr float CORNER_SLACK_PIXELS = 0.01f;
 constexpr float CORNER_SLACK_TEXCOORD = 1e-5f;
-// The sub-pixel grid the rasteriser snaps corners to (Mesa's software rasteriser; GPUs are no finer).
+// The sub-pixel grid the rasteriser snaps corners to (Mesa's software one; a coarser grid elsewhere moves an
+// edge by less than a pixel's rounding).
 constexpr float SUBPIXELS = 256;
 
 // a * b + c rounded once, as the driver's fused multiply-adds do: the product of two floats is exact in a
@@ -117,10 +120,10 @@ PointSprites::PointSprites() {
     glGetFloatv(GL_ALIASED_POINT_SIZE_RANGE, range);
     maxSize_ = range[1];
     glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxViewport_);
-    // Pixel positions up to the framebuffer's size need more than half precision in the fragment stage.
+    // Pixel positions across the framebuffer need full single precision in the fragment stage.
     GLint bits[2] = {0, 0}, precision = 0;
     glGetShaderPrecisionFormat(GL_FRAGMENT_SHADER, GL_HIGH_FLOAT, bits, &precision);
-    if (maxSize_ < MIN_USEFUL_SIZE || precision < 16) {
+    if (maxSize_ < MIN_USEFUL_SIZE || precision < MIN_FRAGMENT_PRECISION) {
         plat::log("GLBackend: points up to %.0f pixels, %d bits of fragment precision: quads stay triangles",
                   maxSize_, int(precision));
         return;

@@ -34,8 +34,6 @@ public:
     PointSprites& operator=(const PointSprites&) = delete;
 
     bool available() const { return program_ != 0; }
-    // The largest point side the driver draws, in pixels.
-    float maxSize() const { return maxSize_; }
 
     // Where the canvas lies in the framebuffer this frame: viewport x, y, width, height and canvas size.
     void setFrame(const int viewport[4], int canvasWidth, int canvasHeight);
