@@ -3,7 +3,7 @@
 // allocation is put down to where it came from: the program's own code (the thread that swaps, outside the
 // GL calls below), the GL call it was made in, or another thread (the driver's rasterisers). At exit it
 // prints, for the frames from FRAME_ALLOCS_FROM (default 600) to FRAME_ALLOCS_TO (default 3000):
-//     frame_allocs: frames=N median=M mean=A max=X bytes_median=B own_median=O own_max=P
+//     frame_allocs: frames=N median=M mean=A max=X bytes_median=B own_median=O own_max=P max_frame=F
 //     frame_allocs_size: upto=BYTES median=M mean=A        one line per size class that occurs
 //     frame_allocs_from: where=CALL median=M mean=A         one line per origin that occurs
 // With FRAME_ALLOCS_TRACE=F (and FRAME_ALLOCS_TRACE_FRAMES=K, default 1) the call stacks of every allocation
@@ -218,12 +218,14 @@ void report() {
         own.push_back(f.origins[kOwn]);
         total += f.allocations;
     }
+    // The heaviest frame is named by its index from the first swap, as FRAME_ALLOCS_TRACE takes it.
+    const long heaviest = long(std::max_element(counts.begin(), counts.end()) - counts.begin());
     std::fprintf(
         stderr,
-        "frame_allocs: frames=%zu median=%ld mean=%.1f max=%ld bytes_median=%ld own_median=%ld own_max=%ld\n",
-        window.size(), median(counts), double(total) / double(window.size()),
-        *std::max_element(counts.begin(), counts.end()), median(bytes), median(own),
-        *std::max_element(own.begin(), own.end()));
+        "frame_allocs: frames=%zu median=%ld mean=%.1f max=%ld bytes_median=%ld own_median=%ld own_max=%ld "
+        "max_frame=%ld\n",
+        window.size(), median(counts), double(total) / double(window.size()), counts[size_t(heaviest)],
+        median(bytes), median(own), *std::max_element(own.begin(), own.end()), from + heaviest);
     for (int k = 0; k < kSizeClasses; ++k) {
         std::vector<long> values;
         for (const Frame& f : window)
