@@ -3,6 +3,7 @@
 #include "base/BattleWorld.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "weapon/ShotPool.h"
 
 #include <cmath>
 
@@ -16,29 +17,64 @@ bool outsideCanvas(const plat::Vec2& p, float margin) {
 ShotNode::ShotNode() = default;
 ShotNode::~ShotNode() = default;
 
+ShotNode* ShotNode::create() {
+    return ShotPool::make<ShotNode>();
+}
+
 bool ShotNode::init() {
     damage.setValue(2);
     return true;
 }
 
+void ShotNode::onLastRelease() {
+    if (!pool || !pool->hasRoom()) {
+        Node::onLastRelease();
+        return;
+    }
+    // The look goes back with the shot only when nothing but the shot holds it, so nobody sees it change.
+    plat::RefPtr<VkSpriteX> look;
+    if (sprite && sprite->getParent() == this && sprite->getReferenceCount() == 2) {
+        look = std::move(sprite);
+        removeChild(look.get(), true);
+    } else if (!sprite && spareLook) {
+        look = std::move(spareLook);
+    }
+    std::string id = std::move(lookId);
+    ShotPool* const keeper = pool;
+    // Destroyed as a shot always is, at its last release; only its memory stays with the pool.
+    this->~ShotNode();
+    keeper->take(this, std::move(look), std::move(id));
+}
+
 void ShotNode::setSprite(const std::string& id, int action) {
+    attachLook(id, action);
+}
+
+void ShotNode::attachLook(std::string_view id, int action) {
     if (sprite) sprite->removeFromParentAndCleanup(true);
-    sprite = ResourcesManager::getInstance()->getSpriteX(id);
+    sprite = lookFor(id);
     if (!sprite) return;
     sprite->setAction(action);
     sprite->setPosition(0, 0);
     addChild(sprite.get());
 }
 
-void ShotNode::loadOwnSprite(const std::string& id, float spriteScale, bool stepTwice) {
+plat::RefPtr<VkSpriteX> ShotNode::lookFor(std::string_view id) {
+    if (spareLook && lookId == id && spareLook->renew()) return std::move(spareLook);
+    spareLook.reset();
+    lookId.assign(id);
+    return ResourcesManager::getInstance()->getSpriteX(lookId);
+}
+
+void ShotNode::loadOwnSprite(const char* id, float spriteScale, bool stepTwice) {
     if (sprite) return;
-    setSprite(id, 0);
+    attachLook(id, 0);
     if (!sprite) return;
     sprite->setScale(spriteScale);
     if (stepTwice) {
         // The look's animation also runs on the scheduler, besides the frame traversal.
-        VkSpriteX* look = sprite.get();
-        look->schedule([look](float dt) { look->doUpdate(dt); }, 0, "shotLookStep");
+        static const std::string kLookStepKey = "shotLookStep";
+        sprite->scheduleStep(kLookStepKey);
     }
 }
 

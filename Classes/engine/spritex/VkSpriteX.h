@@ -10,6 +10,7 @@
 #include "plat/Types.h"
 
 #include <functional>
+#include <memory>
 
 class VkSpriteX : public plat::Node {
 public:
@@ -65,9 +66,15 @@ public:
     void doUpdate(float dt) override;
     void draw(plat::Renderer& renderer, const plat::Affine& toWorld) override;
 
+    // Makes this look, kept by its owner after it left the scene, start again as createSpriteX made it with
+    // the same data: for a shot that reuses its look. False (and nothing changed) unless the look is held by
+    // its owner alone and has no parent and no children.
+    bool renew();
+
 protected:
     friend struct plat::Creation;
-    VkSpriteX() = default;
+    VkSpriteX();
+    ~VkSpriteX() override;
     bool init(SPXData* spx);
 
 private:
@@ -83,12 +90,7 @@ private:
     bool mirror = false;
     bool finalHold = false;
 
-    // Plain pointers, against the house rule on purpose: a target is the node that owns this sprite (its
-    // parent or above), and a reference from the sprite back to it would keep both alive in a circle.
-    plat::Ref* pointTarget = nullptr;
-    PointListener pointListener;
-    int pointIndex = 0;
-    plat::Ref* rectTarget = nullptr;
-    RectListener rectListener;
-    int rectIndex = 0;
+    // Held apart, made only when a listener is registered: the battle's many shot looks never have one.
+    struct Listeners;
+    std::unique_ptr<Listeners> listeners;
 };

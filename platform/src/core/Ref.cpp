@@ -24,7 +24,11 @@ void Ref::release() {
         log("Ref::release ~~ released an object whose count is already %d", refCount_);
         return;
     }
-    if (--refCount_ == 0) delete this;
+    if (--refCount_ == 0) onLastRelease();
+}
+
+void Ref::onLastRelease() {
+    delete this;
 }
 
 Ref* Ref::autorelease() {
