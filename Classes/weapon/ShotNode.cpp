@@ -40,10 +40,11 @@ void ShotNode::onLastRelease() {
         look = std::move(spareLook);
     }
     std::string id = std::move(lookId);
+    const unsigned generation = lookGeneration;
     ShotPool* const keeper = pool;
     // Destroyed as a shot always is, at its last release; only its memory stays with the pool.
     this->~ShotNode();
-    keeper->take(this, std::move(look), std::move(id));
+    keeper->take(this, std::move(look), std::move(id), generation);
 }
 
 void ShotNode::setSprite(const std::string& id, int action) {
@@ -60,10 +61,14 @@ void ShotNode::attachLook(std::string_view id, int action) {
 }
 
 plat::RefPtr<VkSpriteX> ShotNode::lookFor(std::string_view id) {
-    if (spareLook && lookId == id && spareLook->renew()) return std::move(spareLook);
+    ResourcesManager* const resources = ResourcesManager::getInstance();
+    const unsigned generation = resources->getSpxGeneration();
+    if (spareLook && lookId == id && lookGeneration == generation && spareLook->renew())
+        return std::move(spareLook);
     spareLook.reset();
     lookId.assign(id);
-    return ResourcesManager::getInstance()->getSpriteX(lookId);
+    lookGeneration = generation;
+    return resources->getSpriteX(lookId);
 }
 
 void ShotNode::loadOwnSprite(const char* id, float spriteScale, bool stepTwice) {

@@ -72,8 +72,9 @@ private:
     plat::RefPtr<VkSpriteX> lookFor(std::string_view id);
 
     // The pool this shot came from (none for a shot made outside it), the look it handed over for reuse,
-    // and the resource id of the look shown or kept.
+    // and the resource id of the look shown or kept with the resource registry's generation at its making.
     ShotPool* pool = nullptr;
     plat::RefPtr<VkSpriteX> spareLook;
     std::string lookId;
+    unsigned lookGeneration = 0;
 };

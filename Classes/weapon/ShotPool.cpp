@@ -37,9 +37,9 @@ void unpoison(void* memory, std::size_t size) {
 
 } // namespace
 
-void ShotPool::take(void* memory, plat::RefPtr<VkSpriteX> look, std::string lookId) {
+void ShotPool::take(void* memory, plat::RefPtr<VkSpriteX> look, std::string lookId, unsigned lookGeneration) {
     poison(memory, blockSize_);
-    free_.push_back(Kept{memory, std::move(look), std::move(lookId)});
+    free_.push_back(Kept{memory, std::move(look), std::move(lookId), lookGeneration});
 }
 
 ShotPool::Kept ShotPool::reuse() {

@@ -35,6 +35,7 @@ public:
             if (shot) {
                 shot->spareLook = std::move(kept.look);
                 shot->lookId = std::move(kept.lookId);
+                shot->lookGeneration = kept.lookGeneration;
             }
         }
         if (shot) shot->pool = &pool;
@@ -42,9 +43,9 @@ public:
     }
 
     bool hasRoom() const { return free_.size() < CAPACITY; }
-    // Keeps the memory of a finished shot of this pool's class, destroyed but not freed, with its look and
-    // the id the look was made from (the look may be null).
-    void take(void* memory, plat::RefPtr<VkSpriteX> look, std::string lookId);
+    // Keeps the memory of a finished shot of this pool's class, destroyed but not freed, with its look, the
+    // id the look was made from and the registry's generation then (the look may be null).
+    void take(void* memory, plat::RefPtr<VkSpriteX> look, std::string lookId, unsigned lookGeneration);
 
     std::size_t getFreeCount() const { return free_.size(); }
     // Frees every kept shot and look.
@@ -56,6 +57,7 @@ private:
         void* memory = nullptr;
         plat::RefPtr<VkSpriteX> look;
         std::string lookId;
+        unsigned lookGeneration = 0;
     };
     // Takes the last kept shot out of the list.
     Kept reuse();
