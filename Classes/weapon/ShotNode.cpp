@@ -35,16 +35,16 @@ void ShotNode::onLastRelease() {
     plat::RefPtr<VkSpriteX> look;
     if (sprite && sprite->getParent() == this && sprite->getReferenceCount() == 2) {
         look = std::move(sprite);
-        removeChild(look.get(), true);
+        // Out of the scene already: what the look still runs stops as it would with the look.
+        look->cleanup();
+        detachChild(look.get());
     } else if (!sprite && spareLook) {
         look = std::move(spareLook);
     }
-    std::string id = std::move(lookId);
-    const unsigned generation = lookGeneration;
     ShotPool* const keeper = pool;
     // Destroyed as a shot always is, at its last release; only its memory stays with the pool.
     this->~ShotNode();
-    keeper->take(this, std::move(look), std::move(id), generation);
+    keeper->take(this, std::move(look));
 }
 
 void ShotNode::setSprite(const std::string& id, int action) {
@@ -61,14 +61,15 @@ void ShotNode::attachLook(std::string_view id, int action) {
 }
 
 plat::RefPtr<VkSpriteX> ShotNode::lookFor(std::string_view id) {
-    ResourcesManager* const resources = ResourcesManager::getInstance();
-    const unsigned generation = resources->getSpxGeneration();
-    if (spareLook && lookId == id && lookGeneration == generation && spareLook->renew())
+    SPXData* const data = pool ? pool->dataFor(id) : nullptr;
+    if (data && spareLook && spareLook->renew()) {
+        if (spareLook->getData() != data) spareLook->setData(data);
         return std::move(spareLook);
+    }
     spareLook.reset();
-    lookId.assign(id);
-    lookGeneration = generation;
-    return resources->getSpriteX(lookId);
+    // The registry's own way also logs an id it does not know.
+    if (!data) return ResourcesManager::getInstance()->getSpriteX(std::string(id));
+    return VkSpriteX::createSpriteX(data);
 }
 
 void ShotNode::loadOwnSprite(const char* id, float spriteScale, bool stepTwice) {

@@ -68,13 +68,10 @@ protected:
 
 private:
     void attachLook(std::string_view id, int action);
-    // The look for an id: the kept one when it was made from that id, otherwise a new one.
+    // The look for an id: the kept one made new over that id's data, or a new one.
     plat::RefPtr<VkSpriteX> lookFor(std::string_view id);
 
-    // The pool this shot came from (none for a shot made outside it), the look it handed over for reuse,
-    // and the resource id of the look shown or kept with the resource registry's generation at its making.
+    // The pool this shot came from (none for a shot made outside it) and the look it handed over for reuse.
     ShotPool* pool = nullptr;
     plat::RefPtr<VkSpriteX> spareLook;
-    std::string lookId;
-    unsigned lookGeneration = 0;
 };

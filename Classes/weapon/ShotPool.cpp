@@ -1,5 +1,6 @@
 #include "weapon/ShotPool.h"
 
+#include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -37,9 +38,25 @@ void unpoison(void* memory, std::size_t size) {
 
 } // namespace
 
-void ShotPool::take(void* memory, plat::RefPtr<VkSpriteX> look, std::string lookId, unsigned lookGeneration) {
+void ShotPool::take(void* memory, plat::RefPtr<VkSpriteX> look) {
     poison(memory, blockSize_);
-    free_.push_back(Kept{memory, std::move(look), std::move(lookId), lookGeneration});
+    free_.push_back(Kept{memory, std::move(look)});
+}
+
+SPXData* ShotPool::dataFor(std::string_view id) {
+    ResourcesManager* const resources = ResourcesManager::getInstance();
+    if (knownGeneration_ != resources->getSpxGeneration()) {
+        for (Known& known : known_)
+            known = Known();
+        knownGeneration_ = resources->getSpxGeneration();
+    }
+    for (const Known& known : known_)
+        if (known.data && known.id == id) return known.data;
+    Known& added = known_[nextKnown_];
+    nextKnown_ = (nextKnown_ + 1) % KNOWN_IDS;
+    added.id.assign(id);
+    added.data = resources->getSpxData(added.id);
+    return added.data;
 }
 
 ShotPool::Kept ShotPool::reuse() {

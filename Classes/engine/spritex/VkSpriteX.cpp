@@ -63,7 +63,7 @@ bool VkSpriteX::renew() {
     finalHold = false;
     listeners.reset();
     setAnchorPoint(plat::Vec2(0, 0));
-    setShaderProgram(builtin);
+    if (getShaderProgram() != builtin) setShaderProgram(builtin);
     return true;
 }
 

@@ -165,7 +165,8 @@ protected:
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
     // Puts every field below back to its first value, for a node taken out of a free list to start as a new
-    // one does. Only for a node with no parent and no children, cleaned up (nothing scheduled or running).
+    // one does; the shader program is left to the caller. Only for a node with no parent and no children,
+    // cleaned up (nothing scheduled or running).
     void resetForReuse();
 
     // The fields are ordered for size: a battle keeps thousands of nodes, and each pass over them reads

@@ -27,9 +27,15 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    void retain() { ++refCount_; }
     // Drops one reference; the object is deleted when the count reaches zero.
-    void release();
+    void release() {
+        // Inline for the common case: a battle frame retains and releases its nodes by the ten thousand.
+        if (refCount_ > 1)
+            --refCount_;
+        else
+            releaseLast();
+    }
     // Hands one reference to the pool: it is released when the pool is drained.
     Ref* autorelease();
     int getReferenceCount() const { return refCount_; }
@@ -49,6 +55,8 @@ protected:
     bool mayHaveActions() const { return registeredIn_ & IN_ACTIONS; }
 
 private:
+    // The release of the last reference (or of one too many).
+    void releaseLast();
     friend class Scheduler;
     friend class ActionManager;
     // Set by the scheduler while this object's per-frame update is live, and by the action manager when it

@@ -169,7 +169,6 @@ void Node::resetForReuse() {
     running_ = false;
     color_ = Color3B();
     opacity_ = 255;
-    shaderProgram_.reset();
     leaving_ = false;
     isDead_ = false;
     isPauseUpdate_ = false;
@@ -413,7 +412,7 @@ void Node::update(float dt) {
     while (updateCursor_ < children_.size())
         updateChild(children_[updateCursor_++], dt);
     inUpdatePass_ = false;
-    removeDeadChildren();
+    if (!children_.empty()) removeDeadChildren();
 }
 
 void Node::removeDeadChildren() {
