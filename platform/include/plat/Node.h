@@ -169,24 +169,11 @@ protected:
     // cleaned up (nothing scheduled or running).
     void resetForReuse();
 
-    // The fields are ordered for size: a battle keeps thousands of nodes, and each pass over them reads
-    // fewer cache lines. resetForReuse gives each of them its first value again.
+    // The fields are ordered for size and use: a battle keeps thousands of nodes, and each pass over them
+    // reads fewer cache lines. What the update traversal and the dead-child sweep read of every child comes
+    // first, in the node's first 64 bytes. resetForReuse gives each field its first value again.
     mutable ChildList children_; // retained
-    Node* parent_ = nullptr;
-    // Most nodes have no name, and hold none.
-    std::unique_ptr<std::string> name_;
-    RefPtr<ShaderProgram> shaderProgram_;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
-    // The cosine and sine of the rotation, taken when it is set rather than at every draw.
-    float rotationCos_ = 1, rotationSin_ = 0;
     int zOrder_ = 0;
-    uint32_t orderOfArrival_ = 0;
-    int tag_ = -1;
     // Set during this node's update traversal, which walks its children by index: sorting waits until it
     // ends, and a removal before the cursor (the next child to update) moves the cursor back with it.
     uint32_t updateCursor_ = 0;
@@ -195,14 +182,30 @@ protected:
     bool visible_ = true;
     bool running_ = false;
 
-    Color3B color_;
-    uint8_t opacity_ = 255;
-
 private:
     // Set between a dead child's clean-up and the sweep that takes it out of its parent's list.
     bool leaving_ = false;
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
+
+protected:
+    // The second 64 bytes: what drawing reads to place the node.
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    // The cosine and sine of the rotation, taken when it is set rather than at every draw.
+    float rotationCos_ = 1, rotationSin_ = 0;
+    uint32_t orderOfArrival_ = 0;
+    int tag_ = -1;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    Node* parent_ = nullptr;
+
+    // Most nodes have no name, and hold none.
+    std::unique_ptr<std::string> name_;
+    RefPtr<ShaderProgram> shaderProgram_;
 };
 
 } // namespace plat
