@@ -78,17 +78,18 @@ protected:
     bool init(SPXData* spx);
 
 private:
+    // What a frame step and a draw read comes first, in the cache line after the node's.
     plat::RefPtr<SPXData> data;
     plat::RefPtr<plat::Texture2D> texture;
     plat::BlendFunc blendFunc{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
     int action = 0;
     int frame = 0;
-    float frameFrequency = 24;
-    float frequencyScale = 1;
     float frameInterval = 1.0f / 24;
     float elapsed = 0;
     bool mirror = false;
     bool finalHold = false;
+    float frameFrequency = 24;
+    float frequencyScale = 1;
 
     // Held apart, made only when a listener is registered: the battle's many shot looks never have one.
     struct Listeners;
