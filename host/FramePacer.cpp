@@ -37,11 +37,19 @@ double FramePacer::beginFrame() {
 
 int FramePacer::beginSteps() {
     const double elapsed = beginFrame();
-    return fixedStep_ ? 1 : takeSteps(owed_, elapsed);
+    return fixedStep_ || unpaced_ ? 1 : takeSteps(owed_, elapsed);
+}
+
+void FramePacer::setUnpaced(bool unpaced) {
+    if (unpaced == unpaced_) return;
+    unpaced_ = unpaced;
+    // The first paced frame counts as a first frame: one step, nothing owed from the unpaced ones.
+    frameStart_ = 0;
+    owed_ = 0;
 }
 
 void FramePacer::endFrame() {
-    if (fixedStep_) return;
+    if (fixedStep_ || unpaced_) return;
     const double remaining = kInterval - owed_ - secondsSince(frameStart_);
     // Rounded up, so the next frame wakes just after its step is due rather than just before.
     if (remaining > 0.0005) SDL_Delay(Uint32(std::ceil(remaining * 1000.0)));

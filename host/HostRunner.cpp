@@ -366,6 +366,7 @@ bool HostRunner::frame() {
     if (quit_ || !stepsLeft()) return false;
     plat::Director& director = plat::Director::getInstance();
     plat::Renderer& renderer = plat::Renderer::getInstance();
+    pacer_->setUnpaced(game_.loading && game_.loading());
     const int due = pacer_->beginSteps();
     pollEvents();
     const unsigned drawnBefore = director.getTotalFrames();

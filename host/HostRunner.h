@@ -39,6 +39,8 @@ struct HostGame {
     std::function<void(long long)> setClock;
     // True while the game shows its main menu, for --stats' menu_ms.
     std::function<bool()> menuShown;
+    // True while the game loads its content: those frames run back to back, unpaced.
+    std::function<bool()> loading;
 };
 
 class HostRunner {

@@ -1,6 +1,7 @@
 #include "GameHooks.h"
 
 #include "app/GameScene.h"
+#include "app/LoadingScene.h"
 #include "app/StartScene.h"
 #include "app/StateHash.h"
 #include "battle/BattleLayer.h"
@@ -101,6 +102,10 @@ std::string stateHash() {
 
 bool menuShown() {
     return dynamic_cast<StartScene*>(plat::Director::getInstance().getRunningScene()) != nullptr;
+}
+
+bool loading() {
+    return dynamic_cast<LoadingScene*>(plat::Director::getInstance().getRunningScene()) != nullptr;
 }
 
 } // namespace GameHooks

@@ -33,5 +33,7 @@ VirtualPad::Game padGame();
 std::string stateHash();
 // True while the start scene (the main menu) is the running scene.
 bool menuShown();
+// True while the loading scene is the running scene.
+bool loading();
 
 } // namespace GameHooks

@@ -39,6 +39,7 @@ int main(int argc, char** argv) {
     game.pad = GameHooks::padGame();
     game.stateHash = GameHooks::stateHash;
     game.menuShown = GameHooks::menuShown;
+    game.loading = GameHooks::loading;
     const AutoPlayer::Skill* skill = AutoPlayer::skillNamed(options.autoplaySkill);
     game.makePlayer = [skill] {
         auto player = std::make_shared<AutoPlayer>(skill ? *skill : AutoPlayer::kAverage);

@@ -52,6 +52,19 @@ TEST(FramePacer, FixedStepIsExactlyOneSixtieth) {
     }
 }
 
+TEST(FramePacer, UnpacedFramesRunAStepEachAndTheClockStartsAfreshAfterwards) {
+    FramePacer pacer(false);
+    EXPECT_EQ(pacer.beginSteps(), 1);
+    pacer.setUnpaced(true);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(pacer.beginSteps(), 1) << i;
+        pacer.endFrame();
+    }
+    // The first paced frame is a first frame again, not a catch-up for the unpaced ones.
+    pacer.setUnpaced(false);
+    EXPECT_EQ(pacer.beginSteps(), 1);
+}
+
 TEST(HostPaths, SaveDirFollowsXdgThenHome) {
     EXPECT_EQ(HostPaths::defaultSaveDir("/data", "/home/a"), "/data/broomstorm/");
     EXPECT_EQ(HostPaths::defaultSaveDir(nullptr, "/home/a"), "/home/a/.local/share/broomstorm/");

@@ -3,7 +3,11 @@
 // indices go up in one sub-upload each to pre-sized streaming buffers (given a fresh store only when full,
 // so no allocation per draw or frame) and the draws run from them; a quad keeps four vertices, not six, the
 // 480 x 857 canvas projected onto the viewport, blend function, texture and scissor per batch (set only when
-// they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off.
+// they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off. A long run
+// of small quads of the built-in program (a swarm of bullets or sparks: parallelograms, one colour each) is
+// drawn as GL points with a program of the backend's own, which costs the driver a fraction of what their
+// triangles cost and gives the same pixels; everything else, and drivers without usable points, stay indexed
+// triangles, in order.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), then
@@ -22,6 +26,8 @@
 #include <vector>
 
 namespace plat {
+
+class PointSprites;
 
 class GLBackend : public RenderBackend {
 public:
@@ -48,8 +54,17 @@ public:
     int texturePageSize() const override;
     bool alignScissor(const Rect& canvasRect, Rect& aligned) const override;
 
+    // Quads in a row that go to points at the cost of their own draw: a GL draw and a change of program have
+    // a fixed price (the software driver allocates for every draw), which shorter runs do not earn back.
+    static constexpr int POINT_RUN = 64;
+    // Whether runs of small quads may be drawn as points (on by default where the driver allows it).
+    void setPointSprites(bool enabled) { pointSpritesEnabled_ = enabled; }
+    // Since the last beginFrame: the GL draw calls made, and the quads among them drawn as points.
+    int drawCallsThisFrame() const { return drawCalls_; }
+    int pointSpritesThisFrame() const { return pointSprites_; }
+
 private:
-    GLBackend() = default;
+    GLBackend();
     bool init();
     void applyScissor(const Rect* scissor);
     // The scissor's framebuffer pixels: x0, y0, x1, y1.
@@ -65,10 +80,13 @@ private:
         int first = 0, vertices = 0;     // in the frame's vertices
         int firstIndex = 0, indices = 0; // in the frame's indices
         int base = 0;                    // the vertex its indices count from, set by submit
+        bool points = false;             // drawn as points: firstIndex and indices count the frame's points
     };
     // Uploads the kept vertices and indices and runs the kept draws.
     void submit();
     void draw(const Command& command, intptr_t indexOffset);
+    // Points are scissored to the viewport at least: their squares may reach past it, triangles never do.
+    void applyPointScissor(const Command& command);
     // Points the vertex attributes at a vertex of the stream buffer.
     void pointAttributes(int firstVertex);
     void orphanIndices(int indices);
@@ -96,6 +114,9 @@ private:
     bool fixedViewport_ = false;
     bool warnedUnlinked_ = false; // said once, not every frame
     int maxTextureSize_ = 0;
+    std::unique_ptr<PointSprites> points_;
+    bool pointSpritesEnabled_ = true;
+    int drawCalls_ = 0, pointSprites_ = 0;
     float projection_[16] = {};
     std::vector<uint8_t> readRow_;
 };

@@ -1,5 +1,6 @@
 #include "plat/GLBackend.h"
 
+#include "PointSprites.h"
 #include "plat/Log.h"
 #include "plat/ShaderCache.h"
 #include "plat/ShaderProgram.h"
@@ -40,6 +41,8 @@ void setTextureParameters() {
 
 } // namespace
 
+GLBackend::GLBackend() = default;
+
 std::unique_ptr<GLBackend> GLBackend::create() {
     std::unique_ptr<GLBackend> backend(new GLBackend());
     if (!backend->init()) return nullptr;
@@ -64,6 +67,7 @@ bool GLBackend::init() {
                   glGetError());
         return false;
     }
+    points_ = std::make_unique<PointSprites>();
     return true;
 }
 
@@ -111,6 +115,9 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     projection_[12] = -1.0f;
     projection_[13] = -1.0f;
     projection_[15] = 1.0f;
+    points_->setFrame(viewport_, canvasWidth_, canvasHeight_);
+    drawCalls_ = 0;
+    pointSprites_ = 0;
 
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_DEPTH_TEST);
@@ -195,33 +202,61 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
     const auto close = [&] {
         if (command.indices > 0) commands_.push_back(command);
     };
-    open();
     // Quads keep their four corners and are drawn by index; anything else keeps every vertex.
-    for (int i = 0; i < count;) {
-        const bool quad = i + 6 <= count && isQuad(vertices + i);
-        const int take = quad ? 4 : std::min(3, count - i);
+    const auto stage = [&](const Vertex* v, bool quad, int take) {
         if (command.vertices + take > MAX_WINDOW_VERTICES) {
             close();
             open();
         }
         const uint16_t at = uint16_t(command.vertices);
         if (quad) {
-            const Vertex corners[4] = {vertices[i], vertices[i + 1], vertices[i + 2], vertices[i + 5]};
+            const Vertex corners[4] = {v[0], v[1], v[2], v[5]};
             staged_.insert(staged_.end(), corners, corners + 4);
             const uint16_t order[6] = {
                 at, uint16_t(at + 1), uint16_t(at + 2), uint16_t(at + 2), uint16_t(at + 1), uint16_t(at + 3)};
             stagedIndices_.insert(stagedIndices_.end(), order, order + 6);
             command.indices += 6;
-            i += 6;
         } else {
             for (int k = 0; k < take; ++k) {
-                staged_.push_back(vertices[i + k]);
+                staged_.push_back(v[k]);
                 stagedIndices_.push_back(uint16_t(at + k));
             }
             command.indices += take;
-            i += take;
         }
         command.vertices += take;
+    };
+    // A batch too short for a run of points is not looked at for one.
+    const bool points = pointSpritesEnabled_ && count >= POINT_RUN * 6 && points_->available() &&
+                        program == ShaderCache::getInstance().getBuiltinProgram();
+    open();
+    for (int i = 0; i < count;) {
+        const bool quad = i + 6 <= count && isQuad(vertices + i);
+        if (!quad) {
+            const int take = std::min(3, count - i);
+            stage(vertices + i, false, take);
+            i += take;
+            continue;
+        }
+        int run = 0;
+        const int before = points ? points_->staged() : 0;
+        while (points && i + (run + 1) * 6 <= count && isQuad(vertices + i + run * 6) &&
+               points_->append(vertices + i + run * 6))
+            ++run;
+        if (run >= POINT_RUN) {
+            // The run becomes a draw of its own between the triangles before and after it.
+            close();
+            Command sprites = command;
+            sprites.points = true;
+            sprites.firstIndex = before;
+            sprites.indices = run;
+            commands_.push_back(sprites);
+            open();
+            i += run * 6;
+            continue;
+        }
+        if (points) points_->truncate(before);
+        for (const int end = i + std::max(run, 1) * 6; i < end; i += 6)
+            stage(vertices + i, true, 4);
     }
     close();
 }
@@ -235,6 +270,7 @@ void GLBackend::submit() {
     // Indices count from the base of a window of at most 65536 vertices; a draw past it starts a new one.
     int base = 0;
     for (Command& command : commands_) {
+        if (command.points) continue;
         if (command.first + command.vertices - base > MAX_WINDOW_VERTICES + 1) base = command.first;
         command.base = base;
         const uint16_t shift = uint16_t(command.first - base);
@@ -243,7 +279,8 @@ void GLBackend::submit() {
             stagedIndices_[size_t(command.firstIndex + k)] =
                 uint16_t(stagedIndices_[size_t(command.firstIndex + k)] + shift);
     }
-    // The frame's vertices and indices go up in one upload each.
+    // The frame's vertices, indices and points go up in one upload each.
+    points_->upload();
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
     const int total = int(staged_.size());
@@ -256,12 +293,29 @@ void GLBackend::submit() {
     glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset,
                     GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices_.data());
     int pointedAt = -1;
+    bool pointsBound = false;
     for (const Command& command : commands_) {
-        if (command.base != pointedAt) {
+        if (command.points != pointsBound) {
+            if (command.points) {
+                points_->bind();
+            } else {
+                points_->unbind();
+                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+            }
+            // Either way the other program's attributes and program are no longer what GL holds.
+            pointedAt = -1;
+            boundProgram_ = 0;
+            pointsBound = command.points;
+        }
+        if (!command.points && command.base != pointedAt) {
             pointAttributes(bufferUsed_ + command.base);
             pointedAt = command.base;
         }
         draw(command, indexOffset);
+    }
+    if (pointsBound) {
+        points_->unbind();
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
     }
     bufferUsed_ += total;
     indicesUsed_ += indexTotal;
@@ -281,12 +335,13 @@ void GLBackend::pointAttributes(int firstVertex) {
 }
 
 void GLBackend::draw(const Command& command, intptr_t indexOffset) {
-    if (command.program != boundProgram_) {
+    if (!command.points && command.program != boundProgram_) {
         glUseProgram(command.program);
         boundProgram_ = command.program;
     }
     // The projection only changes at beginFrame, so each program gets it once per frame.
-    if (std::find(projectionSet_.begin(), projectionSet_.end(), command.program) == projectionSet_.end()) {
+    if (!command.points &&
+        std::find(projectionSet_.begin(), projectionSet_.end(), command.program) == projectionSet_.end()) {
         if (command.mvpLocation >= 0) glUniformMatrix4fv(command.mvpLocation, 1, GL_FALSE, projection_);
         if (command.samplerLocation >= 0) glUniform1i(command.samplerLocation, 0);
         projectionSet_.push_back(command.program);
@@ -308,10 +363,31 @@ void GLBackend::draw(const Command& command, intptr_t indexOffset) {
         glBlendFunc(command.blend.src, command.blend.dst);
         boundBlend_ = command.blend;
     }
+    ++drawCalls_;
+    if (command.points) {
+        applyPointScissor(command);
+        points_->draw(command.firstIndex, command.indices);
+        pointSprites_ += command.indices;
+        return;
+    }
     applyScissor(command.hasScissor ? &command.scissor : nullptr);
     glDrawElements(GL_TRIANGLES, command.indices, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(indexOffset +
                                                  GLintptr(command.firstIndex) * GLintptr(sizeof(uint16_t))));
+}
+
+void GLBackend::applyPointScissor(const Command& command) {
+    int p[4] = {viewport_[0], viewport_[1], viewport_[0] + viewport_[2], viewport_[1] + viewport_[3]};
+    if (command.hasScissor) {
+        int s[4];
+        scissorPixels(command.scissor, s);
+        p[0] = std::max(p[0], s[0]);
+        p[1] = std::max(p[1], s[1]);
+        p[2] = std::min(p[2], s[2]);
+        p[3] = std::min(p[3], s[3]);
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
 }
 
 void GLBackend::endFrame() {
