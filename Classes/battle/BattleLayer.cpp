@@ -373,12 +373,15 @@ void BattleLayer::checkEnemyBulletCollide() {
     const GapCloser closer(enemyShotList);
     for (size_t i = enemyShotList.size(); i-- > 0;) {
         if (i >= enemyShotList.size()) continue;
-        const plat::RefPtr<ShotNode> shot = enemyShotList[i];
-        if (!shot || shot->getIsDead()) {
+        // The list's entry holds the shot while it is looked at; only a hit, which may burst it into more
+        // shots, holds it on its own.
+        ShotNode* const passing = enemyShotList[i].get();
+        if (!passing || passing->getIsDead()) {
             enemyShotList[i] = nullptr;
             continue;
         }
-        if (!player || player->isDying() || !player->checkCollideBullet(shot.get())) continue;
+        if (!player || player->isDying() || !player->checkCollideBullet(passing)) continue;
+        const plat::RefPtr<ShotNode> shot(passing);
         shot->explode();
         if (readKey(EventKey::kTutorialProtection) == EventKey::kProtectionOn || player->isProtected())
             continue;
@@ -413,20 +416,23 @@ void BattleLayer::checkPlayerBulletCollide() {
     const GapCloser closer(playerShotList);
     for (size_t i = playerShotList.size(); i-- > 0;) {
         if (i >= playerShotList.size()) continue;
-        const plat::RefPtr<ShotNode> shot = playerShotList[i];
-        if (!shot || shot->getIsDead()) {
+        ShotNode* const passing = playerShotList[i].get();
+        if (!passing || passing->getIsDead()) {
             playerShotList[i] = nullptr;
             continue;
         }
+        if (enemyCount == 0) continue;
+        const plat::RefPtr<ShotNode> shot(passing);
         for (size_t j = enemyCount; j-- > 0;) {
-            const plat::RefPtr<EnemyObj> enemy = enemyList[j];
+            // Held by its entry, which stays until the dead are dropped after the walks.
+            EnemyObj* const enemy = enemyList[j].get();
             // A dead enemy (killed earlier in this frame) ends the walk: it is dropped from the list in the
             // next step.
             if (!enemy || enemy->getIsDead()) break;
             if (!enemy->collideBullet(shot.get())) continue;
             shot->explode();
             if (enemy->isFreeHurt()) enemy->addHurtEff(shot->getPosition());
-            if (enemy->getIsDead()) enemyBeKilled(enemy.get());
+            if (enemy->getIsDead()) enemyBeKilled(enemy);
             break;
         }
     }

@@ -3,10 +3,11 @@
 // guard and the rings of a bursting shot.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 class AngleShot : public ShotNode {
 public:
-    static AngleShot* create() { return plat::makeAutoreleased<AngleShot>(); }
+    static AngleShot* create() { return ShotPool::make<AngleShot>(); }
 
     // The heading in radians; the node turns with it.
     void setAngle(float a);

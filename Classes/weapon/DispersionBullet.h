@@ -3,12 +3,13 @@
 // SPX look gives its collision shape.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 class BonySprite;
 
 class DispersionBullet : public ShotNode {
 public:
-    static DispersionBullet* create() { return plat::makeAutoreleased<DispersionBullet>(); }
+    static DispersionBullet* create() { return ShotPool::make<DispersionBullet>(); }
     ~DispersionBullet() override;
 
     void setAngle(float a);

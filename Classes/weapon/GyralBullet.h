@@ -3,10 +3,11 @@
 // reverses along its own line and leaves through the top.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 class GyralBullet : public ShotNode {
 public:
-    static GyralBullet* create() { return plat::makeAutoreleased<GyralBullet>(); }
+    static GyralBullet* create() { return ShotPool::make<GyralBullet>(); }
 
     // The heading in radians (the node's rotation is driven by the spin).
     void setAngle(float a) { angle = a; }

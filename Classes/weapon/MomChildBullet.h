@@ -2,12 +2,13 @@
 // A slow enemy shot that falls to a bottom line (or is blocked or hits) and bursts into rings of angle shots.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 #include <string>
 
 class MomChildBullet : public ShotNode {
 public:
-    static MomChildBullet* create() { return plat::makeAutoreleased<MomChildBullet>(); }
+    static MomChildBullet* create() { return ShotPool::make<MomChildBullet>(); }
 
     void setBottomLine(float y) { bottomLine = y; }
     float getBottomLine() const { return bottomLine; }

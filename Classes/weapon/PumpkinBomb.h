@@ -2,10 +2,11 @@
 // The pumpkin gun's bomb: grows as it climbs, accelerating, and bursts into an explosion when it hits.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 class PumpkinBomb : public ShotNode {
 public:
-    static PumpkinBomb* create() { return plat::makeAutoreleased<PumpkinBomb>(); }
+    static PumpkinBomb* create() { return ShotPool::make<PumpkinBomb>(); }
 
     void onEnter() override;
     void doUpdate(float dt) override;

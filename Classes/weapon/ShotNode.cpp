@@ -3,6 +3,7 @@
 #include "base/BattleWorld.h"
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "weapon/ShotPool.h"
 
 #include <cmath>
 
@@ -16,29 +17,70 @@ bool outsideCanvas(const plat::Vec2& p, float margin) {
 ShotNode::ShotNode() = default;
 ShotNode::~ShotNode() = default;
 
+ShotNode* ShotNode::create() {
+    return ShotPool::make<ShotNode>();
+}
+
 bool ShotNode::init() {
     damage.setValue(2);
     return true;
 }
 
+void ShotNode::onLastRelease() {
+    if (!pool || !pool->hasRoom()) {
+        Node::onLastRelease();
+        return;
+    }
+    // The look goes back with the shot only when nothing but the shot holds it, so nobody sees it change.
+    plat::RefPtr<VkSpriteX> look;
+    if (sprite && sprite->getParent() == this && sprite->getReferenceCount() == 2) {
+        look = std::move(sprite);
+        // Out of the scene already: what the look still runs stops as it would with the look.
+        look->cleanup();
+        detachChild(look.get());
+    } else if (!sprite && spareLook) {
+        look = std::move(spareLook);
+    }
+    ShotPool* const keeper = pool;
+    // Destroyed as a shot always is, at its last release; only its memory stays with the pool.
+    this->~ShotNode();
+    keeper->take(this, std::move(look));
+}
+
 void ShotNode::setSprite(const std::string& id, int action) {
+    attachLook(id, action);
+}
+
+void ShotNode::attachLook(std::string_view id, int action) {
     if (sprite) sprite->removeFromParentAndCleanup(true);
-    sprite = ResourcesManager::getInstance()->getSpriteX(id);
+    sprite = lookFor(id);
     if (!sprite) return;
     sprite->setAction(action);
     sprite->setPosition(0, 0);
     addChild(sprite.get());
 }
 
-void ShotNode::loadOwnSprite(const std::string& id, float spriteScale, bool stepTwice) {
+plat::RefPtr<VkSpriteX> ShotNode::lookFor(std::string_view id) {
+    SPXData* const data = pool ? pool->dataFor(id) : nullptr;
+    if (data && spareLook && spareLook->renew()) {
+        if (spareLook->getData() != data) spareLook->setData(data);
+        return std::move(spareLook);
+    }
+    spareLook.reset();
+    // The registry's own way also logs an id it does not know.
+    if (!data) return ResourcesManager::getInstance()->getSpriteX(std::string(id));
+    return VkSpriteX::createSpriteX(data);
+}
+
+void ShotNode::loadOwnSprite(const char* id, float spriteScale, bool stepTwice) {
     if (sprite) return;
-    setSprite(id, 0);
+    attachLook(id, 0);
     if (!sprite) return;
     sprite->setScale(spriteScale);
     if (stepTwice) {
         // The look's animation also runs on the scheduler, besides the frame traversal.
-        VkSpriteX* look = sprite.get();
-        look->schedule([look](float dt) { look->doUpdate(dt); }, 0, "shotLookStep");
+        static const std::string kLookStepKey = "shotLookStep";
+        sprite->scheduleStep(kLookStepKey);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // Every projectile of the battle, the player's and the enemies': a node with a damage value that moves itself
 // in its per-frame step, leaves the battle when it flies off the canvas and reacts to a hit in explode().
-// Which side a shot is on is decided by the gun that adds it to one of the battle layer's shot lists.
+// Which side a shot is on is decided by the gun that adds it to one of the battle layer's shot lists. The
+// family's own create() goes through ShotPool, which rebuilds a finished shot's memory and hands back its
+// look.
 
 #include "base/VkValue.h"
 
@@ -9,12 +11,14 @@
 #include "plat/Types.h"
 
 #include <string>
+#include <string_view>
 
+class ShotPool;
 class VkSpriteX;
 
 class ShotNode : public plat::Node {
 public:
-    static ShotNode* create() { return plat::makeAutoreleased<ShotNode>(); }
+    static ShotNode* create();
     ~ShotNode() override;
 
     // The hit reaction of the kind; the plain shot has none. Once a shot is dead it does nothing more.
@@ -46,16 +50,28 @@ public:
 protected:
     ShotNode();
     friend struct plat::Creation;
+    friend class ShotPool;
     bool init() override;
+    // A pooled shot gives its memory and its look back to its pool instead of being freed.
+    void onLastRelease() override;
 
     // One step along a heading at the current speed: each product is taken in double precision and rounded to
     // float.
     void moveAlong(float angle, float dt);
     // Loads a look of the kind's own when the shot enters the scene (nothing when it already has one).
-    void loadOwnSprite(const std::string& id, float spriteScale, bool stepTwice);
+    void loadOwnSprite(const char* id, float spriteScale, bool stepTwice);
 
     VkValue damage; // held in the shot itself: one allocation fewer for each of the battle's many shots
     float speed = 0;
     float acceleration = 0;
     plat::RefPtr<VkSpriteX> sprite;
+
+private:
+    void attachLook(std::string_view id, int action);
+    // The look for an id: the kept one made new over that id's data, or a new one.
+    plat::RefPtr<VkSpriteX> lookFor(std::string_view id);
+
+    // The pool this shot came from (none for a shot made outside it) and the look it handed over for reuse.
+    ShotPool* pool = nullptr;
+    plat::RefPtr<VkSpriteX> spareLook;
 };

@@ -2,10 +2,11 @@
 // The player's homing missile: every 0.03 s it picks the lowest enemy and turns up to 0.2 rad toward it.
 
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 class TrackMissile : public ShotNode {
 public:
-    static TrackMissile* create() { return plat::makeAutoreleased<TrackMissile>(); }
+    static TrackMissile* create() { return ShotPool::make<TrackMissile>(); }
 
     // The heading in radians; the look (not the node) turns with it.
     void setAngle(float a);

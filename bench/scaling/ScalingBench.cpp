@@ -23,6 +23,7 @@
 #include "plat/Texture2D.h"
 #include "save/VkEventSaver.h"
 #include "weapon/ShotNode.h"
+#include "weapon/ShotPool.h"
 
 #include <GLES2/gl2.h>
 #include <SDL.h>
@@ -65,11 +66,12 @@ plat::Vec2 place(int i, int n) {
                       (float(i / columns) + 0.5f) * kCanvasH / float(std::max(1, rows)));
 }
 
-// A shot of the game's family that hovers about its place; a churning one lives for one frame.
+// A shot of the game's family, made through the family's pool as the game's shots are, that hovers about its
+// place; a churning one lives for one frame.
 class HoverShot : public ShotNode {
 public:
     static HoverShot* create(bool oneFrame) {
-        HoverShot* shot = plat::makeAutoreleased<HoverShot>();
+        HoverShot* shot = ShotPool::make<HoverShot>();
         if (shot) shot->oneFrame_ = oneFrame;
         return shot;
     }

@@ -41,6 +41,7 @@ SPXData* ResourcesManager::getSpxData(const std::string& id) const {
 void ResourcesManager::registerSpx(const std::string& id, SPXData* data) {
     if (!data) return;
     spxTable_[id] = plat::RefPtr<SPXData>(data);
+    ++spxGeneration_;
     missingSpx_.erase(id);
 }
 
@@ -62,6 +63,7 @@ void ResourcesManager::releaseSpx(const std::string& id) {
     if (found == spxTable_.end()) return;
     releaseCCTexture2D(found->second->getTexture2D());
     spxTable_.erase(found);
+    ++spxGeneration_;
 }
 
 void ResourcesManager::releaseCCTexture2D(plat::Texture2D* texture) {

@@ -31,6 +31,9 @@ public:
     SPXData* getSpxData(const std::string& id) const;
     // Registers (or replaces) SPX data under id.
     void registerSpx(const std::string& id, SPXData* data);
+    // Changes whenever SPX data is registered or released: a look kept for reuse under an id is only still
+    // what that id gives while this is unchanged.
+    unsigned getSpxGeneration() const { return spxGeneration_; }
 
     // Direct loaders from dir + "/" + name + ".png" / ".sprite".
     void loadSpx(const std::string& dir, const std::string& name);
@@ -63,6 +66,7 @@ private:
     ResourcesManager();
 
     std::map<std::string, plat::RefPtr<SPXData>> spxTable_;
+    unsigned spxGeneration_ = 0;
     // Ids asked for without data, each logged once: a look made every frame would fill the log.
     std::set<std::string> missingSpx_;
     std::unordered_map<std::string, plat::PlistValue> particleTable_;

@@ -21,6 +21,20 @@ plat::Rect offsetTruncated(plat::Rect rect, const plat::Vec2& position) {
 }
 } // namespace
 
+// Plain pointers to the targets, against the house rule on purpose: a target is the node that owns this
+// sprite (its parent or above), and a reference from the sprite back to it would keep both alive in a circle.
+struct VkSpriteX::Listeners {
+    plat::Ref* pointTarget = nullptr;
+    PointListener pointListener;
+    int pointIndex = 0;
+    plat::Ref* rectTarget = nullptr;
+    RectListener rectListener;
+    int rectIndex = 0;
+};
+
+VkSpriteX::VkSpriteX() = default;
+VkSpriteX::~VkSpriteX() = default;
+
 VkSpriteX* VkSpriteX::createSpriteX(SPXData* data) {
     return plat::makeAutoreleased<VkSpriteX>(data);
 }
@@ -29,6 +43,27 @@ bool VkSpriteX::init(SPXData* spx) {
     setData(spx);
     setAnchorPoint(plat::Vec2(0, 0));
     setShaderProgram(plat::ShaderCache::getInstance().getBuiltinProgram());
+    return true;
+}
+
+bool VkSpriteX::renew() {
+    if (getReferenceCount() != 1 || getParent() || getChildrenCount() != 0) return false;
+    // Whatever ran on the look before it was kept stops now, as it would have with the look.
+    cleanup();
+    plat::ShaderProgram* const builtin = plat::ShaderCache::getInstance().getBuiltinProgram();
+    resetForReuse();
+    blendFunc = plat::BlendFunc{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
+    action = 0;
+    frame = 0;
+    frameFrequency = 24;
+    frequencyScale = 1;
+    frameInterval = 1.0f / 24;
+    elapsed = 0;
+    mirror = false;
+    finalHold = false;
+    listeners.reset();
+    setAnchorPoint(plat::Vec2(0, 0));
+    if (getShaderProgram() != builtin) setShaderProgram(builtin);
     return true;
 }
 
@@ -66,13 +101,16 @@ void VkSpriteX::nextFrame() {
     const int length = data ? data->getSequenceLength(action) : 0;
     ++frame;
     if (frame >= length) frame = finalHold ? length - 1 : 0;
-    if (pointListener) {
+    if (!listeners) return;
+    if (listeners->pointListener) {
         plat::Vec2 point;
-        if (getReferencePoint(pointIndex, point)) pointListener(pointTarget, this, &point);
+        if (getReferencePoint(listeners->pointIndex, point))
+            listeners->pointListener(listeners->pointTarget, this, &point);
     }
-    if (rectListener) {
+    if (listeners->rectListener) {
         plat::Rect rect;
-        if (getCollision(rectIndex, rect)) rectListener(rectTarget, this, &rect);
+        if (getCollision(listeners->rectIndex, rect))
+            listeners->rectListener(listeners->rectTarget, this, &rect);
     }
 }
 
@@ -112,15 +150,17 @@ bool VkSpriteX::getReferencePoint(int i, plat::Vec2& point) const {
 }
 
 void VkSpriteX::registerPointListener(plat::Ref* target, PointListener callback, int index) {
-    pointTarget = target;
-    pointListener = std::move(callback);
-    pointIndex = index;
+    if (!listeners) listeners = std::make_unique<Listeners>();
+    listeners->pointTarget = target;
+    listeners->pointListener = std::move(callback);
+    listeners->pointIndex = index;
 }
 
 void VkSpriteX::registerRectListener(plat::Ref* target, RectListener callback, int index) {
-    rectTarget = target;
-    rectListener = std::move(callback);
-    rectIndex = index;
+    if (!listeners) listeners = std::make_unique<Listeners>();
+    listeners->rectTarget = target;
+    listeners->rectListener = std::move(callback);
+    listeners->rectIndex = index;
 }
 
 void VkSpriteX::setColor(float r, float g, float b, float a) {

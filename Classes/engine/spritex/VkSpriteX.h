@@ -10,6 +10,7 @@
 #include "plat/Types.h"
 
 #include <functional>
+#include <memory>
 
 class VkSpriteX : public plat::Node {
 public:
@@ -65,30 +66,32 @@ public:
     void doUpdate(float dt) override;
     void draw(plat::Renderer& renderer, const plat::Affine& toWorld) override;
 
+    // Makes this look, kept by its owner after it left the scene, start again as createSpriteX made it with
+    // the same data: for a shot that reuses its look. False (and nothing changed) unless the look is held by
+    // its owner alone and has no parent and no children.
+    bool renew();
+
 protected:
     friend struct plat::Creation;
-    VkSpriteX() = default;
+    VkSpriteX();
+    ~VkSpriteX() override;
     bool init(SPXData* spx);
 
 private:
+    // What a frame step and a draw read comes first, in the cache line after the node's.
     plat::RefPtr<SPXData> data;
     plat::RefPtr<plat::Texture2D> texture;
     plat::BlendFunc blendFunc{plat::blend::ONE, plat::blend::ONE_MINUS_SRC_ALPHA};
     int action = 0;
     int frame = 0;
-    float frameFrequency = 24;
-    float frequencyScale = 1;
     float frameInterval = 1.0f / 24;
     float elapsed = 0;
     bool mirror = false;
     bool finalHold = false;
+    float frameFrequency = 24;
+    float frequencyScale = 1;
 
-    // Plain pointers, against the house rule on purpose: a target is the node that owns this sprite (its
-    // parent or above), and a reference from the sprite back to it would keep both alive in a circle.
-    plat::Ref* pointTarget = nullptr;
-    PointListener pointListener;
-    int pointIndex = 0;
-    plat::Ref* rectTarget = nullptr;
-    RectListener rectListener;
-    int rectIndex = 0;
+    // Held apart, made only when a listener is registered: the battle's many shot looks never have one.
+    struct Listeners;
+    std::unique_ptr<Listeners> listeners;
 };

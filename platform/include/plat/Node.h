@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,8 +53,8 @@ public:
     void setZOrder(int z);
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
-    const std::string& getName() const { return name_; }
-    void setName(const std::string& name) { name_ = name; }
+    const std::string& getName() const;
+    void setName(const std::string& name);
 
     // --- geometry ---
     virtual void setPosition(const Vec2& p);
@@ -127,6 +128,8 @@ public:
                   const std::string& key);
     void schedule(const TimerCallback& callback, float interval, const std::string& key);
     void scheduleOnce(const TimerCallback& callback, float delay, const std::string& key);
+    // Calls this node's doUpdate(dt) every frame as a timer named by the key, beside the frame traversal.
+    void scheduleStep(const std::string& key);
     void unschedule(const std::string& key);
     void unscheduleAllCallbacks();
     bool isScheduled(const std::string& key) const;
@@ -161,36 +164,48 @@ protected:
     void removeDeadChildren();
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
+    // Puts every field below back to its first value, for a node taken out of a free list to start as a new
+    // one does; the shader program is left to the caller. Only for a node with no parent and no children,
+    // cleaned up (nothing scheduled or running).
+    void resetForReuse();
 
+    // The fields are ordered for size and use: a battle keeps thousands of nodes, and each pass over them
+    // reads fewer cache lines. What the update traversal and the dead-child sweep read of every child comes
+    // first, in the node's first 64 bytes. resetForReuse gives each field its first value again.
     mutable ChildList children_; // retained
-    mutable bool reorderDirty_ = false;
+    int zOrder_ = 0;
     // Set during this node's update traversal, which walks its children by index: sorting waits until it
     // ends, and a removal before the cursor (the next child to update) moves the cursor back with it.
+    uint32_t updateCursor_ = 0;
     bool inUpdatePass_ = false;
-    size_t updateCursor_ = 0;
-    Node* parent_ = nullptr;
-    int zOrder_ = 0;
-    uint32_t orderOfArrival_ = 0;
-    int tag_ = -1;
-    std::string name_;
-
-    Vec2 position_;
-    Vec2 anchor_;
-    Size contentSize_;
-    float scaleX_ = 1, scaleY_ = 1;
-    float rotation_ = 0;
+    mutable bool reorderDirty_ = false;
     bool visible_ = true;
     bool running_ = false;
-
-    Color3B color_;
-    uint8_t opacity_ = 255;
-    RefPtr<ShaderProgram> shaderProgram_;
 
 private:
     // Set between a dead child's clean-up and the sweep that takes it out of its parent's list.
     bool leaving_ = false;
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
+
+protected:
+    // The second 64 bytes: what drawing reads to place the node.
+    Vec2 position_;
+    Vec2 anchor_;
+    Size contentSize_;
+    float scaleX_ = 1, scaleY_ = 1;
+    float rotation_ = 0;
+    // The cosine and sine of the rotation, taken when it is set rather than at every draw.
+    float rotationCos_ = 1, rotationSin_ = 0;
+    uint32_t orderOfArrival_ = 0;
+    int tag_ = -1;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    Node* parent_ = nullptr;
+
+    // Most nodes have no name, and hold none.
+    std::unique_ptr<std::string> name_;
+    RefPtr<ShaderProgram> shaderProgram_;
 };
 
 } // namespace plat

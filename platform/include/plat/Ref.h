@@ -11,8 +11,11 @@
 // which constructs T, calls `bool init(args...)`, and hands the object to the pool, or deletes it and yields
 // null when init fails. A class whose constructor is protected names the helper a friend:
 //     friend struct plat::Creation;
+// A class that keeps the memory of its finished objects for reuse (the battle's shots) takes it back in
+// onLastRelease, after destroying the object, and builds the next one there with Creation::makeIn.
 
 #include <cstddef>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -24,9 +27,15 @@ public:
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
 
-    void retain();
+    void retain() { ++refCount_; }
     // Drops one reference; the object is deleted when the count reaches zero.
-    void release();
+    void release() {
+        // Inline for the common case: a battle frame retains and releases its nodes by the ten thousand.
+        if (refCount_ > 1)
+            --refCount_;
+        else
+            releaseLast();
+    }
     // Hands one reference to the pool: it is released when the pool is drained.
     Ref* autorelease();
     int getReferenceCount() const { return refCount_; }
@@ -38,8 +47,16 @@ public:
 
 protected:
     Ref() = default;
+    // Called when the last reference goes; deletes the object.
+    virtual void onLastRelease();
+    // False when the scheduler holds no timer or update of this object, and when the action manager holds no
+    // action for it: clean-up then asks neither of them.
+    bool mayBeScheduled() const { return schedulerTimers_ || (registeredIn_ & IN_UPDATES); }
+    bool mayHaveActions() const { return registeredIn_ & IN_ACTIONS; }
 
 private:
+    // The release of the last reference (or of one too many).
+    void releaseLast();
     friend class Scheduler;
     friend class ActionManager;
     // Set by the scheduler while this object's per-frame update is live, and by the action manager when it
@@ -96,6 +113,16 @@ private:
 struct Creation {
     template <class T, class... Args> static T* make(Args&&... args) {
         T* object = new T();
+        if (object->init(std::forward<Args>(args)...)) {
+            object->autorelease();
+            return object;
+        }
+        delete object;
+        return nullptr;
+    }
+    // The same in memory kept from an object of exactly class T that was destroyed without being freed.
+    template <class T, class... Args> static T* makeIn(void* memory, Args&&... args) {
+        T* object = ::new (memory) T();
         if (object->init(std::forward<Args>(args)...)) {
             object->autorelease();
             return object;

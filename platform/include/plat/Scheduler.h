@@ -42,6 +42,10 @@ public:
     // that timer.
     void schedule(const Callback& callback, Ref* target, float interval, unsigned repeat, float delay,
                   const std::string& key);
+    // A timer that calls target->doUpdate(dt) every frame, in its place among the timers: for a node whose
+    // own step also runs on the scheduler, beside the frame traversal. The same as schedule() with a callback
+    // that does so, without a function object to make, copy and destroy for each of the battle's shots.
+    void scheduleStep(Node* target, const std::string& key);
     void unschedule(const std::string& key, const Ref* target);
     // Drops the target's timers and its per-frame update.
     void unscheduleAllForTarget(const Ref* target);
@@ -57,21 +61,26 @@ private:
         bool removed = false;
     };
     struct Timer {
-        Callback callback;
+        // What a pass reads of every timer comes first, in one cache line.
         Ref* target = nullptr;
-        std::string key;
+        // Set instead of the callback for a step timer: the node whose doUpdate it calls.
+        Node* step = nullptr;
+        double elapsed = 0;
         double interval = 0;
         double delay = 0;
         unsigned repeat = 0;
         unsigned timesFired = 0;
-        double elapsed = 0;
         bool removed = false;
         bool firing = false; // its callback is running: it must outlive the call
+        Callback callback;
+        std::string key;
         // The target's live timers: a list through the timers themselves that starts in the target, so
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
     };
+    // Takes a timer for (target, key), replacing any other with that key; the caller sets what it calls.
+    Timer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
     void runTimer(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
     // Marks a timer finished without touching its target; markRemoved also takes it out of its target's list.

@@ -37,8 +37,8 @@ Node::~Node() {
     }
     children_.clear();
     // Nothing outlives the node that it scheduled or ran.
-    scheduler().unscheduleAllForTarget(this);
-    actions().removeAllActionsFromTarget(this);
+    if (mayBeScheduled()) scheduler().unscheduleAllForTarget(this);
+    if (mayHaveActions()) actions().removeAllActionsFromTarget(this);
 }
 
 // --- hierarchy ---
@@ -102,6 +102,18 @@ void Node::reorderChild(Node* child, int zOrder) {
     reorderDirty_ = true;
 }
 
+const std::string& Node::getName() const {
+    static const std::string none;
+    return name_ ? *name_ : none;
+}
+
+void Node::setName(const std::string& name) {
+    if (name_)
+        *name_ = name;
+    else
+        name_ = std::make_unique<std::string>(name);
+}
+
 void Node::setZOrder(int z) {
     if (parent_)
         parent_->reorderChild(this, z);
@@ -136,6 +148,30 @@ void Node::detachChild(Node* child) {
     children_.erase(it);
     child->parent_ = nullptr;
     child->release();
+}
+
+void Node::resetForReuse() {
+    reorderDirty_ = false;
+    inUpdatePass_ = false;
+    updateCursor_ = 0;
+    zOrder_ = 0;
+    orderOfArrival_ = 0;
+    tag_ = -1;
+    name_.reset();
+    position_ = Vec2();
+    anchor_ = Vec2();
+    contentSize_ = Size();
+    scaleX_ = scaleY_ = 1;
+    rotation_ = 0;
+    rotationCos_ = 1;
+    rotationSin_ = 0;
+    visible_ = true;
+    running_ = false;
+    color_ = Color3B();
+    opacity_ = 255;
+    leaving_ = false;
+    isDead_ = false;
+    isPauseUpdate_ = false;
 }
 
 void Node::removeChildByTag(int tag, bool cleanup) {
@@ -194,16 +230,18 @@ void Node::setScaleY(float s) {
 }
 void Node::setRotation(float degrees) {
     rotation_ = degrees;
+    rotationCos_ = 1;
+    rotationSin_ = 0;
+    if (rotation_ != 0) {
+        const float radians = rotation_ * float(std::numbers::pi) / 180.0f;
+        rotationCos_ = std::cos(radians);
+        rotationSin_ = std::sin(radians);
+    }
 }
 
 Affine Node::getNodeToParentTransform() const {
     // Scale, then turn clockwise about the anchor, then place the anchor at the position.
-    float cosR = 1, sinR = 0;
-    if (rotation_ != 0) {
-        const float radians = rotation_ * float(std::numbers::pi) / 180.0f;
-        cosR = std::cos(radians);
-        sinR = std::sin(radians);
-    }
+    const float cosR = rotationCos_, sinR = rotationSin_;
     Affine t;
     t.a = cosR * scaleX_;
     t.b = -sinR * scaleX_;
@@ -270,8 +308,8 @@ void Node::onExit() {
 }
 
 void Node::cleanup() {
-    stopAllActions();
-    unscheduleAllCallbacks();
+    if (mayHaveActions()) stopAllActions();
+    if (mayBeScheduled()) unscheduleAllCallbacks();
     for (size_t i = 0; i < children_.size(); ++i)
         children_[i]->cleanup();
 }
@@ -310,6 +348,10 @@ void Node::schedule(const TimerCallback& callback, float interval, const std::st
 
 void Node::scheduleOnce(const TimerCallback& callback, float delay, const std::string& key) {
     schedule(callback, 0, 0, delay, key);
+}
+
+void Node::scheduleStep(const std::string& key) {
+    scheduler().scheduleStep(this, key);
 }
 
 void Node::unschedule(const std::string& key) {
@@ -370,7 +412,7 @@ void Node::update(float dt) {
     while (updateCursor_ < children_.size())
         updateChild(children_[updateCursor_++], dt);
     inUpdatePass_ = false;
-    removeDeadChildren();
+    if (!children_.empty()) removeDeadChildren();
 }
 
 void Node::removeDeadChildren() {

@@ -15,16 +15,17 @@ void Ref::operator delete(void* pointer, std::size_t size) noexcept {
 
 Ref::~Ref() = default;
 
-void Ref::retain() {
-    ++refCount_;
-}
-
-void Ref::release() {
+void Ref::releaseLast() {
     if (refCount_ <= 0) {
         log("Ref::release ~~ released an object whose count is already %d", refCount_);
         return;
     }
-    if (--refCount_ == 0) delete this;
+    refCount_ = 0;
+    onLastRelease();
+}
+
+void Ref::onLastRelease() {
+    delete this;
 }
 
 Ref* Ref::autorelease() {

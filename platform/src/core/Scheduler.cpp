@@ -88,9 +88,23 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
         log("Scheduler::schedule ~~ timer \"%s\" has no target or no callback", key.c_str());
         return;
     }
+    addTimer(target, interval, repeat, delay, key).callback = callback;
+}
+
+void Scheduler::scheduleStep(Node* target, const std::string& key) {
+    if (!target) {
+        log("Scheduler::scheduleStep ~~ step \"%s\" has no target", key.c_str());
+        return;
+    }
+    addTimer(target, 0, REPEAT_FOREVER, 0, key).step = target;
+}
+
+Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
+                                      const std::string& key) {
     if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
     std::unique_ptr<Timer> timer = newTimer();
-    timer->callback = callback;
+    timer->callback = nullptr;
+    timer->step = nullptr;
     timer->target = target;
     timer->key = key;
     timer->interval = std::max(0.0f, interval);
@@ -103,8 +117,10 @@ void Scheduler::schedule(const Callback& callback, Ref* target, float interval, 
     timer->nextOfTarget = firstTimerOf(target);
     if (timer->nextOfTarget) timer->nextOfTarget->previousOfTarget = timer.get();
     target->schedulerTimers_ = timer.get();
+    Timer& added = *timer;
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
     if (!updating_) compact(false);
+    return added;
 }
 
 void Scheduler::unschedule(const std::string& key, const Ref* target) {
@@ -187,7 +203,10 @@ void Scheduler::fire(Timer& timer, float dt) {
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) markRemoved(timer);
     Ref* target = timer.target;
     target->retain();
-    timer.callback(dt);
+    if (timer.step)
+        timer.step->doUpdate(dt);
+    else
+        timer.callback(dt);
     timer.firing = false;
     if (timer.removed) timer.callback = nullptr;
     target->release();

@@ -172,6 +172,26 @@ TEST_F(SchedulerTest, PerFrameUpdatesRunInScheduleOrderBeforeTimers) {
     scheduler.unscheduleAll();
 }
 
+// A step timer keeps its place among the timers, runs while the node's game update is paused, is replaced
+// by its key and stops with the node's clean-up.
+TEST_F(SchedulerTest, AStepTimerCallsDoUpdateInItsPlaceAmongTheTimers) {
+    std::vector<std::string> journal;
+    RefPtr<Node> look(UpdateProbe::make(journal, "step"));
+    look->setIsPauseUpdate(true);
+    scheduler.schedule([&](float) { journal.push_back("before"); }, target.get(), 0, FOREVER, 0, "t");
+    look->scheduleStep("s");
+    look->scheduleStep("s");
+    scheduler.schedule([&](float) { journal.push_back("after"); }, target.get(), 0, FOREVER, 0, "u");
+    scheduler.update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "step", "after"}));
+    EXPECT_TRUE(look->isScheduled("s"));
+    journal.clear();
+    look->cleanup();
+    scheduler.update(DT);
+    EXPECT_EQ(journal, (std::vector<std::string>{"before", "after"}));
+    EXPECT_FALSE(look->isScheduled("s"));
+}
+
 TEST_F(SchedulerTest, PausedGameUpdateDoesNotStopTimers) {
     std::vector<std::string> journal;
     RefPtr<Node> hud(UpdateProbe::make(journal, "hud"));
