@@ -67,6 +67,9 @@ private:
     GLBackend();
     bool init();
     void applyScissor(const Rect* scissor);
+    // Draws one invisible run of points in the first frame, so that the driver prepares the point program
+    // for drawing then (in the loading screen) and not in the battle frame whose swarm first needs it.
+    void warmUpPoints();
     // The scissor's framebuffer pixels: x0, y0, x1, y1.
     void scissorPixels(const Rect& scissor, int pixels[4]) const;
     // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
@@ -116,6 +119,7 @@ private:
     int maxTextureSize_ = 0;
     std::unique_ptr<PointSprites> points_;
     bool pointSpritesEnabled_ = true;
+    bool pointsWarmed_ = false;
     int drawCalls_ = 0, pointSprites_ = 0;
     float projection_[16] = {};
     std::vector<uint8_t> readRow_;

@@ -140,6 +140,34 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     blendEnabled_ = true;
     boundBlend_ = BlendFunc{0, 0};
     projectionSet_.clear();
+    if (!pointsWarmed_) warmUpPoints();
+}
+
+void GLBackend::warmUpPoints() {
+    pointsWarmed_ = true;
+    if (!pointSpritesEnabled_ || !points_->available()) return;
+    // Fully transparent quads blended as sprites are (ONE, ONE_MINUS_SRC_ALPHA) leave every pixel as it is.
+    std::vector<Vertex> quads;
+    quads.reserve(POINT_RUN * 6);
+    const float x = float(canvasWidth_) * 0.5f, y = float(canvasHeight_) * 0.5f;
+    for (int i = 0; i < POINT_RUN; ++i) {
+        Vertex bl, br, tl, tr;
+        bl.x = tl.x = x;
+        br.x = tr.x = x + 2;
+        bl.y = br.y = y;
+        tl.y = tr.y = y + 2;
+        br.u = tr.u = tl.v = tr.v = 1;
+        bl.color = br.color = tl.color = tr.color = Color4B{0, 0, 0, 0};
+        const Vertex corners[6] = {bl, br, tl, tl, br, tr};
+        quads.insert(quads.end(), corners, corners + 6);
+    }
+    DrawState state;
+    state.blend = BlendFunc{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
+    drawTriangles(state, nullptr, quads.data(), int(quads.size()));
+    submit();
+    // The frame's own figures start after it.
+    drawCalls_ = 0;
+    pointSprites_ = 0;
 }
 
 void GLBackend::scissorPixels(const Rect& scissor, int pixels[4]) const {
