@@ -55,17 +55,22 @@ protected:
     std::optional<OffscreenGL> gl;
 };
 
+// The stick's three images, cut from "stick-texture".
+void addStickFrames() {
+    auto& frames = plat::SpriteFrameCache::getInstance();
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(0, 0, 32, 16)), "stick/body");
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 0, 16, 8)), "stick/arm");
+    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 32, 16, 16)),
+                          "stick/arm2");
+}
+
 } // namespace
 
 TEST_F(BonySpriteGLTest, PlayingSkeletonIsDrawn) {
     const std::vector<uint8_t> picture = stickPicture();
     plat::TextureCache::getInstance().addTexture("stick-texture",
                                                  plat::Texture2D::createWithRGBA(64, 64, picture.data()));
-    auto& frames = plat::SpriteFrameCache::getInstance();
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(0, 0, 32, 16)), "stick/body");
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 0, 16, 8)), "stick/arm");
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 32, 16, 16)),
-                          "stick/arm2");
+    addStickFrames();
     auto stick = loadSkeleton("stick");
     stick->linkTextureAuto();
     auto wave = loadAnimation(stick.get(), "stick-wave.json", "wave");
@@ -119,11 +124,7 @@ TEST_F(BonySpriteGLTest, PremultipliedHalfAlphaIsNotDarkenedTwice) {
     }
     plat::TextureCache::getInstance().addTexture(
         "stick-texture", plat::Texture2D::createWithRGBA(64, 64, picture.data(), true));
-    auto& frames = plat::SpriteFrameCache::getInstance();
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(0, 0, 32, 16)), "stick/body");
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 0, 16, 8)), "stick/arm");
-    frames.addSpriteFrame(plat::SpriteFrame::create("stick-texture", plat::Rect(32, 32, 16, 16)),
-                          "stick/arm2");
+    addStickFrames();
     auto stick = loadSkeleton("stick");
     stick->linkTextureAuto();
 
