@@ -47,11 +47,7 @@ void ShotNode::onLastRelease() {
     keeper->take(this, std::move(look));
 }
 
-void ShotNode::setSprite(const std::string& id, int action) {
-    attachLook(id, action);
-}
-
-void ShotNode::attachLook(std::string_view id, int action) {
+void ShotNode::setSprite(std::string_view id, int action) {
     if (sprite) sprite->removeFromParentAndCleanup(true);
     sprite = lookFor(id);
     if (!sprite) return;
@@ -74,7 +70,7 @@ plat::RefPtr<VkSpriteX> ShotNode::lookFor(std::string_view id) {
 
 void ShotNode::loadOwnSprite(const char* id, float spriteScale, bool stepTwice) {
     if (sprite) return;
-    attachLook(id, 0);
+    setSprite(id, 0);
     if (!sprite) return;
     sprite->setScale(spriteScale);
     if (stepTwice) {

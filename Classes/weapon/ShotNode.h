@@ -10,7 +10,6 @@
 #include "plat/Node.h"
 #include "plat/Types.h"
 
-#include <string>
 #include <string_view>
 
 class ShotPool;
@@ -26,7 +25,7 @@ public:
 
     // A new look from the SPX resource id playing action (from frame 0) at the shot's origin, added as a
     // child; an unknown id leaves the shot without a look (it then collides as a point).
-    void setSprite(const std::string& id, int action);
+    void setSprite(std::string_view id, int action);
     VkSpriteX* getSprite() const { return sprite.get(); }
 
     // Marks the shot dead once it lies more than 10 units outside the canvas.
@@ -67,7 +66,6 @@ protected:
     plat::RefPtr<VkSpriteX> sprite;
 
 private:
-    void attachLook(std::string_view id, int action);
     // The look for an id: the kept one made new over that id's data, or a new one.
     plat::RefPtr<VkSpriteX> lookFor(std::string_view id);
 
