@@ -61,9 +61,7 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
         return nullptr;
     }
     SDL_GL_MakeCurrent(host->window_, host->context_);
-    // One more hold on the GL library, never given back: the driver stays loaded until the process ends, so
-    // that the leak checker of sanitizer builds can still name the driver's own allocations at exit.
-    SDL_GL_LoadLibrary(nullptr);
+    host->driver_.take();
     // The host paces frames itself; waiting for the display as well would halve the rate on slow drivers.
     SDL_GL_SetSwapInterval(0);
     SDL_SetWindowMinimumSize(host->window_, 120, 214);
@@ -91,6 +89,7 @@ HostWindow::~HostWindow() {
     if (previousFrame_) deleteSync_(previousFrame_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
+    driver_.release();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 

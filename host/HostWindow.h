@@ -1,6 +1,7 @@
 #pragma once
 // The SDL window and its OpenGL ES context; owns both and closes them in order.
 
+#include "GLDriverHold.h"
 #include "Letterbox.h"
 
 #include <SDL.h>
@@ -46,4 +47,5 @@ private:
     ClientWaitSync clientWaitSync_ = nullptr;
     DeleteSync deleteSync_ = nullptr;
     void* previousFrame_ = nullptr; // the fence after the last swapped frame
+    GLDriverHold driver_;
 };

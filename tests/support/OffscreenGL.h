@@ -2,6 +2,7 @@
 // A hidden window with a current OpenGL ES 2.0 context on SDL's offscreen driver, for tests that draw for
 // real.
 
+#include "GLDriverHold.h"
 #include "plat/GLBackend.h"
 #include "plat/Renderer.h"
 
@@ -29,15 +30,14 @@ public:
         }
         context_ = SDL_GL_CreateContext(window_);
         if (!context_) error_ = std::string("no GL context: ") + SDL_GetError();
-        // One more hold on the GL library, never given back: the driver stays loaded until the process
-        // ends, so that the leak checker of sanitizer builds can still name the driver's own allocations.
-        if (context_) SDL_GL_LoadLibrary(nullptr);
+        if (context_) driver_.take();
     }
     // The renderer's backend goes first, while its GL objects can still be deleted in this context.
     ~OffscreenGL() {
         plat::Renderer::getInstance().setBackend(nullptr);
         if (context_) SDL_GL_DeleteContext(context_);
         if (window_) SDL_DestroyWindow(window_);
+        driver_.release();
         SDL_Quit();
     }
     OffscreenGL(const OffscreenGL&) = delete;
@@ -60,4 +60,5 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::string error_;
+    GLDriverHold driver_;
 };

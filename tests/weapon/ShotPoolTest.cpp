@@ -137,10 +137,14 @@ TEST_F(ShotPoolTest, OnlyALookNothingElseHoldsOfTheSameCurrentDataIsReused) {
         layer->addEnemyShot(again);
         again->setSprite(c.askedId, 0);
         ASSERT_NE(again->getSprite(), nullptr);
-        if (held) EXPECT_NE(again->getSprite(), held.get());
+        if (held) {
+            EXPECT_NE(again->getSprite(), held.get());
+        }
         EXPECT_EQ(again->getSprite()->getData(), ResourcesManager::getInstance()->getSpxData(c.askedId));
         EXPECT_EQ(again->getSprite()->getScale(), 1);
-        if (held) EXPECT_EQ(held->getScale(), 0.25f);
+        if (held) {
+            EXPECT_EQ(held->getScale(), 0.25f);
+        }
         again->setIsDead(true);
         finishAll();
     }
