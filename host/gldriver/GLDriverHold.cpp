@@ -23,10 +23,15 @@ void pinLoadedLibraries() {
 
 void GLDriverHold::take() {
     SDL_GL_LoadLibrary(nullptr);
+    // Asked of the EGL library only if SDL loaded it: a GLX context's lookup would hand out stubs for any
+    // name. With an EGL library but a context of another API, the current display is none.
+    void* egl = dlopen("libEGL.so.1", RTLD_NOW | RTLD_NOLOAD);
+    if (!egl) return;
     using CurrentDisplay = void* (*)();
-    const auto current = reinterpret_cast<CurrentDisplay>(SDL_GL_GetProcAddress("eglGetCurrentDisplay"));
-    terminate_ = reinterpret_cast<Terminate>(SDL_GL_GetProcAddress("eglTerminate"));
+    const auto current = reinterpret_cast<CurrentDisplay>(dlsym(egl, "eglGetCurrentDisplay"));
+    terminate_ = reinterpret_cast<Terminate>(dlsym(egl, "eglTerminate"));
     display_ = current && terminate_ ? current() : nullptr;
+    dlclose(egl);
 }
 
 void GLDriverHold::release() {
