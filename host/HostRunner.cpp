@@ -79,6 +79,13 @@ void HostRunner::setUpPaths() {
 
 namespace {
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kRenderThread = false; // the browser build has no threads
+#else
+// The GL driver's work goes to a thread of its own, so the next frame's logic runs beside it.
+constexpr bool kRenderThread = true;
+#endif
+
 // Frames a replay runs past its last input when the recording does not say its length (a run cut short).
 constexpr int kReplayTail = 120;
 // The longest a recording may go on after its last input: an hour of steps.
@@ -184,7 +191,7 @@ bool HostRunner::setUp() {
     setUpPaths();
     if (!setUpRecording()) return false;
 
-    window_ = HostWindow::open(options_.windowWidth, options_.windowHeight, options_.headless);
+    window_ = HostWindow::open(options_.windowWidth, options_.windowHeight, options_.headless, kRenderThread);
     if (!window_) return false;
     std::unique_ptr<plat::GLBackend> backend = plat::GLBackend::create();
     if (!backend) {
@@ -351,9 +358,14 @@ void HostRunner::pollEvents() {
 }
 
 void HostRunner::markStartUp() {
+    const bool menu = !stats_.menuMarked() && game_.menuShown && game_.menuShown();
+    if (firstFrameMarked_ && !menu) return;
+    // A frame is drawn once the render thread has shown it, not when it was handed over.
+    window_->waitShown();
     const double now = FrameStats::msSinceStart();
     stats_.markFirstFrame(now);
-    if (!stats_.menuMarked() && game_.menuShown && game_.menuShown()) stats_.markMenu(now);
+    firstFrameMarked_ = true;
+    if (menu) stats_.markMenu(now);
 }
 
 bool HostRunner::begin() {

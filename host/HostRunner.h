@@ -122,4 +122,5 @@ private:
     std::unique_ptr<FramePacer> pacer_;
     bool externalLoop_ = false;
     bool screenshotWritten_ = false;
+    bool firstFrameMarked_ = false;
 };

@@ -24,7 +24,7 @@ constexpr uint64_t kWaitForever = ~uint64_t(0);
 
 } // namespace
 
-std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headless) {
+std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headless, bool renderThread) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         plat::log("HostWindow ~~ SDL video could not start: %s", SDL_GetError());
         return nullptr;
@@ -66,6 +66,16 @@ std::unique_ptr<HostWindow> HostWindow::open(int width, int height, bool headles
     SDL_GL_SetSwapInterval(0);
     SDL_SetWindowMinimumSize(host->window_, 120, 214);
     if (!host->loadFences()) plat::log("HostWindow: no GL fences; every headless frame waits for the GPU");
+    host->present_.window = host.get();
+    if (renderThread) {
+        // The context can be current on one thread only: the main thread lets go of it first.
+        SDL_Window* window = host->window_;
+        SDL_GLContext context = host->context_;
+        SDL_GL_MakeCurrent(window, nullptr);
+        host->threaded_ = plat::GLThread::instance().start([=] { SDL_GL_MakeCurrent(window, context); },
+                                                           [=] { SDL_GL_MakeCurrent(window, nullptr); });
+        if (!host->threaded_) SDL_GL_MakeCurrent(window, context);
+    }
     return host;
 }
 
@@ -85,7 +95,22 @@ bool HostWindow::loadFences() {
     return false;
 }
 
+void HostWindow::stopRenderThread() {
+    if (!threaded_) return;
+    plat::GLThread& thread = plat::GLThread::instance();
+    thread.finish();
+    // The last frame's fence goes while its context is still current where it was made.
+    thread.run([this] {
+        if (previousFrame_) deleteSync_(previousFrame_);
+        previousFrame_ = nullptr;
+    });
+    thread.stop();
+    threaded_ = false;
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
 HostWindow::~HostWindow() {
+    stopRenderThread();
     if (previousFrame_) deleteSync_(previousFrame_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
@@ -115,6 +140,10 @@ Letterbox HostWindow::viewport() const {
 }
 
 void HostWindow::swap() {
+    plat::GLThread::instance().post(present_);
+}
+
+void HostWindow::present() {
     SDL_GL_SwapWindow(window_);
     if (!fenceSync_) {
         // Without fences only a full wait bounds an offscreen queue; a window's swap bounds its own.

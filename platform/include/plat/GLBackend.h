@@ -1,37 +1,50 @@
 #pragma once
-// The OpenGL ES 2 backend: the draws of a frame are kept until its end, then their vertices and 16-bit
-// indices go up in one sub-upload each to pre-sized streaming buffers (given a fresh store only when full,
-// so no allocation per draw or frame) and the draws run from them; a quad keeps four vertices, not six, the
-// 480 x 857 canvas projected onto the viewport, blend function, texture and scissor per batch (set only when
-// they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off. A long run
-// of small quads of the built-in program (a swarm of bullets or sparks: parallelograms, one colour each) is
-// drawn as GL points with a program of the backend's own, which costs the driver a fraction of what their
+// The OpenGL ES 2 backend: the draws of a frame are recorded on the CPU, and at its end their vertices and
+// 16-bit indices go up in one sub-upload each to pre-sized streaming buffers (given a fresh store only when
+// full, so no allocation per draw or frame) and the draws run from them; a quad keeps four vertices, not six,
+// the 480 x 857 canvas projected onto the viewport, blend function, texture and scissor per batch (set only
+// when they change), and read-back of the drawn canvas. A blend of (ONE, ZERO) switches blending off. A long
+// run of small quads of the built-in program (a swarm of bullets or sparks: parallelograms, one colour each)
+// is drawn as GL points with a program of the backend's own, which costs the driver a fraction of what their
 // triangles cost and gives the same pixels; everything else, and drivers without usable points, stay indexed
 // triangles, in order.
 //
+// The backend is in two halves: the recording half runs on the caller's thread (beginFrame, drawTriangles,
+// the counts) and the executing half wherever GL is current (plat::GLThread). endFrame hands the recorded
+// frame over and returns; the two frame records take turns, so the next frame is recorded while the last one
+// is drawn, and endFrame waits for the frame before it to be done. Without a render thread it all runs on the
+// caller's thread at endFrame. Texture and read-back calls run where GL is current and return when done;
+// those that must come after the draws recorded so far (a region replaced, a filter changed, a texture
+// deleted, a read-back) run those draws first.
+//
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
-// SDL_GL_CONTEXT_PROFILE_ES), then
+// SDL_GL_CONTEXT_PROFILE_ES), or start the GLThread with it, then
 //     auto backend = plat::GLBackend::create();
 //     if (backend) plat::Renderer::getInstance().setBackend(std::move(backend));
 // setBackend registers the built-in program "ShaderPositionTextureColor" in the shader cache. By default the
-// canvas fills the viewport that is current at each beginFrame (glViewport on resize is enough); setViewport
-// pins another rectangle. When the context is lost and recreated, create a new backend the same way, install
-// it, and call plat::ReloadRegistry::getInstance().reloadAll() to upload the package textures again.
+// canvas fills the viewport that is current in GL (glViewport on resize is enough; with a render thread it is
+// read there, so a change shows from the frame after); setViewport pins another rectangle. When the context
+// is lost and recreated, create a new backend the same way, install it, and call
+// plat::ReloadRegistry::getInstance().reloadAll() to upload the package textures again.
 // Drop the backend (setBackend(nullptr)) while its context is still current, before deleting the context.
 
+#include "plat/GLThread.h"
 #include "plat/Renderer.h"
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace plat {
 
 class PointSprites;
+struct PointSprite;
 
 class GLBackend : public RenderBackend {
 public:
-    // Needs a current GL context; null (and a log line) when the GL objects cannot be made.
+    // Needs a current GL context (or a started GLThread); null (and a log line) when the GL objects cannot be
+    // made.
     static std::unique_ptr<GLBackend> create();
     ~GLBackend() override;
 
@@ -59,19 +72,11 @@ public:
     static constexpr int POINT_RUN = 64;
     // Whether runs of small quads may be drawn as points (on by default where the driver allows it).
     void setPointSprites(bool enabled) { pointSpritesEnabled_ = enabled; }
-    // Since the last beginFrame: the GL draw calls made, and the quads among them drawn as points.
+    // Since the last beginFrame: the GL draw calls recorded, and the quads among them drawn as points.
     int drawCallsThisFrame() const { return drawCalls_; }
     int pointSpritesThisFrame() const { return pointSprites_; }
 
 private:
-    GLBackend();
-    bool init();
-    void applyScissor(const Rect* scissor);
-    // Draws one invisible run of points in the first frame, so that the driver prepares the point program
-    // for drawing then (in the loading screen) and not in the battle frame whose swarm first needs it.
-    void warmUpPoints();
-    // The scissor's framebuffer pixels: x0, y0, x1, y1.
-    void scissorPixels(const Rect& scissor, int pixels[4]) const;
     // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
     struct Command {
         uint32_t program = 0;
@@ -82,47 +87,85 @@ private:
         Rect scissor;
         int first = 0, vertices = 0;     // in the frame's vertices
         int firstIndex = 0, indices = 0; // in the frame's indices
-        int base = 0;                    // the vertex its indices count from, set by submit
+        int base = 0;                    // the vertex its indices count from, set when it is drawn
         bool points = false;             // drawn as points: firstIndex and indices count the frame's points
     };
-    // Uploads the kept vertices and indices and runs the kept draws.
-    void submit();
-    void draw(const Command& command, intptr_t indexOffset);
+    // A frame as recorded, handed to where GL is current to be drawn: its draws, their vertices, indices and
+    // points, and the frame's viewport and projection.
+    struct Frame : GLThread::Job {
+        GLBackend* backend = nullptr;
+        std::vector<Command> commands;
+        std::vector<Vertex> vertices;
+        std::vector<uint16_t> indices;
+        std::vector<PointSprite> points;
+        int viewport[4] = {0, 0, 0, 0};
+        bool fixedViewport = false;
+        int canvasWidth = 1, canvasHeight = 1;
+        float projection[16] = {};
+        bool begins = false; // the frame's clear and state come before its first draws
+        bool ends = false;   // the frame's last part: GL's state is left as others expect it
+        bool pending() const { return begins || ends || !commands.empty(); }
+        void execute() override { backend->execute(*this); }
+    };
+
+    GLBackend();
+    bool init();
+    // Draws one invisible run of points in the first frame, so that the driver prepares the point program
+    // for drawing then (in the loading screen) and not in the battle frame whose swarm first needs it.
+    void warmUpPoints();
+    // The scissor's framebuffer pixels: x0, y0, x1, y1.
+    static void scissorPixels(const int viewport[4], int canvasWidth, int canvasHeight, const Rect& scissor,
+                              int pixels[4]);
+    // Runs what the frame being recorded holds so far where GL is current, before a call that must follow it.
+    void runRecorded();
+
+    // The executing half: only where GL is current.
+    void execute(Frame& frame);
+    void beginGL(Frame& frame);
+    void applyScissor(const Frame& frame, const Command& command);
+    void draw(const Frame& frame, const Command& command, intptr_t indexOffset);
     // Points are scissored to the viewport at least: their squares may reach past it, triangles never do.
-    void applyPointScissor(const Command& command);
+    void applyPointScissor(const Frame& frame, const Command& command);
     // Points the vertex attributes at a vertex of the stream buffer.
     void pointAttributes(int firstVertex);
     void orphanIndices(int indices);
     // Gives the stream buffer a new store of at least `vertices` (and no less than before).
     void orphanBuffer(int vertices);
+    void createGL();
+    void destroyGL();
 
+    // Executing half: GL names and state as this backend last set it within the frame.
     uint32_t vertexBuffer_ = 0;
     int bufferVertices_ = 0;
     int bufferUsed_ = 0;
     uint32_t indexBuffer_ = 0;
     int indexCapacity_ = 0;
     int indicesUsed_ = 0;
-    // GL state as this backend last set it within the frame.
     uint32_t boundProgram_ = 0;
     uint32_t boundTexture_ = 0;
     bool blendEnabled_ = true;
     BlendFunc boundBlend_{0, 0};
     std::vector<uint32_t> projectionSet_;
-    std::vector<Vertex> staged_;
-    std::vector<uint16_t> stagedIndices_;
-    std::vector<Command> commands_;
+    std::vector<uint8_t> readRow_;
+    std::unique_ptr<PointSprites> points_; // its GL objects belong to the executing half, its sizes to both
+    // GL's viewport as the executing half last read it, for frames recorded without a pinned one.
+    mutable std::mutex seenMutex_;
+    int seenViewport_[4] = {0, 0, 0, 0};
+
+    // Set once by init, read by both halves.
     uint32_t whiteTexture_ = 0;
+    int maxTextureSize_ = 0;
+
+    // Recording half.
+    Frame frames_[2];
+    int recording_ = 0; // the frame record being filled; the other may be in flight
     int canvasWidth_ = int(kCanvasWidth), canvasHeight_ = int(kCanvasHeight);
     int viewport_[4] = {0, 0, 0, 0};
     bool fixedViewport_ = false;
     bool warnedUnlinked_ = false; // said once, not every frame
-    int maxTextureSize_ = 0;
-    std::unique_ptr<PointSprites> points_;
     bool pointSpritesEnabled_ = true;
     bool pointsWarmed_ = false;
     int drawCalls_ = 0, pointSprites_ = 0;
-    float projection_[16] = {};
-    std::vector<uint8_t> readRow_;
 };
 
 } // namespace plat

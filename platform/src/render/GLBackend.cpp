@@ -1,6 +1,7 @@
 #include "plat/GLBackend.h"
 
 #include "PointSprites.h"
+#include "plat/GLThread.h"
 #include "plat/Log.h"
 #include "plat/ShaderCache.h"
 #include "plat/ShaderProgram.h"
@@ -20,6 +21,8 @@ constexpr GLsizei VERTEX_BYTES = sizeof(Vertex);
 static_assert(sizeof(Vertex) == 20, "the GL attribute layout below expects packed 20-byte vertices");
 // Vertices the stream buffer holds before a frame needs a fresh one: room for a heavy battle frame.
 constexpr int INITIAL_BUFFER_VERTICES = 1 << 16;
+// Points a frame record holds before it grows: a swarm of ten thousand shots and more.
+constexpr int INITIAL_POINTS = 1 << 14;
 // Indices are 16-bit: a run of draws reads at most this many vertices from one base.
 constexpr int MAX_WINDOW_VERTICES = 65535;
 
@@ -41,7 +44,10 @@ void setTextureParameters() {
 
 } // namespace
 
-GLBackend::GLBackend() = default;
+GLBackend::GLBackend() {
+    for (Frame& frame : frames_)
+        frame.backend = this;
+}
 
 std::unique_ptr<GLBackend> GLBackend::create() {
     std::unique_ptr<GLBackend> backend(new GLBackend());
@@ -50,25 +56,59 @@ std::unique_ptr<GLBackend> GLBackend::create() {
 }
 
 bool GLBackend::init() {
-    if (!glGetString(GL_VERSION)) {
-        plat::log("GLBackend: no current GL context");
-        return false;
+    bool ok = false;
+    GLThread::instance().run([&] {
+        if (!glGetString(GL_VERSION)) {
+            plat::log("GLBackend: no current GL context");
+            return;
+        }
+        createGL();
+        if (!vertexBuffer_ || !indexBuffer_ || !whiteTexture_) {
+            plat::log("GLBackend: could not create the vertex buffer or the blank texture (GL error 0x%04X)",
+                      glGetError());
+            return;
+        }
+        ok = true;
+    });
+    if (!ok) return false;
+    for (Frame& frame : frames_) {
+        frame.vertices.reserve(INITIAL_BUFFER_VERTICES);
+        frame.indices.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
+        frame.commands.reserve(256);
+        if (points_->available()) frame.points.reserve(INITIAL_POINTS);
     }
+    return true;
+}
+
+void GLBackend::createGL() {
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+    glGetIntegerv(GL_VIEWPORT, seenViewport_);
     glGenBuffers(1, &vertexBuffer_);
     glGenBuffers(1, &indexBuffer_);
-    staged_.reserve(INITIAL_BUFFER_VERTICES);
-    stagedIndices_.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
-    commands_.reserve(256);
     const uint8_t white[4] = {255, 255, 255, 255};
-    whiteTexture_ = createTexture(1, 1, white);
-    if (!vertexBuffer_ || !indexBuffer_ || !whiteTexture_) {
-        plat::log("GLBackend: could not create the vertex buffer or the blank texture (GL error 0x%04X)",
-                  glGetError());
-        return false;
+    glGenTextures(1, &whiteTexture_);
+    if (whiteTexture_) {
+        glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+        setTextureParameters();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     }
     points_ = std::make_unique<PointSprites>();
-    return true;
+}
+
+void GLBackend::destroyGL() {
+    points_.reset();
+    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
+}
+
+GLBackend::~GLBackend() {
+    // A frame still in flight is drawn before the objects it draws with go.
+    GLThread& thread = GLThread::instance();
+    for (const Frame& frame : frames_)
+        thread.wait(frame);
+    thread.run([&] { destroyGL(); });
 }
 
 void GLBackend::orphanBuffer(int vertices) {
@@ -85,12 +125,6 @@ void GLBackend::orphanIndices(int indices) {
     indicesUsed_ = 0;
 }
 
-GLBackend::~GLBackend() {
-    if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
-    if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
-    if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
-}
-
 void GLBackend::setViewport(int x, int y, int width, int height) {
     fixedViewport_ = width > 0 && height > 0;
     viewport_[0] = x;
@@ -102,44 +136,39 @@ void GLBackend::setViewport(int x, int y, int width, int height) {
 void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     canvasWidth_ = std::max(1, canvasWidth);
     canvasHeight_ = std::max(1, canvasHeight);
-    if (fixedViewport_) {
-        glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
-    } else {
-        glGetIntegerv(GL_VIEWPORT, viewport_);
+    if (!fixedViewport_) {
+        if (GLThread::instance().running()) {
+            // GL's viewport as the render thread last saw it: asking for it now would wait for the frame in
+            // flight.
+            std::lock_guard<std::mutex> lock(seenMutex_);
+            std::copy(std::begin(seenViewport_), std::end(seenViewport_), viewport_);
+        } else {
+            glGetIntegerv(GL_VIEWPORT, viewport_);
+        }
     }
+    Frame& frame = frames_[recording_];
+    // A frame begun again before its end (a draw of the scene for a read-back only) starts afresh.
+    frame.commands.clear();
+    frame.vertices.clear();
+    frame.indices.clear();
+    frame.points.clear();
+    frame.begins = true;
+    frame.ends = false;
+    std::copy(std::begin(viewport_), std::end(viewport_), frame.viewport);
+    frame.fixedViewport = fixedViewport_;
+    frame.canvasWidth = canvasWidth_;
+    frame.canvasHeight = canvasHeight_;
     // Canvas units (origin bottom left) to clip space.
-    std::fill(std::begin(projection_), std::end(projection_), 0.0f);
-    projection_[0] = 2.0f / float(canvasWidth_);
-    projection_[5] = 2.0f / float(canvasHeight_);
-    projection_[10] = -1.0f;
-    projection_[12] = -1.0f;
-    projection_[13] = -1.0f;
-    projection_[15] = 1.0f;
+    std::fill(std::begin(frame.projection), std::end(frame.projection), 0.0f);
+    frame.projection[0] = 2.0f / float(canvasWidth_);
+    frame.projection[5] = 2.0f / float(canvasHeight_);
+    frame.projection[10] = -1.0f;
+    frame.projection[12] = -1.0f;
+    frame.projection[13] = -1.0f;
+    frame.projection[15] = 1.0f;
     points_->setFrame(viewport_, canvasWidth_, canvasHeight_);
     drawCalls_ = 0;
     pointSprites_ = 0;
-
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_POSITION);
-    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
-    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
-    glActiveTexture(GL_TEXTURE0);
-    // Frames fill the store one after another, never rewriting what an earlier draw may still read.
-    if (bufferVertices_ == 0) orphanBuffer(INITIAL_BUFFER_VERTICES);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    if (indexCapacity_ == 0) orphanIndices(INITIAL_BUFFER_VERTICES * 3 / 2);
-    // Nothing of the last frame's state is trusted: others (a screenshot, SDL) may have used GL meanwhile.
-    boundProgram_ = 0;
-    boundTexture_ = 0;
-    blendEnabled_ = true;
-    boundBlend_ = BlendFunc{0, 0};
-    projectionSet_.clear();
     if (!pointsWarmed_) warmUpPoints();
 }
 
@@ -164,37 +193,26 @@ void GLBackend::warmUpPoints() {
     DrawState state;
     state.blend = BlendFunc{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
     drawTriangles(state, nullptr, quads.data(), int(quads.size()));
-    submit();
     // The frame's own figures start after it.
     drawCalls_ = 0;
     pointSprites_ = 0;
 }
 
-void GLBackend::scissorPixels(const Rect& scissor, int pixels[4]) const {
+void GLBackend::scissorPixels(const int viewport[4], int canvasWidth, int canvasHeight, const Rect& scissor,
+                              int pixels[4]) {
     // Canvas units to framebuffer pixels of the viewport the canvas is stretched onto.
-    const float sx = float(viewport_[2]) / float(canvasWidth_);
-    const float sy = float(viewport_[3]) / float(canvasHeight_);
-    pixels[0] = viewport_[0] + int(std::lround(scissor.getMinX() * sx));
-    pixels[1] = viewport_[1] + int(std::lround(scissor.getMinY() * sy));
-    pixels[2] = viewport_[0] + int(std::lround(scissor.getMaxX() * sx));
-    pixels[3] = viewport_[1] + int(std::lround(scissor.getMaxY() * sy));
-}
-
-void GLBackend::applyScissor(const Rect* scissor) {
-    if (!scissor) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    int p[4];
-    scissorPixels(*scissor, p);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
+    const float sx = float(viewport[2]) / float(canvasWidth);
+    const float sy = float(viewport[3]) / float(canvasHeight);
+    pixels[0] = viewport[0] + int(std::lround(scissor.getMinX() * sx));
+    pixels[1] = viewport[1] + int(std::lround(scissor.getMinY() * sy));
+    pixels[2] = viewport[0] + int(std::lround(scissor.getMaxX() * sx));
+    pixels[3] = viewport[1] + int(std::lround(scissor.getMaxY() * sy));
 }
 
 bool GLBackend::alignScissor(const Rect& canvasRect, Rect& aligned) const {
     if (viewport_[2] <= 0 || viewport_[3] <= 0) return false;
     int p[4];
-    scissorPixels(canvasRect, p);
+    scissorPixels(viewport_, canvasWidth_, canvasHeight_, canvasRect, p);
     const float sx = float(viewport_[2]) / float(canvasWidth_);
     const float sy = float(viewport_[3]) / float(canvasHeight_);
     const float x0 = float(p[0] - viewport_[0]) / sx, y0 = float(p[1] - viewport_[1]) / sy;
@@ -212,6 +230,10 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         warnedUnlinked_ = true;
         return;
     }
+    Frame& frame = frames_[recording_];
+    std::vector<Vertex>& staged = frame.vertices;
+    std::vector<uint16_t>& stagedIndices = frame.indices;
+    std::vector<PointSprite>& stagedPoints = frame.points;
     // Names are taken now: what the draw refers to need only live until this call returns.
     Command command;
     command.program = program->getProgram();
@@ -222,13 +244,15 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
     command.hasScissor = scissor != nullptr;
     if (scissor) command.scissor = *scissor;
     const auto open = [&] {
-        command.first = int(staged_.size());
+        command.first = int(staged.size());
         command.vertices = 0;
-        command.firstIndex = int(stagedIndices_.size());
+        command.firstIndex = int(stagedIndices.size());
         command.indices = 0;
     };
     const auto close = [&] {
-        if (command.indices > 0) commands_.push_back(command);
+        if (command.indices <= 0) return;
+        frame.commands.push_back(command);
+        ++drawCalls_;
     };
     // Quads keep their four corners and are drawn by index; anything else keeps every vertex.
     const auto stage = [&](const Vertex* v, bool quad, int take) {
@@ -239,15 +263,15 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         const uint16_t at = uint16_t(command.vertices);
         if (quad) {
             const Vertex corners[4] = {v[0], v[1], v[2], v[5]};
-            staged_.insert(staged_.end(), corners, corners + 4);
+            staged.insert(staged.end(), corners, corners + 4);
             const uint16_t order[6] = {
                 at, uint16_t(at + 1), uint16_t(at + 2), uint16_t(at + 2), uint16_t(at + 1), uint16_t(at + 3)};
-            stagedIndices_.insert(stagedIndices_.end(), order, order + 6);
+            stagedIndices.insert(stagedIndices.end(), order, order + 6);
             command.indices += 6;
         } else {
             for (int k = 0; k < take; ++k) {
-                staged_.push_back(v[k]);
-                stagedIndices_.push_back(uint16_t(at + k));
+                staged.push_back(v[k]);
+                stagedIndices.push_back(uint16_t(at + k));
             }
             command.indices += take;
         }
@@ -266,9 +290,9 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
             continue;
         }
         int run = 0;
-        const int before = points ? points_->staged() : 0;
+        const int before = int(stagedPoints.size());
         while (points && i + (run + 1) * 6 <= count && isQuad(vertices + i + run * 6) &&
-               points_->append(vertices + i + run * 6))
+               points_->append(vertices + i + run * 6, stagedPoints))
             ++run;
         if (run >= POINT_RUN) {
             // The run becomes a draw of its own between the triangles before and after it.
@@ -277,79 +301,153 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
             sprites.points = true;
             sprites.firstIndex = before;
             sprites.indices = run;
-            commands_.push_back(sprites);
+            frame.commands.push_back(sprites);
+            ++drawCalls_;
+            pointSprites_ += run;
             open();
             i += run * 6;
             continue;
         }
-        if (points) points_->truncate(before);
+        if (points) stagedPoints.resize(size_t(before));
         for (const int end = i + std::max(run, 1) * 6; i < end; i += 6)
             stage(vertices + i, true, 4);
     }
     close();
 }
 
-void GLBackend::submit() {
-    if (commands_.empty()) {
-        staged_.clear();
-        stagedIndices_.clear();
+void GLBackend::endFrame() {
+    Frame& frame = frames_[recording_];
+    frame.ends = true;
+    GLThread& thread = GLThread::instance();
+    // One frame in flight: the one before this must be done before its record is filled again.
+    recording_ = 1 - recording_;
+    thread.wait(frames_[recording_]);
+    thread.post(frame);
+}
+
+void GLBackend::runRecorded() {
+    Frame& frame = frames_[recording_];
+    if (!frame.pending()) return;
+    GLThread::instance().run([&] { execute(frame); });
+}
+
+// The executing half, where GL is current.
+
+void GLBackend::execute(Frame& frame) {
+    if (frame.begins) {
+        beginGL(frame);
+        frame.begins = false;
+    }
+    std::vector<Command>& commands = frame.commands;
+    std::vector<Vertex>& staged = frame.vertices;
+    std::vector<uint16_t>& stagedIndices = frame.indices;
+    if (!commands.empty()) {
+        // A shader made between two parts of a frame may have changed the current program.
+        boundProgram_ = 0;
+        // Indices count from the base of a window of at most 65536 vertices; a draw past it starts a new one.
+        int base = 0;
+        for (Command& command : commands) {
+            if (command.points) continue;
+            if (command.first + command.vertices - base > MAX_WINDOW_VERTICES + 1) base = command.first;
+            command.base = base;
+            const uint16_t shift = uint16_t(command.first - base);
+            if (shift == 0) continue;
+            for (int k = 0; k < command.indices; ++k)
+                stagedIndices[size_t(command.firstIndex + k)] =
+                    uint16_t(stagedIndices[size_t(command.firstIndex + k)] + shift);
+        }
+        // The frame's vertices, indices and points go up in one upload each.
+        points_->upload(frame.points);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        const int total = int(staged.size());
+        if (bufferUsed_ + total > bufferVertices_) orphanBuffer(total);
+        const int indexTotal = int(stagedIndices.size());
+        if (indicesUsed_ + indexTotal > indexCapacity_) orphanIndices(indexTotal);
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bufferUsed_) * VERTEX_BYTES,
+                        GLsizeiptr(total) * VERTEX_BYTES, staged.data());
+        const GLintptr indexOffset = GLintptr(indicesUsed_) * GLintptr(sizeof(uint16_t));
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset,
+                        GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices.data());
+        int pointedAt = -1;
+        bool pointsBound = false;
+        for (const Command& command : commands) {
+            if (command.points != pointsBound) {
+                if (command.points) {
+                    points_->bind(frame.viewport);
+                } else {
+                    points_->unbind(frame.viewport);
+                    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+                }
+                // Either way the other program's attributes and program are no longer what GL holds.
+                pointedAt = -1;
+                boundProgram_ = 0;
+                pointsBound = command.points;
+            }
+            if (!command.points && command.base != pointedAt) {
+                pointAttributes(bufferUsed_ + command.base);
+                pointedAt = command.base;
+            }
+            draw(frame, command, indexOffset);
+        }
+        if (pointsBound) {
+            points_->unbind(frame.viewport);
+            glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        }
+        bufferUsed_ += total;
+        indicesUsed_ += indexTotal;
+    }
+    commands.clear();
+    staged.clear();
+    stagedIndices.clear();
+    frame.points.clear();
+    if (frame.ends) {
+        glDisable(GL_SCISSOR_TEST);
+        glEnable(GL_BLEND);
+        frame.ends = false;
+    }
+}
+
+void GLBackend::beginGL(Frame& frame) {
+    if (frame.fixedViewport) {
+        glViewport(frame.viewport[0], frame.viewport[1], frame.viewport[2], frame.viewport[3]);
+    } else if (GLThread::instance().running()) {
+        // The next frame recorded without a pinned viewport follows the one GL holds now.
+        std::lock_guard<std::mutex> lock(seenMutex_);
+        glGetIntegerv(GL_VIEWPORT, seenViewport_);
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_POSITION);
+    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_COLOR);
+    glEnableVertexAttribArray(ShaderProgram::VERTEX_ATTRIB_TEX_COORD);
+    glActiveTexture(GL_TEXTURE0);
+    // Frames fill the store one after another, never rewriting what an earlier draw may still read.
+    if (bufferVertices_ == 0) orphanBuffer(INITIAL_BUFFER_VERTICES);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    if (indexCapacity_ == 0) orphanIndices(INITIAL_BUFFER_VERTICES * 3 / 2);
+    // Nothing of the last frame's state is trusted: others (a screenshot, SDL) may have used GL meanwhile.
+    boundProgram_ = 0;
+    boundTexture_ = 0;
+    blendEnabled_ = true;
+    boundBlend_ = BlendFunc{0, 0};
+    projectionSet_.clear();
+}
+
+void GLBackend::applyScissor(const Frame& frame, const Command& command) {
+    if (!command.hasScissor) {
+        glDisable(GL_SCISSOR_TEST);
         return;
     }
-    // Indices count from the base of a window of at most 65536 vertices; a draw past it starts a new one.
-    int base = 0;
-    for (Command& command : commands_) {
-        if (command.points) continue;
-        if (command.first + command.vertices - base > MAX_WINDOW_VERTICES + 1) base = command.first;
-        command.base = base;
-        const uint16_t shift = uint16_t(command.first - base);
-        if (shift == 0) continue;
-        for (int k = 0; k < command.indices; ++k)
-            stagedIndices_[size_t(command.firstIndex + k)] =
-                uint16_t(stagedIndices_[size_t(command.firstIndex + k)] + shift);
-    }
-    // The frame's vertices, indices and points go up in one upload each.
-    points_->upload();
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-    const int total = int(staged_.size());
-    if (bufferUsed_ + total > bufferVertices_) orphanBuffer(total);
-    const int indexTotal = int(stagedIndices_.size());
-    if (indicesUsed_ + indexTotal > indexCapacity_) orphanIndices(indexTotal);
-    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bufferUsed_) * VERTEX_BYTES, GLsizeiptr(total) * VERTEX_BYTES,
-                    staged_.data());
-    const GLintptr indexOffset = GLintptr(indicesUsed_) * GLintptr(sizeof(uint16_t));
-    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset,
-                    GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices_.data());
-    int pointedAt = -1;
-    bool pointsBound = false;
-    for (const Command& command : commands_) {
-        if (command.points != pointsBound) {
-            if (command.points) {
-                points_->bind();
-            } else {
-                points_->unbind();
-                glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-            }
-            // Either way the other program's attributes and program are no longer what GL holds.
-            pointedAt = -1;
-            boundProgram_ = 0;
-            pointsBound = command.points;
-        }
-        if (!command.points && command.base != pointedAt) {
-            pointAttributes(bufferUsed_ + command.base);
-            pointedAt = command.base;
-        }
-        draw(command, indexOffset);
-    }
-    if (pointsBound) {
-        points_->unbind();
-        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    }
-    bufferUsed_ += total;
-    indicesUsed_ += indexTotal;
-    commands_.clear();
-    staged_.clear();
-    stagedIndices_.clear();
+    int p[4];
+    scissorPixels(frame.viewport, frame.canvasWidth, frame.canvasHeight, command.scissor, p);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
 }
 
 void GLBackend::pointAttributes(int firstVertex) {
@@ -362,7 +460,7 @@ void GLBackend::pointAttributes(int firstVertex) {
                           reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
 }
 
-void GLBackend::draw(const Command& command, intptr_t indexOffset) {
+void GLBackend::draw(const Frame& frame, const Command& command, intptr_t indexOffset) {
     if (!command.points && command.program != boundProgram_) {
         glUseProgram(command.program);
         boundProgram_ = command.program;
@@ -370,7 +468,7 @@ void GLBackend::draw(const Command& command, intptr_t indexOffset) {
     // The projection only changes at beginFrame, so each program gets it once per frame.
     if (!command.points &&
         std::find(projectionSet_.begin(), projectionSet_.end(), command.program) == projectionSet_.end()) {
-        if (command.mvpLocation >= 0) glUniformMatrix4fv(command.mvpLocation, 1, GL_FALSE, projection_);
+        if (command.mvpLocation >= 0) glUniformMatrix4fv(command.mvpLocation, 1, GL_FALSE, frame.projection);
         if (command.samplerLocation >= 0) glUniform1i(command.samplerLocation, 0);
         projectionSet_.push_back(command.program);
     }
@@ -391,24 +489,23 @@ void GLBackend::draw(const Command& command, intptr_t indexOffset) {
         glBlendFunc(command.blend.src, command.blend.dst);
         boundBlend_ = command.blend;
     }
-    ++drawCalls_;
     if (command.points) {
-        applyPointScissor(command);
+        applyPointScissor(frame, command);
         points_->draw(command.firstIndex, command.indices);
-        pointSprites_ += command.indices;
         return;
     }
-    applyScissor(command.hasScissor ? &command.scissor : nullptr);
+    applyScissor(frame, command);
     glDrawElements(GL_TRIANGLES, command.indices, GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(indexOffset +
                                                  GLintptr(command.firstIndex) * GLintptr(sizeof(uint16_t))));
 }
 
-void GLBackend::applyPointScissor(const Command& command) {
-    int p[4] = {viewport_[0], viewport_[1], viewport_[0] + viewport_[2], viewport_[1] + viewport_[3]};
+void GLBackend::applyPointScissor(const Frame& frame, const Command& command) {
+    const int* v = frame.viewport;
+    int p[4] = {v[0], v[1], v[0] + v[2], v[1] + v[3]};
     if (command.hasScissor) {
         int s[4];
-        scissorPixels(command.scissor, s);
+        scissorPixels(frame.viewport, frame.canvasWidth, frame.canvasHeight, command.scissor, s);
         p[0] = std::max(p[0], s[0]);
         p[1] = std::max(p[1], s[1]);
         p[2] = std::min(p[2], s[2]);
@@ -418,40 +515,42 @@ void GLBackend::applyPointScissor(const Command& command) {
     glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
 }
 
-void GLBackend::endFrame() {
-    submit();
-    glDisable(GL_SCISSOR_TEST);
-    glEnable(GL_BLEND);
-}
+// Texture and read-back calls: where GL is current, returning when done.
 
 uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
     GLuint name = 0;
-    glGenTextures(1, &name);
-    if (!name) return 0;
-    glBindTexture(GL_TEXTURE_2D, name);
-    boundTexture_ = name;
-    setTextureParameters();
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLThread::instance().run([&] {
+        glGenTextures(1, &name);
+        if (!name) return;
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        setTextureParameters();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    });
     return name;
 }
 
 void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {
     if (!name) return;
-    glBindTexture(GL_TEXTURE_2D, name);
-    boundTexture_ = name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    GLThread::instance().run([&] {
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    });
 }
 
 void GLBackend::updateTextureRegion(uint32_t name, int x, int y, int width, int height, const uint8_t* rgba) {
     if (!name) return;
-    // Draws still waiting for the frame's upload may sample the texels this replaces.
-    submit();
-    glBindTexture(GL_TEXTURE_2D, name);
-    boundTexture_ = name;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    // Draws recorded before may sample the texels this replaces.
+    runRecorded();
+    GLThread::instance().run([&] {
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    });
 }
 
 int GLBackend::texturePageSize() const {
@@ -461,54 +560,62 @@ int GLBackend::texturePageSize() const {
 
 void GLBackend::setTextureFilter(uint32_t name, bool nearest) {
     if (!name) return;
-    // Draws kept from earlier in the frame sample as they were asked to.
-    submit();
-    glBindTexture(GL_TEXTURE_2D, name);
-    boundTexture_ = name;
-    const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    // Draws recorded before sample as they were asked to.
+    runRecorded();
+    GLThread::instance().run([&] {
+        glBindTexture(GL_TEXTURE_2D, name);
+        boundTexture_ = name;
+        const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    });
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
-    // Draws still waiting for the frame's upload may sample it.
-    submit();
-    if (name == boundTexture_) boundTexture_ = 0;
-    if (name) glDeleteTextures(1, &name);
+    // Draws recorded before may sample it.
+    runRecorded();
+    GLThread::instance().run([&] {
+        if (name == boundTexture_) boundTexture_ = 0;
+        if (name) glDeleteTextures(1, &name);
+    });
 }
 
 bool GLBackend::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    submit();
-    GLint viewport[4] = {0, 0, 0, 0};
-    if (fixedViewport_) {
-        std::copy(std::begin(viewport_), std::end(viewport_), viewport);
-    } else {
-        glGetIntegerv(GL_VIEWPORT, viewport);
-    }
-    width = viewport[2];
-    height = viewport[3];
-    if (width <= 0 || height <= 0) return false;
-    const size_t rowBytes = size_t(width) * 4;
-    rgba.resize(rowBytes * size_t(height));
-    while (glGetError() != GL_NO_ERROR) {
-    }
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    const GLenum error = glGetError();
-    if (error != GL_NO_ERROR) {
-        plat::log("GLBackend: reading the canvas failed (GL error 0x%04X)", error);
-        return false;
-    }
-    // GL returns the bottom row first; callers want rows top to bottom.
-    readRow_.resize(rowBytes);
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        uint8_t* a = rgba.data() + size_t(top) * rowBytes;
-        uint8_t* b = rgba.data() + size_t(bottom) * rowBytes;
-        std::memcpy(readRow_.data(), a, rowBytes);
-        std::memcpy(a, b, rowBytes);
-        std::memcpy(b, readRow_.data(), rowBytes);
-    }
-    return true;
+    runRecorded();
+    bool ok = false;
+    GLThread::instance().run([&] {
+        GLint viewport[4] = {0, 0, 0, 0};
+        if (fixedViewport_) {
+            std::copy(std::begin(viewport_), std::end(viewport_), viewport);
+        } else {
+            glGetIntegerv(GL_VIEWPORT, viewport);
+        }
+        width = viewport[2];
+        height = viewport[3];
+        if (width <= 0 || height <= 0) return;
+        const size_t rowBytes = size_t(width) * 4;
+        rgba.resize(rowBytes * size_t(height));
+        while (glGetError() != GL_NO_ERROR) {
+        }
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(viewport[0], viewport[1], width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const GLenum error = glGetError();
+        if (error != GL_NO_ERROR) {
+            plat::log("GLBackend: reading the canvas failed (GL error 0x%04X)", error);
+            return;
+        }
+        // GL returns the bottom row first; callers want rows top to bottom.
+        readRow_.resize(rowBytes);
+        for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+            uint8_t* a = rgba.data() + size_t(top) * rowBytes;
+            uint8_t* b = rgba.data() + size_t(bottom) * rowBytes;
+            std::memcpy(readRow_.data(), a, rowBytes);
+            std::memcpy(a, b, rowBytes);
+            std::memcpy(b, readRow_.data(), rowBytes);
+        }
+        ok = true;
+    });
+    return ok;
 }
 
 } // namespace plat

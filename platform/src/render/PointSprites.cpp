@@ -13,9 +13,8 @@ namespace plat {
 
 namespace {
 
-constexpr GLsizei SPRITE_BYTES = sizeof(PointSprites::Sprite);
-static_assert(sizeof(PointSprites::Sprite) == 68,
-              "the GL attribute layout below expects packed 68-byte points");
+constexpr GLsizei SPRITE_BYTES = sizeof(PointSprite);
+static_assert(sizeof(PointSprite) == 68, "the GL attribute layout below expects packed 68-byte points");
 constexpr int INITIAL_SPRITES = 1 << 14;
 constexpr int ATTRIB_INVERSE = 3;
 constexpr int ATTRIB_AXES = 4;
@@ -133,9 +132,7 @@ PointSprites::PointSprites() {
     if (!buffer_) {
         glDeleteProgram(program_);
         program_ = 0;
-        return;
     }
-    staged_.reserve(INITIAL_SPRITES);
 }
 
 PointSprites::~PointSprites() {
@@ -178,12 +175,15 @@ bool PointSprites::makeProgram() {
     return true;
 }
 
-void PointSprites::setFrame(const int viewport[4], int canvasWidth, int canvasHeight) {
-    std::copy(viewport, viewport + 4, viewport_);
+int PointSprites::marginFor(const int viewport[4]) const {
     // Half the largest point: a quad with any pixel on the canvas then has its centre on the wider viewport.
-    margin_ = int(std::ceil(maxSize_ * 0.5f)) + 1;
-    if (viewport[2] + 2 * margin_ > maxViewport_[0] || viewport[3] + 2 * margin_ > maxViewport_[1])
-        margin_ = 0;
+    const int margin = int(std::ceil(maxSize_ * 0.5f)) + 1;
+    if (viewport[2] + 2 * margin > maxViewport_[0] || viewport[3] + 2 * margin > maxViewport_[1]) return 0;
+    return margin;
+}
+
+void PointSprites::setFrame(const int viewport[4], int canvasWidth, int canvasHeight) {
+    margin_ = marginFor(viewport);
     scaleX_ = float(viewport[2]) / float(canvasWidth);
     scaleY_ = float(viewport[3]) / float(canvasHeight);
     originX_ = left_ = float(viewport[0]);
@@ -196,16 +196,6 @@ void PointSprites::setFrame(const int viewport[4], int canvasWidth, int canvasHe
     halfHeight_ = float(viewport[3]) * 0.5f;
     middleX_ = left_ + halfWidth_;
     middleY_ = bottom_ + halfHeight_;
-    // Framebuffer pixels to the clip space of the widened viewport.
-    std::fill(std::begin(projection_), std::end(projection_), 0.0f);
-    const float w = std::max(1.0f, float(viewport[2] + 2 * margin_)),
-                h = std::max(1.0f, float(viewport[3] + 2 * margin_));
-    projection_[0] = 2.0f / w;
-    projection_[5] = 2.0f / h;
-    projection_[10] = -1.0f;
-    projection_[12] = -1.0f - 2.0f * (left_ - float(margin_)) / w;
-    projection_[13] = -1.0f - 2.0f * (bottom_ - float(margin_)) / h;
-    projection_[15] = 1.0f;
 }
 
 // Canvas units to framebuffer pixels in the steps and roundings of the triangles' way (the backend's
@@ -219,7 +209,7 @@ float PointSprites::windowY(float y) const {
     return snapToGrid(fused(fused(y, clipScaleY_, -1.0f), halfHeight_, middleY_));
 }
 
-bool PointSprites::append(const Vertex* q) {
+bool PointSprites::append(const Vertex* q, std::vector<PointSprite>& out) const {
     if (right_ <= left_ || top_ <= bottom_) return false; // no frame begun, or nothing to draw onto
     const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[5];
     if (!(bl.color == br.color) || !(bl.color == tl.color) || !(bl.color == tr.color)) return false;
@@ -263,7 +253,7 @@ bool PointSprites::append(const Vertex* q) {
     const float row[4] = {sign * e2y, -sign * e2x, -sign * e1y, sign * e1x};
     const float bendS = row[0] * offX + row[1] * offY, bendT = row[2] * offX + row[3] * offY;
     if (std::fabs(bendS) > 0.25f * half || std::fabs(bendT) > 0.25f * half) return false;
-    Sprite& s = staged_.emplace_back();
+    PointSprite& s = out.emplace_back();
     s.x = cx;
     s.y = cy;
     s.color = bl.color;
@@ -298,41 +288,53 @@ void PointSprites::orphan(int sprites) {
     used_ = 0;
 }
 
-void PointSprites::upload() {
-    if (staged_.empty()) return;
+void PointSprites::upload(const std::vector<PointSprite>& points) {
+    if (points.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    const int count = int(staged_.size());
+    const int count = int(points.size());
     // A fresh store only once the old one is full, as the triangles' stream does.
     if (used_ + count > capacity_) orphan(count);
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(used_) * SPRITE_BYTES, GLsizeiptr(count) * SPRITE_BYTES,
-                    staged_.data());
+                    points.data());
     uploadedAt_ = used_;
     used_ += count;
-    staged_.clear();
 }
 
-void PointSprites::bind() {
-    glViewport(viewport_[0] - margin_, viewport_[1] - margin_, viewport_[2] + 2 * margin_,
-               viewport_[3] + 2 * margin_);
+void PointSprites::bind(const int viewport[4]) {
+    const int margin = marginFor(viewport);
+    const float left = float(viewport[0] - margin), bottom = float(viewport[1] - margin);
+    const float w = std::max(1.0f, float(viewport[2] + 2 * margin)),
+                h = std::max(1.0f, float(viewport[3] + 2 * margin));
+    // Framebuffer pixels to the clip space of the widened viewport.
+    float projection[16] = {};
+    projection[0] = 2.0f / w;
+    projection[5] = 2.0f / h;
+    projection[10] = -1.0f;
+    projection[12] = -1.0f - 2.0f * left / w;
+    projection[13] = -1.0f - 2.0f * bottom / h;
+    projection[15] = 1.0f;
+    glViewport(viewport[0] - margin, viewport[1] - margin, viewport[2] + 2 * margin,
+               viewport[3] + 2 * margin);
     glUseProgram(program_);
-    glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, projection_);
+    glUniformMatrix4fv(mvpLocation_, 1, GL_FALSE, projection);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     glEnableVertexAttribArray(ATTRIB_INVERSE);
     glEnableVertexAttribArray(ATTRIB_AXES);
     const GLintptr base = GLintptr(uploadedAt_) * SPRITE_BYTES;
     const auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + GLintptr(offset)); };
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_POSITION, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES,
-                          at(offsetof(Sprite, x)));
+                          at(offsetof(PointSprite, x)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_COLOR, 4, GL_UNSIGNED_BYTE, GL_TRUE, SPRITE_BYTES,
-                          at(offsetof(Sprite, color)));
+                          at(offsetof(PointSprite, color)));
     glVertexAttribPointer(ShaderProgram::VERTEX_ATTRIB_TEX_COORD, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES,
-                          at(offsetof(Sprite, u)));
-    glVertexAttribPointer(ATTRIB_INVERSE, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES, at(offsetof(Sprite, inverse)));
-    glVertexAttribPointer(ATTRIB_AXES, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES, at(offsetof(Sprite, axes)));
+                          at(offsetof(PointSprite, u)));
+    glVertexAttribPointer(ATTRIB_INVERSE, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES,
+                          at(offsetof(PointSprite, inverse)));
+    glVertexAttribPointer(ATTRIB_AXES, 4, GL_FLOAT, GL_FALSE, SPRITE_BYTES, at(offsetof(PointSprite, axes)));
 }
 
-void PointSprites::unbind() {
-    glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+void PointSprites::unbind(const int viewport[4]) {
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glDisableVertexAttribArray(ATTRIB_INVERSE);
     glDisableVertexAttribArray(ATTRIB_AXES);
 }

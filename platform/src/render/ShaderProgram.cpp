@@ -1,5 +1,6 @@
 #include "plat/ShaderProgram.h"
 
+#include "plat/GLThread.h"
 #include "plat/Log.h"
 #include "plat/Renderer.h"
 
@@ -55,13 +56,15 @@ uint32_t ShaderProgram::getProgram() const {
 }
 
 bool ShaderProgram::compileStage(uint32_t& shader, uint32_t type, const char* source) {
-    shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
     GLint ok = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    GLThread::instance().run([&] {
+        shader = glCreateShader(type);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+        if (ok != GL_TRUE) log_ = shaderLog(shader);
+    });
     if (ok == GL_TRUE) return true;
-    log_ = shaderLog(shader);
     plat::log("ShaderProgram: %s shader failed to compile: %s",
               type == GL_VERTEX_SHADER ? "vertex" : "fragment", log_.c_str());
     return false;
@@ -86,14 +89,17 @@ bool ShaderProgram::initWithByteArrays(const char* vertexSource, const char* fra
         log_ = failure;
         return false;
     }
-    program_ = glCreateProgram();
-    glAttachShader(program_, vertexShader_);
-    glAttachShader(program_, fragmentShader_);
+    GLThread::instance().run([&] {
+        program_ = glCreateProgram();
+        glAttachShader(program_, vertexShader_);
+        glAttachShader(program_, fragmentShader_);
+    });
     return true;
 }
 
 void ShaderProgram::bindAttribLocation(const char* name, int index) {
-    if (getProgram()) glBindAttribLocation(getProgram(), GLuint(index), name);
+    const uint32_t program = getProgram();
+    if (program) GLThread::instance().run([&] { glBindAttribLocation(program, GLuint(index), name); });
 }
 
 void ShaderProgram::bindStandardAttributes() {
@@ -112,15 +118,18 @@ bool ShaderProgram::link() {
         plat::log("ShaderProgram: %s", log_.c_str());
         return false;
     }
-    glLinkProgram(getProgram());
+    const uint32_t program = getProgram();
     GLint ok = GL_FALSE;
-    glGetProgramiv(getProgram(), GL_LINK_STATUS, &ok);
-    // The stages are no longer needed once the program is linked (or has failed to).
-    glDeleteShader(vertexShader_);
-    glDeleteShader(fragmentShader_);
+    GLThread::instance().run([&] {
+        glLinkProgram(program);
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        // The stages are no longer needed once the program is linked (or has failed to).
+        glDeleteShader(vertexShader_);
+        glDeleteShader(fragmentShader_);
+        if (ok != GL_TRUE) log_ = programLog(program);
+    });
     vertexShader_ = fragmentShader_ = 0;
     if (ok != GL_TRUE) {
-        log_ = programLog(getProgram());
         plat::log("ShaderProgram: link failed: %s", log_.c_str());
         return false;
     }
@@ -129,22 +138,27 @@ bool ShaderProgram::link() {
 }
 
 void ShaderProgram::updateUniforms() {
-    if (!getProgram() || !linked_) return;
-    mvpLocation_ = glGetUniformLocation(getProgram(), UNIFORM_MVP_MATRIX);
-    samplerLocation_ = glGetUniformLocation(getProgram(), UNIFORM_SAMPLER);
-    if (samplerLocation_ >= 0) {
-        glUseProgram(getProgram());
-        glUniform1i(samplerLocation_, 0);
-    }
+    const uint32_t program = getProgram();
+    if (!program || !linked_) return;
+    GLThread::instance().run([&] {
+        mvpLocation_ = glGetUniformLocation(program, UNIFORM_MVP_MATRIX);
+        samplerLocation_ = glGetUniformLocation(program, UNIFORM_SAMPLER);
+        if (samplerLocation_ >= 0) {
+            glUseProgram(program);
+            glUniform1i(samplerLocation_, 0);
+        }
+    });
 }
 
 void ShaderProgram::reset() {
     // GL objects of a backend that is gone were destroyed with its context.
     const bool ownsGL = hasGL() && generation_ == Renderer::getInstance().getBackendGeneration();
-    if (ownsGL) {
-        if (vertexShader_) glDeleteShader(vertexShader_);
-        if (fragmentShader_) glDeleteShader(fragmentShader_);
-        if (program_) glDeleteProgram(program_);
+    if (ownsGL && (vertexShader_ || fragmentShader_ || program_)) {
+        GLThread::instance().run([&] {
+            if (vertexShader_) glDeleteShader(vertexShader_);
+            if (fragmentShader_) glDeleteShader(fragmentShader_);
+            if (program_) glDeleteProgram(program_);
+        });
     }
     program_ = vertexShader_ = fragmentShader_ = 0;
     linked_ = placeholder_ = false;
@@ -153,19 +167,29 @@ void ShaderProgram::reset() {
 }
 
 int ShaderProgram::getUniformLocation(const char* name) const {
-    return getProgram() && linked_ ? glGetUniformLocation(getProgram(), name) : -1;
+    const uint32_t program = getProgram();
+    if (!program || !linked_) return -1;
+    int location = -1;
+    GLThread::instance().run([&] { location = glGetUniformLocation(program, name); });
+    return location;
 }
 
 void ShaderProgram::setUniform1f(int location, float value) {
-    if (!getProgram() || location < 0) return;
-    glUseProgram(getProgram());
-    glUniform1f(location, value);
+    const uint32_t program = getProgram();
+    if (!program || location < 0) return;
+    GLThread::instance().run([&] {
+        glUseProgram(program);
+        glUniform1f(location, value);
+    });
 }
 
 void ShaderProgram::setUniform4f(int location, float x, float y, float z, float w) {
-    if (!getProgram() || location < 0) return;
-    glUseProgram(getProgram());
-    glUniform4f(location, x, y, z, w);
+    const uint32_t program = getProgram();
+    if (!program || location < 0) return;
+    GLThread::instance().run([&] {
+        glUseProgram(program);
+        glUniform4f(location, x, y, z, w);
+    });
 }
 
 } // namespace plat
