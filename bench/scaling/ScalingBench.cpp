@@ -2,8 +2,9 @@
 // "700002" with its own animation timer) on a battle layer, standing (they hover in place) or churning (every
 // shot lives one frame: N are made and N removed each frame, as the guns and hits of a real battle do), each
 // against an anchor in the same run: SDL's own batched GLES2 renderer drawing the same N sprites from the
-// same texture with SDL_RenderGeometry, offscreen. Prints one line per case with the median main-thread CPU
-// time of a frame:
+// same texture with SDL_RenderGeometry, offscreen. Ours runs as the host runs the game: a render thread holds
+// its GL context, takes each recorded frame, draws, swaps and waits for the frame before; the anchor draws on
+// the main thread as it is. Prints one line per case with the median main-thread CPU time of a frame:
 //     scaling: kind=standing|churning shots=N ours_ms=X anchor_ms=Y ratio=R
 // With arguments KIND N it runs that one case only (for profiling).
 #include "BenchGame.h"
@@ -17,6 +18,7 @@
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"
+#include "plat/GLThread.h"
 #include "plat/Log.h"
 #include "plat/Renderer.h"
 #include "plat/Scene.h"
@@ -25,7 +27,7 @@
 #include "weapon/ShotNode.h"
 #include "weapon/ShotPool.h"
 
-#include <GLES2/gl2.h>
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -178,14 +180,29 @@ double runAnchor(Anchor& anchor, int n) {
     return median(frames);
 }
 
+// Our frame's swap on the render thread, then the wait for the frame before it, through a fence, as the
+// host's window does.
+struct Present : plat::GLThread::Job {
+    SDL_Window* window = nullptr;
+    GLsync previous = nullptr;
+    void execute() override {
+        SDL_GL_SwapWindow(window);
+        if (previous) {
+            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(previous);
+        }
+        previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+};
+
 // Where a frame of ours goes, as medians: making the shots, the scheduler's step (updates, removal of the
-// dead, autorelease drain), visiting the scene into the batches, and the GL backend's upload and draws.
+// dead, autorelease drain), visiting the scene into the batches, and the GL backend's recording of the draws
+// and the hand-over of the frame (its upload and draws run on the render thread).
 struct OursSplit {
     std::vector<double> make, step, visit, gl;
 };
 
-double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning, OursSplit& split) {
-    SDL_GL_MakeCurrent(window, context);
+double runOurs(Present& present, int n, bool churning, OursSplit& split) {
     plat::Director& director = plat::Director::getInstance();
     plat::Scene* scene = plat::Scene::create();
     director.replaceScene(scene);
@@ -214,8 +231,7 @@ double runOurs(SDL_Window* window, SDL_GLContext context, int n, bool churning, 
         const double visited = threadMs();
         renderer.endFrame();
         const double end = threadMs();
-        SDL_GL_SwapWindow(window);
-        glFinish();
+        plat::GLThread::instance().post(present);
         if (i >= kWarmUpFrames) {
             frames.push_back(end - start);
             split.make.push_back(made - start);
@@ -235,6 +251,15 @@ int main(int argc, char** argv) {
     SDL_Window* window = game.window;
     SDL_GLContext context = game.context;
     plat::Director::getInstance().runWithScene(plat::Scene::create());
+    // Our context moves to the render thread; the anchor's stays on this one.
+    SDL_GL_MakeCurrent(window, nullptr);
+    if (!plat::GLThread::instance().start([=] { SDL_GL_MakeCurrent(window, context); },
+                                          [=] { SDL_GL_MakeCurrent(window, nullptr); })) {
+        std::fprintf(stderr, "bench_scaling: no render thread\n");
+        return 1;
+    }
+    Present present;
+    present.window = window;
 
     Anchor anchor;
     if (!makeAnchor(anchor)) {
@@ -247,7 +272,7 @@ int main(int argc, char** argv) {
         for (const int n : {100, 300, 1000, 3000, 10000}) {
             if (onlyCount && (n != onlyCount || onlyKind != (churning ? "churning" : "standing"))) continue;
             OursSplit split;
-            const double ours = runOurs(window, context, n, churning, split);
+            const double ours = runOurs(present, n, churning, split);
             const double reference = runAnchor(anchor, n);
             std::printf("scaling: kind=%s shots=%d ours_ms=%.3f anchor_ms=%.3f ratio=%.2f\n",
                         churning ? "churning" : "standing", n, ours, reference, ours / reference);
@@ -262,6 +287,12 @@ int main(int argc, char** argv) {
     SDL_DestroyTexture(anchor.texture);
     SDL_DestroyRenderer(anchor.renderer);
     SDL_DestroyWindow(anchor.window);
+    plat::GLThread& thread = plat::GLThread::instance();
+    thread.finish();
+    thread.run([&] {
+        if (present.previous) glDeleteSync(present.previous);
+    });
+    thread.stop();
     closeBenchGame(game);
     return 0;
 }
