@@ -31,6 +31,7 @@
 #include "plat/GLThread.h"
 #include "plat/Renderer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -72,7 +73,8 @@ public:
     static constexpr int POINT_RUN = 64;
     // Whether runs of small quads may be drawn as points (on by default where the driver allows it).
     void setPointSprites(bool enabled) { pointSpritesEnabled_ = enabled; }
-    // Since the last beginFrame: the GL draw calls recorded, and the quads among them drawn as points.
+    // Of the frame drawn last (with a render thread, once it has been drawn: after a read-back, say): the GL
+    // draw calls made, and the quads among them drawn as points.
     int drawCallsThisFrame() const { return drawCalls_; }
     int pointSpritesThisFrame() const { return pointSprites_; }
 
@@ -90,21 +92,31 @@ private:
         int base = 0;                    // the vertex its indices count from, set when it is drawn
         bool points = false;             // drawn as points: firstIndex and indices count the frame's points
     };
-    // A frame as recorded, handed to where GL is current to be drawn: its draws, their vertices, indices and
-    // points, and the frame's viewport and projection.
+    // One drawTriangles call as recorded: GL names and state, and where its vertices sit in the frame's.
+    struct Batch {
+        uint32_t program = 0;
+        int mvpLocation = -1, samplerLocation = -1;
+        uint32_t texture = 0;
+        BlendFunc blend;
+        bool hasScissor = false;
+        Rect scissor;
+        int first = 0, count = 0;
+        bool points = false;  // its runs of small quads may become points
+        bool counted = false; // counts in the frame's figures (the points' warm-up does not)
+    };
+    // A frame as recorded, handed to where GL is current to be drawn: its batches with their vertices, and
+    // the frame's viewport and projection.
     struct Frame : GLThread::Job {
         GLBackend* backend = nullptr;
-        std::vector<Command> commands;
-        std::vector<Vertex> vertices;
-        std::vector<uint16_t> indices;
-        std::vector<PointSprite> points;
+        std::vector<Batch> batches;
+        std::vector<Vertex> raw;
         int viewport[4] = {0, 0, 0, 0};
         bool fixedViewport = false;
         int canvasWidth = 1, canvasHeight = 1;
         float projection[16] = {};
         bool begins = false; // the frame's clear and state come before its first draws
         bool ends = false;   // the frame's last part: GL's state is left as others expect it
-        bool pending() const { return begins || ends || !commands.empty(); }
+        bool pending() const { return begins || ends || !batches.empty(); }
         void execute() override { backend->execute(*this); }
     };
 
@@ -121,6 +133,8 @@ private:
 
     // The executing half: only where GL is current.
     void execute(Frame& frame);
+    // Turns a recorded batch into the frame's draws: quads by index, runs of small quads as points.
+    void stage(Frame& frame, const Batch& batch);
     void beginGL(Frame& frame);
     void applyScissor(const Frame& frame, const Command& command);
     void draw(const Frame& frame, const Command& command, intptr_t indexOffset);
@@ -147,10 +161,17 @@ private:
     BlendFunc boundBlend_{0, 0};
     std::vector<uint32_t> projectionSet_;
     std::vector<uint8_t> readRow_;
+    // What the batches of the frame being drawn become: its draws, their vertices and indices, its points.
+    std::vector<Command> commands_;
+    std::vector<Vertex> staged_;
+    std::vector<uint16_t> stagedIndices_;
+    std::vector<PointSprite> stagedPoints_;
     std::unique_ptr<PointSprites> points_; // its GL objects belong to the executing half, its sizes to both
     // GL's viewport as the executing half last read it, for frames recorded without a pinned one.
     mutable std::mutex seenMutex_;
     int seenViewport_[4] = {0, 0, 0, 0};
+    // The figures of the frame being drawn, read by the recording half once it is drawn.
+    std::atomic<int> drawCalls_{0}, pointSprites_{0};
 
     // Set once by init, read by both halves.
     uint32_t whiteTexture_ = 0;
@@ -165,7 +186,7 @@ private:
     bool warnedUnlinked_ = false; // said once, not every frame
     bool pointSpritesEnabled_ = true;
     bool pointsWarmed_ = false;
-    int drawCalls_ = 0, pointSprites_ = 0;
+    bool warmingUp_ = false;
 };
 
 } // namespace plat

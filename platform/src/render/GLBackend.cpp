@@ -71,11 +71,14 @@ bool GLBackend::init() {
         ok = true;
     });
     if (!ok) return false;
+    staged_.reserve(INITIAL_BUFFER_VERTICES);
+    stagedIndices_.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
+    commands_.reserve(256);
+    if (points_->available()) stagedPoints_.reserve(INITIAL_POINTS);
     for (Frame& frame : frames_) {
-        frame.vertices.reserve(INITIAL_BUFFER_VERTICES);
-        frame.indices.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
-        frame.commands.reserve(256);
-        if (points_->available()) frame.points.reserve(INITIAL_POINTS);
+        // A quad comes as six vertices: room for as many quads as the stream holds.
+        frame.raw.reserve(INITIAL_BUFFER_VERTICES * 3 / 2);
+        frame.batches.reserve(256);
     }
     return true;
 }
@@ -148,10 +151,8 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     }
     Frame& frame = frames_[recording_];
     // A frame begun again before its end (a draw of the scene for a read-back only) starts afresh.
-    frame.commands.clear();
-    frame.vertices.clear();
-    frame.indices.clear();
-    frame.points.clear();
+    frame.batches.clear();
+    frame.raw.clear();
     frame.begins = true;
     frame.ends = false;
     std::copy(std::begin(viewport_), std::end(viewport_), frame.viewport);
@@ -166,9 +167,6 @@ void GLBackend::beginFrame(int canvasWidth, int canvasHeight) {
     frame.projection[12] = -1.0f;
     frame.projection[13] = -1.0f;
     frame.projection[15] = 1.0f;
-    points_->setFrame(viewport_, canvasWidth_, canvasHeight_);
-    drawCalls_ = 0;
-    pointSprites_ = 0;
     if (!pointsWarmed_) warmUpPoints();
 }
 
@@ -192,10 +190,10 @@ void GLBackend::warmUpPoints() {
     }
     DrawState state;
     state.blend = BlendFunc{blend::ONE, blend::ONE_MINUS_SRC_ALPHA};
+    // The frame's own figures leave it out.
+    warmingUp_ = true;
     drawTriangles(state, nullptr, quads.data(), int(quads.size()));
-    // The frame's own figures start after it.
-    drawCalls_ = 0;
-    pointSprites_ = 0;
+    warmingUp_ = false;
 }
 
 void GLBackend::scissorPixels(const int viewport[4], int canvasWidth, int canvasHeight, const Rect& scissor,
@@ -231,18 +229,41 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         return;
     }
     Frame& frame = frames_[recording_];
-    std::vector<Vertex>& staged = frame.vertices;
-    std::vector<uint16_t>& stagedIndices = frame.indices;
-    std::vector<PointSprite>& stagedPoints = frame.points;
-    // Names are taken now: what the draw refers to need only live until this call returns.
+    // Names are taken now: what the draw refers to need only live until this call returns. The vertices
+    // are copied as they are; where GL is current they become quads, triangles and points.
+    Batch batch;
+    batch.program = program->getProgram();
+    batch.mvpLocation = program->getMvpLocation();
+    batch.samplerLocation = program->getSamplerLocation();
+    batch.texture = state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
+    batch.blend = state.blend;
+    batch.hasScissor = scissor != nullptr;
+    if (scissor) batch.scissor = *scissor;
+    batch.first = int(frame.raw.size());
+    batch.count = count;
+    // A batch too short for a run of points is not looked at for one.
+    batch.points = pointSpritesEnabled_ && count >= POINT_RUN * 6 && points_->available() &&
+                   program == ShaderCache::getInstance().getBuiltinProgram();
+    batch.counted = !warmingUp_;
+    frame.batches.push_back(batch);
+    frame.raw.insert(frame.raw.end(), vertices, vertices + count);
+}
+
+void GLBackend::stage(Frame& frame, const Batch& batch) {
+    std::vector<Vertex>& staged = staged_;
+    std::vector<uint16_t>& stagedIndices = stagedIndices_;
+    std::vector<PointSprite>& stagedPoints = stagedPoints_;
+    const Vertex* vertices = frame.raw.data() + batch.first;
+    const int count = batch.count;
     Command command;
-    command.program = program->getProgram();
-    command.mvpLocation = program->getMvpLocation();
-    command.samplerLocation = program->getSamplerLocation();
-    command.texture = state.texture && state.texture->getName() ? state.texture->getName() : whiteTexture_;
-    command.blend = state.blend;
-    command.hasScissor = scissor != nullptr;
-    if (scissor) command.scissor = *scissor;
+    command.program = batch.program;
+    command.mvpLocation = batch.mvpLocation;
+    command.samplerLocation = batch.samplerLocation;
+    command.texture = batch.texture;
+    command.blend = batch.blend;
+    command.hasScissor = batch.hasScissor;
+    command.scissor = batch.scissor;
+    const int counted = batch.counted ? 1 : 0;
     const auto open = [&] {
         command.first = int(staged.size());
         command.vertices = 0;
@@ -251,11 +272,11 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
     };
     const auto close = [&] {
         if (command.indices <= 0) return;
-        frame.commands.push_back(command);
-        ++drawCalls_;
+        commands_.push_back(command);
+        drawCalls_ += counted;
     };
     // Quads keep their four corners and are drawn by index; anything else keeps every vertex.
-    const auto stage = [&](const Vertex* v, bool quad, int take) {
+    const auto stageVertices = [&](const Vertex* v, bool quad, int take) {
         if (command.vertices + take > MAX_WINDOW_VERTICES) {
             close();
             open();
@@ -277,15 +298,13 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
         }
         command.vertices += take;
     };
-    // A batch too short for a run of points is not looked at for one.
-    const bool points = pointSpritesEnabled_ && count >= POINT_RUN * 6 && points_->available() &&
-                        program == ShaderCache::getInstance().getBuiltinProgram();
+    const bool points = batch.points;
     open();
     for (int i = 0; i < count;) {
         const bool quad = i + 6 <= count && isQuad(vertices + i);
         if (!quad) {
             const int take = std::min(3, count - i);
-            stage(vertices + i, false, take);
+            stageVertices(vertices + i, false, take);
             i += take;
             continue;
         }
@@ -301,16 +320,16 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
             sprites.points = true;
             sprites.firstIndex = before;
             sprites.indices = run;
-            frame.commands.push_back(sprites);
-            ++drawCalls_;
-            pointSprites_ += run;
+            commands_.push_back(sprites);
+            drawCalls_ += counted;
+            pointSprites_ += counted * run;
             open();
             i += run * 6;
             continue;
         }
         if (points) stagedPoints.resize(size_t(before));
         for (const int end = i + std::max(run, 1) * 6; i < end; i += 6)
-            stage(vertices + i, true, 4);
+            stageVertices(vertices + i, true, 4);
     }
     close();
 }
@@ -338,9 +357,13 @@ void GLBackend::execute(Frame& frame) {
         beginGL(frame);
         frame.begins = false;
     }
-    std::vector<Command>& commands = frame.commands;
-    std::vector<Vertex>& staged = frame.vertices;
-    std::vector<uint16_t>& stagedIndices = frame.indices;
+    for (const Batch& batch : frame.batches)
+        stage(frame, batch);
+    frame.batches.clear();
+    frame.raw.clear();
+    std::vector<Command>& commands = commands_;
+    std::vector<Vertex>& staged = staged_;
+    std::vector<uint16_t>& stagedIndices = stagedIndices_;
     if (!commands.empty()) {
         // A shader made between two parts of a frame may have changed the current program.
         boundProgram_ = 0;
@@ -357,7 +380,7 @@ void GLBackend::execute(Frame& frame) {
                     uint16_t(stagedIndices[size_t(command.firstIndex + k)] + shift);
         }
         // The frame's vertices, indices and points go up in one upload each.
-        points_->upload(frame.points);
+        points_->upload(stagedPoints_);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         const int total = int(staged.size());
@@ -400,7 +423,7 @@ void GLBackend::execute(Frame& frame) {
     commands.clear();
     staged.clear();
     stagedIndices.clear();
-    frame.points.clear();
+    stagedPoints_.clear();
     if (frame.ends) {
         glDisable(GL_SCISSOR_TEST);
         glEnable(GL_BLEND);
@@ -437,6 +460,9 @@ void GLBackend::beginGL(Frame& frame) {
     blendEnabled_ = true;
     boundBlend_ = BlendFunc{0, 0};
     projectionSet_.clear();
+    points_->setFrame(frame.viewport, frame.canvasWidth, frame.canvasHeight);
+    drawCalls_ = 0;
+    pointSprites_ = 0;
 }
 
 void GLBackend::applyScissor(const Frame& frame, const Command& command) {

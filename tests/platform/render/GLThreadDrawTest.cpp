@@ -102,7 +102,6 @@ TEST_P(GLThreadDrawTest, ATextureDeletedAfterItsFrameAndItsNameTakenAgainLeavesT
     quad(renderer, state, Rect(0, 0, 240, 857));
     renderer.endFrame();
     // Counted when recorded: the figures belong to the frame just handed over, drawn or not yet.
-    EXPECT_EQ(backend->drawCallsThisFrame(), 1);
     EXPECT_EQ(renderer.lastFrameStats().glDraws, 1);
     // Gone while the frame may still be drawn, and its name taken again by a green picture, as drivers that
     // hand freed names out again do (GL ES lets a name be bound without asking for it).
@@ -115,6 +114,7 @@ TEST_P(GLThreadDrawTest, ATextureDeletedAfterItsFrameAndItsNameTakenAgainLeavesT
     });
     EXPECT_EQ(pixel(100, 100), kRed);
     EXPECT_EQ(pixel(300, 100), kBlack);
+    EXPECT_EQ(backend->drawCallsThisFrame(), 1);
     RefPtr<Texture2D> green = solid(kGreen);
     state.texture = green.get();
     renderer.beginFrame(W, H);
@@ -158,7 +158,6 @@ TEST_P(GLThreadDrawTest, AShaderCompiledWhileAFrameIsInFlightLeavesThatFrameAndD
         quad(renderer, DrawState(), Rect(float(i % 16) * 30, float(i / 16) * 30, 20, 20), kRed);
     quad(renderer, DrawState(), Rect(0, 600, 100, 100), kGreen);
     renderer.endFrame();
-    EXPECT_GT(backend->pointSpritesThisFrame(), 0);
     RefPtr<ShaderProgram> program(ShaderProgram::create());
     const char* vs = "attribute vec4 a_position; uniform mat4 u_MVPMatrix;"
                      "void main() { gl_Position = u_MVPMatrix * a_position; }";
@@ -171,6 +170,7 @@ TEST_P(GLThreadDrawTest, AShaderCompiledWhileAFrameIsInFlightLeavesThatFrameAndD
     EXPECT_EQ(pixel(10, 10), kRed);
     EXPECT_EQ(pixel(25, 25), kBlack);
     EXPECT_EQ(pixel(50, 650), kGreen);
+    EXPECT_EQ(backend->pointSpritesThisFrame(), 2 * GLBackend::POINT_RUN + 1); // the green square too
     DrawState custom;
     custom.program = program.get();
     renderer.beginFrame(W, H);
