@@ -3,7 +3,10 @@
 // dispersing rings in flight. Prints one line with the median CPU time of a frame (logic and submission, on
 // this thread) and the draws and GL draws of that frame, and a second with where such a frame's time goes:
 // the logic (scheduler and actions), the scene's visit with the renderer's batching, and the GL backend's
-// upload and draws (the driver's vertex work included).
+// upload and draws (the driver's vertex work included). A third line gives the heaviest frame as the host
+// runs the game, with a render thread that draws, swaps and waits for the frame before while this thread goes
+// on (so the GL work leaves this thread's time):
+//     heaviest frame threaded: cpu_ms=X draws=N gl_draws=M
 
 #include "BenchGame.h"
 
@@ -16,6 +19,7 @@
 #include "plat/Director.h"
 #include "plat/FileUtils.h"
 #include "plat/GLBackend.h"
+#include "plat/GLThread.h"
 #include "plat/LayerColor.h"
 #include "plat/Log.h"
 #include "plat/Renderer.h"
@@ -25,6 +29,7 @@
 #include "weapon/DispersonEmitter.h"
 #include "weapon/MomChildBullet.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -73,6 +78,21 @@ Split splitFrame(plat::Scene* scene) {
     return {logic - start, submitted - logic, drawn - submitted};
 }
 
+// The swap on the render thread, then the wait for the frame before it through a fence, as the host's window
+// does.
+struct Present : plat::GLThread::Job {
+    SDL_Window* window = nullptr;
+    GLsync previous = nullptr;
+    void execute() override {
+        SDL_GL_SwapWindow(window);
+        if (previous) {
+            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(previous);
+        }
+        previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    }
+};
+
 double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -119,6 +139,26 @@ BattleLayer* buildBattle() {
     return battle;
 }
 
+// The frames of kRuns heavy moments, sorted by CPU time; `present` swaps each one (on the render thread
+// when one runs).
+std::vector<Frame> measureFrames(Present& present) {
+    std::vector<Frame> frames;
+    for (int run = 0; run < kRuns; ++run) {
+        BattleLayer* battle = buildBattle();
+        for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+            const double start = threadMs();
+            plat::Director::getInstance().mainLoop(kDt);
+            const double cpu = threadMs() - start;
+            plat::GLThread::instance().post(present);
+            const plat::RenderStats& stats = plat::Renderer::getInstance().lastFrameStats();
+            const int shots = int(battle->getPlayerShotList().size() + battle->getEnemyShotList().size());
+            if (i >= kWarmUpFrames) frames.push_back({cpu, stats.draws, stats.glDraws, shots});
+        }
+    }
+    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.cpuMs < b.cpuMs; });
+    return frames;
+}
+
 } // namespace
 
 int main() {
@@ -127,19 +167,9 @@ int main() {
     SDL_Window* window = game.window;
     srand48(7);
 
-    std::vector<Frame> frames;
-    for (int run = 0; run < kRuns; ++run) {
-        BattleLayer* battle = buildBattle();
-        for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
-            const double start = threadMs();
-            plat::Director::getInstance().mainLoop(kDt);
-            const double cpu = threadMs() - start;
-            SDL_GL_SwapWindow(window);
-            const plat::RenderStats& stats = plat::Renderer::getInstance().lastFrameStats();
-            const int shots = int(battle->getPlayerShotList().size() + battle->getEnemyShotList().size());
-            if (i >= kWarmUpFrames) frames.push_back({cpu, stats.draws, stats.glDraws, shots});
-        }
-    }
+    Present inlinePresent;
+    inlinePresent.window = window;
+    const std::vector<Frame> frames = measureFrames(inlinePresent);
     std::vector<double> logic, submit, gl;
     buildBattle();
     plat::Scene* scene = plat::Director::getInstance().getRunningScene();
@@ -151,7 +181,6 @@ int main() {
         submit.push_back(split.submitMs);
         gl.push_back(split.glMs);
     }
-    std::sort(frames.begin(), frames.end(), [](const Frame& a, const Frame& b) { return a.cpuMs < b.cpuMs; });
     const Frame& median = frames[frames.size() / 2];
     std::printf("heaviest frame: cpu_ms=%.3f draws=%d gl_draws=%d\n", median.cpuMs, median.draws,
                 median.glDraws);
@@ -159,6 +188,30 @@ int main() {
                 medianOf(submit), medianOf(gl));
     std::fprintf(stderr, "shots in flight (median frame): %d; fastest %.3f ms, slowest %.3f ms\n",
                  median.shots, frames.front().cpuMs, frames.back().cpuMs);
+
+    // The same moments with the context on a render thread, as the host runs the game.
+    SDL_GLContext context = game.context;
+    plat::GLThread& thread = plat::GLThread::instance();
+    thread.run([&] {
+        if (inlinePresent.previous) glDeleteSync(inlinePresent.previous);
+    });
+    SDL_GL_MakeCurrent(window, nullptr);
+    if (!thread.start([=] { SDL_GL_MakeCurrent(window, context); },
+                      [=] { SDL_GL_MakeCurrent(window, nullptr); })) {
+        std::fprintf(stderr, "bench_battle_frame: no render thread\n");
+        return 1;
+    }
+    Present present;
+    present.window = window;
+    const std::vector<Frame> threaded = measureFrames(present);
+    const Frame& threadedMedian = threaded[threaded.size() / 2];
+    std::printf("heaviest frame threaded: cpu_ms=%.3f draws=%d gl_draws=%d\n", threadedMedian.cpuMs,
+                threadedMedian.draws, threadedMedian.glDraws);
+    thread.finish();
+    thread.run([&] {
+        if (present.previous) glDeleteSync(present.previous);
+    });
+    thread.stop();
 
     closeBenchGame(game);
     return 0;
