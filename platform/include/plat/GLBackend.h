@@ -9,13 +9,14 @@
 // triangles cost and gives the same pixels; everything else, and drivers without usable points, stay indexed
 // triangles, in order.
 //
-// The backend is in two halves: the recording half runs on the caller's thread (beginFrame, drawTriangles,
-// the counts) and the executing half wherever GL is current (plat::GLThread). endFrame hands the recorded
-// frame over and returns; the two frame records take turns, so the next frame is recorded while the last one
-// is drawn, and endFrame waits for the frame before it to be done. Without a render thread it all runs on the
-// caller's thread at endFrame. Texture and read-back calls run where GL is current and return when done;
-// those that must come after the draws recorded so far (a region replaced, a filter changed, a texture
-// deleted, a read-back) run those draws first.
+// The backend is in two halves: the recording half runs on the caller's thread (beginFrame, and
+// drawTriangles, which keeps each batch's state and a copy of its vertices) and the executing half wherever
+// GL is current (plat::GLThread), which turns the batches into quads and points, uploads and draws. endFrame
+// hands the recorded frame over and returns; the two frame records take turns, so the next frame is recorded
+// while the last one is drawn, and endFrame waits for the frame before it to be done. Without a render thread
+// it all runs on the caller's thread at endFrame. Texture and read-back calls run where GL is current and
+// return when done; those that must come after the draws recorded so far (a region replaced, a filter
+// changed, a texture deleted, a read-back) run those draws first.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), or start the GLThread with it, then
@@ -26,7 +27,8 @@
 // read there, so a change shows from the frame after); setViewport pins another rectangle. When the context
 // is lost and recreated, create a new backend the same way, install it, and call
 // plat::ReloadRegistry::getInstance().reloadAll() to upload the package textures again.
-// Drop the backend (setBackend(nullptr)) while its context is still current, before deleting the context.
+// Drop the backend (setBackend(nullptr)) while its context is still current (or its GLThread still runs),
+// before deleting the context.
 
 #include "plat/GLThread.h"
 #include "plat/Renderer.h"
