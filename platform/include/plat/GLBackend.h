@@ -14,9 +14,10 @@
 // GL is current (plat::GLThread), which turns the batches into quads and points, uploads and draws. endFrame
 // hands the recorded frame over and returns; the two frame records take turns, so the next frame is recorded
 // while the last one is drawn, and endFrame waits for the frame before it to be done. Without a render thread
-// it all runs on the caller's thread at endFrame. Texture and read-back calls run where GL is current and
-// return when done; those that must come after the draws recorded so far (a region replaced, a filter
-// changed, a texture deleted, a read-back) run those draws first.
+// it all runs on the caller's thread at endFrame. Texture calls are handed over with a copy of their pixels
+// and return at once (the caller may reuse its memory); a read-back returns when done. Those that must come
+// after the draws recorded so far (a region replaced, a filter changed, a texture deleted, a read-back) have
+// those draws run first.
 //
 // How the host sets it up: make the window's GL context current (an OpenGL ES 2 or 3 context, e.g.
 // SDL_GL_CONTEXT_PROFILE_ES), or start the GLThread with it, then
@@ -149,6 +150,14 @@ private:
     void orphanBuffer(int vertices);
     void createGL();
     void destroyGL();
+    // Texture work, run where GL is current: at once without a render thread, else handed over with a copy
+    // of the pixels.
+    enum class TextureWork { Create, Replace, Region, Filter, Delete };
+    struct TextureJob;
+    void textureWork(TextureWork work, uint32_t name, int x, int y, int width, int height,
+                     const uint8_t* rgba, bool nearest);
+    void textureGL(TextureWork work, uint32_t name, int x, int y, int width, int height, const uint8_t* rgba,
+                   bool nearest);
 
     // Executing half: GL names and state as this backend last set it within the frame.
     uint32_t vertexBuffer_ = 0;
@@ -189,6 +198,9 @@ private:
     bool pointSpritesEnabled_ = true;
     bool pointsWarmed_ = false;
     bool warmingUp_ = false;
+    // Texture names made ahead, handed out by createTexture.
+    static constexpr int kNamesAtOnce = 32;
+    std::vector<uint32_t> freeNames_;
 };
 
 } // namespace plat

@@ -101,6 +101,8 @@ void GLBackend::createGL() {
 
 void GLBackend::destroyGL() {
     points_.reset();
+    if (!freeNames_.empty()) glDeleteTextures(GLsizei(freeNames_.size()), freeNames_.data());
+    freeNames_.clear();
     if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
     if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
     if (whiteTexture_) glDeleteTextures(1, &whiteTexture_);
@@ -541,42 +543,92 @@ void GLBackend::applyPointScissor(const Frame& frame, const Command& command) {
     glScissor(p[0], p[1], std::max(0, p[2] - p[0]), std::max(0, p[3] - p[1]));
 }
 
-// Texture and read-back calls: where GL is current, returning when done.
+// Texture and read-back calls: handed to where GL is current, in order with the frames.
+
+// Texture work handed to the render thread with its own copy of the pixels, so the caller need not wait for
+// the upload; it deletes itself once it has run.
+struct GLBackend::TextureJob final : GLThread::Job {
+    GLBackend* backend = nullptr;
+    TextureWork work = TextureWork::Create;
+    uint32_t name = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool nearest = false;
+    std::vector<uint8_t> pixels; // empty: no pixels (a page to be filled later)
+    void execute() override {
+        backend->textureGL(work, name, x, y, width, height, pixels.empty() ? nullptr : pixels.data(),
+                           nearest);
+        delete this;
+    }
+};
+
+void GLBackend::textureGL(TextureWork work, uint32_t name, int x, int y, int width, int height,
+                          const uint8_t* rgba, bool nearest) {
+    if (work == TextureWork::Delete) {
+        if (name == boundTexture_) boundTexture_ = 0;
+        glDeleteTextures(1, &name);
+        return;
+    }
+    glBindTexture(GL_TEXTURE_2D, name);
+    boundTexture_ = name;
+    if (work == TextureWork::Filter) {
+        const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        return;
+    }
+    if (work == TextureWork::Create) setTextureParameters();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (work == TextureWork::Region)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+}
+
+void GLBackend::textureWork(TextureWork work, uint32_t name, int x, int y, int width, int height,
+                            const uint8_t* rgba, bool nearest) {
+    GLThread& thread = GLThread::instance();
+    if (!thread.running()) {
+        textureGL(work, name, x, y, width, height, rgba, nearest);
+        return;
+    }
+    auto* job = new TextureJob();
+    job->backend = this;
+    job->work = work;
+    job->name = name;
+    job->x = x;
+    job->y = y;
+    job->width = width;
+    job->height = height;
+    job->nearest = nearest;
+    if (rgba && width > 0 && height > 0) job->pixels.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    thread.post(*job);
+}
 
 uint32_t GLBackend::createTexture(int width, int height, const uint8_t* rgba) {
-    GLuint name = 0;
-    GLThread::instance().run([&] {
-        glGenTextures(1, &name);
-        if (!name) return;
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-        setTextureParameters();
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    });
+    if (freeNames_.empty()) {
+        // Names are asked for a few at a time, so a texture made on the render thread costs no wait for one.
+        GLuint names[kNamesAtOnce] = {};
+        GLThread::instance().run([&] { glGenTextures(kNamesAtOnce, names); });
+        for (int i = kNamesAtOnce - 1; i >= 0; --i)
+            if (names[i]) freeNames_.push_back(names[i]);
+        if (freeNames_.empty()) return 0;
+    }
+    const uint32_t name = freeNames_.back();
+    freeNames_.pop_back();
+    textureWork(TextureWork::Create, name, 0, 0, width, height, rgba, false);
     return name;
 }
 
 void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_t* rgba) {
     if (!name) return;
-    GLThread::instance().run([&] {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    });
+    textureWork(TextureWork::Replace, name, 0, 0, width, height, rgba, false);
 }
 
 void GLBackend::updateTextureRegion(uint32_t name, int x, int y, int width, int height, const uint8_t* rgba) {
     if (!name) return;
     // Draws recorded before may sample the texels this replaces.
     runRecorded();
-    GLThread::instance().run([&] {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    });
+    textureWork(TextureWork::Region, name, x, y, width, height, rgba, false);
 }
 
 int GLBackend::texturePageSize() const {
@@ -588,22 +640,13 @@ void GLBackend::setTextureFilter(uint32_t name, bool nearest) {
     if (!name) return;
     // Draws recorded before sample as they were asked to.
     runRecorded();
-    GLThread::instance().run([&] {
-        glBindTexture(GL_TEXTURE_2D, name);
-        boundTexture_ = name;
-        const GLint filter = nearest ? GL_NEAREST : GL_LINEAR;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    });
+    textureWork(TextureWork::Filter, name, 0, 0, 0, 0, nullptr, nearest);
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
     // Draws recorded before may sample it.
     runRecorded();
-    GLThread::instance().run([&] {
-        if (name == boundTexture_) boundTexture_ = 0;
-        if (name) glDeleteTextures(1, &name);
-    });
+    if (name) textureWork(TextureWork::Delete, name, 0, 0, 0, 0, nullptr, false);
 }
 
 bool GLBackend::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {

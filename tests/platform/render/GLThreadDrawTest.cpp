@@ -151,6 +151,29 @@ TEST_P(GLThreadDrawTest, DrawsRecordedBeforeAChangeToTheirTextureInTheSameFrameS
     EXPECT_EQ(pixel(250, 250), kWhite);
 }
 
+TEST_P(GLThreadDrawTest, PixelsHandedToATextureMayBeReusedByTheCallerAtOnce) {
+    std::vector<uint8_t> rgba(64 * 64 * 4, 255);
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i + 1] = rgba[i + 2] = 0;
+    RefPtr<Texture2D> red(Texture2D::createWithRGBA(64, 64, rgba.data()));
+    RefPtr<Texture2D> greenPage(Texture2D::createWithRGBA(64, 64, rgba.data()));
+    for (size_t i = 0; i < rgba.size(); i += 4)
+        rgba[i] = 0, rgba[i + 1] = 255;
+    backend->updateTextureRegion(greenPage->getName(), 0, 0, 64, 64, rgba.data());
+    // The caller's memory is written over (and could be gone) before the render thread uploads from it.
+    std::fill(rgba.begin(), rgba.end(), uint8_t(0));
+    DrawState state;
+    state.texture = red.get();
+    DrawState pageState;
+    pageState.texture = greenPage.get();
+    renderer.beginFrame(W, H);
+    quad(renderer, state, Rect(0, 0, 100, 100));
+    quad(renderer, pageState, Rect(200, 0, 100, 100));
+    renderer.endFrame();
+    EXPECT_EQ(pixel(50, 50), kRed);
+    EXPECT_EQ(pixel(250, 50), kGreen);
+}
+
 TEST_P(GLThreadDrawTest, AShaderCompiledWhileAFrameIsInFlightLeavesThatFrameAndDrawsTheNext) {
     renderer.beginFrame(W, H);
     // Enough shots for a run of points, so the frame in flight has the point program bound in the middle.
