@@ -131,8 +131,9 @@ private:
     // The scissor's framebuffer pixels: x0, y0, x1, y1.
     static void scissorPixels(const int viewport[4], int canvasWidth, int canvasHeight, const Rect& scissor,
                               int pixels[4]);
-    // Runs what the frame being recorded holds so far where GL is current, before a call that must follow it.
-    void runRecorded();
+    // Runs what the frame being recorded holds so far where GL is current, before a call that must follow
+    // it: its draws (`draws`), or its clear as well.
+    void runRecorded(bool draws);
 
     // The executing half: only where GL is current.
     void execute(Frame& frame);

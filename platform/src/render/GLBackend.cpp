@@ -346,9 +346,10 @@ void GLBackend::endFrame() {
     thread.post(frame);
 }
 
-void GLBackend::runRecorded() {
+void GLBackend::runRecorded(bool draws) {
     Frame& frame = frames_[recording_];
-    if (!frame.pending()) return;
+    // Texture work need only come after the draws: before the frame's clear it changes nothing drawn.
+    if (draws ? frame.batches.empty() : !frame.pending()) return;
     GLThread::instance().run([&] { execute(frame); });
 }
 
@@ -627,7 +628,7 @@ void GLBackend::updateTexture(uint32_t name, int width, int height, const uint8_
 void GLBackend::updateTextureRegion(uint32_t name, int x, int y, int width, int height, const uint8_t* rgba) {
     if (!name) return;
     // Draws recorded before may sample the texels this replaces.
-    runRecorded();
+    runRecorded(true);
     textureWork(TextureWork::Region, name, x, y, width, height, rgba, false);
 }
 
@@ -639,18 +640,18 @@ int GLBackend::texturePageSize() const {
 void GLBackend::setTextureFilter(uint32_t name, bool nearest) {
     if (!name) return;
     // Draws recorded before sample as they were asked to.
-    runRecorded();
+    runRecorded(true);
     textureWork(TextureWork::Filter, name, 0, 0, 0, 0, nullptr, nearest);
 }
 
 void GLBackend::deleteTexture(uint32_t name) {
     // Draws recorded before may sample it.
-    runRecorded();
+    runRecorded(true);
     if (name) textureWork(TextureWork::Delete, name, 0, 0, 0, 0, nullptr, false);
 }
 
 bool GLBackend::readPixels(int& width, int& height, std::vector<uint8_t>& rgba) {
-    runRecorded();
+    runRecorded(false);
     bool ok = false;
     GLThread::instance().run([&] {
         GLint viewport[4] = {0, 0, 0, 0};
