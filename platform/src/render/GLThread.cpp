@@ -3,6 +3,9 @@
 #include "plat/Log.h"
 
 #include <system_error>
+#ifdef __linux__
+#include <pthread.h>
+#endif
 #include <utility>
 
 namespace plat {
@@ -21,6 +24,10 @@ bool GLThread::start(std::function<void()> attach, std::function<void()> detach)
     bool attached = false;
     try {
         thread_ = std::thread([this, &attached] {
+#ifdef __linux__
+            // Named, so profiles and debuggers tell it from the main thread.
+            pthread_setname_np(pthread_self(), "render");
+#endif
             {
                 std::lock_guard<std::mutex> lock(mutex_);
                 id_ = std::this_thread::get_id();
