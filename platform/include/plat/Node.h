@@ -162,6 +162,23 @@ protected:
     static void updateChild(Node* child, float dt);
     // Step 5 of the traversal: from last to first, every dead child exits, is cleaned up and removed.
     void removeDeadChildren();
+    // Asks the memory for the child at index i (if there is one) ahead of a walk reaching it.
+    void prefetchChild(size_t i) const {
+        if (i < children_.size()) __builtin_prefetch(children_[i]);
+    }
+    // A child marked leaving by the dead-child sweep and where it sat in the list.
+    struct Leaving {
+        Node* child;
+        size_t index;
+    };
+    // The room of the sweep's list, kept between sweeps so that a frame's sweep allocates nothing.
+    static std::vector<Leaving> spareLeaving_;
+    // True when every noted child still sits, leaving, where it was noted.
+    bool stillInPlace(const std::vector<Leaving>& leaving) const;
+    // Notes again, last first, every child marked leaving.
+    void findLeaving(std::vector<Leaving>& leaving) const;
+    // Takes the noted children (in falling order of place) out of the list, keeping the others' order.
+    void closeOver(const std::vector<Leaving>& leaving);
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
     // Puts every field below back to its first value, for a node taken out of a free list to start as a new

@@ -94,6 +94,8 @@ private:
     // one timer never costs a scan of all of them.
     void compact(bool force);
     std::unique_ptr<Timer> newTimer();
+    // Keeps a finished timer for reuse, or frees it when enough are kept.
+    void recycle(std::unique_ptr<Timer> timer);
 
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
