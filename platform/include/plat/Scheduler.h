@@ -82,6 +82,8 @@ private:
     // Takes a timer for (target, key), replacing any other with that key; the caller sets what it calls.
     Timer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
     void runTimer(Timer& timer, float dt);
+    // Runs a step timer: one doUpdate of its node per pass.
+    void runStep(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
     // Marks a timer finished without touching its target; markRemoved also takes it out of its target's list.
     void retire(Timer& timer);

@@ -103,12 +103,14 @@ void Scheduler::scheduleStep(Node* target, const std::string& key) {
 
 Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
                                       const std::string& key) {
-    if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
+    if (firstTimerOf(target))
+        if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
     std::unique_ptr<Timer> timer = newTimer();
     timer->callback = nullptr;
     timer->step = nullptr;
     timer->target = target;
-    timer->key = key;
+    // A kept timer mostly served the same key before (a shot look's step): compared, not copied again.
+    if (timer->key != key) timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
@@ -121,7 +123,7 @@ Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repe
     target->schedulerTimers_ = timer.get();
     Timer& added = *timer;
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
-    if (!updating_) compact(false);
+    if (!updating_ && removedEntries_ != 0) compact(false);
     return added;
 }
 
@@ -183,7 +185,10 @@ void Scheduler::update(float dt) {
         if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
         if (i + kPrefetchAhead / 2 < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead / 2]->target);
         std::unique_ptr<Timer>& timer = timers_[i];
-        if (!timer->removed) runTimer(*timer, dt);
+        if (timer->step && !timer->removed)
+            runStep(*timer, dt);
+        else if (!timer->removed)
+            runTimer(*timer, dt);
         if (timer->removed) {
             --removedEntries_;
             recycle(std::move(timer));
@@ -216,6 +221,18 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         fire(timer, float(due));
         firedThisFrame = true;
     }
+}
+
+void Scheduler::runStep(Timer& timer, float dt) {
+    // What runTimer and fire do for an every-frame timer that never ends, without their general cases.
+    timer.elapsed = 0;
+    ++timer.timesFired;
+    timer.firing = true;
+    Node* const target = timer.step;
+    target->retain();
+    target->doUpdate(dt);
+    timer.firing = false;
+    target->release();
 }
 
 void Scheduler::fire(Timer& timer, float dt) {
