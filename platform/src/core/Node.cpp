@@ -476,7 +476,8 @@ bool Node::stillInPlace(const std::vector<Leaving>& leaving) const {
     // Nothing is read through a noted child unless it still sits where it was noted: an exit may have
     // dropped it meanwhile.
     for (const Leaving& noted : leaving)
-        if (noted.index >= children_.size() || children_[noted.index] != noted.child || !noted.child->leaving_)
+        if (noted.index >= children_.size() || children_[noted.index] != noted.child ||
+            !noted.child->leaving_)
             return false;
     return true;
 }

@@ -183,7 +183,8 @@ void Scheduler::update(float dt) {
     for (size_t i = 0; i < timers_.size(); ++i) {
         // Timers and their targets lie all over the heap: both are asked for a few timers ahead.
         if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
-        if (i + kPrefetchAhead / 2 < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead / 2]->target);
+        if (i + kPrefetchAhead / 2 < timers_.size())
+            __builtin_prefetch(timers_[i + kPrefetchAhead / 2]->target);
         std::unique_ptr<Timer>& timer = timers_[i];
         if (timer->step && !timer->removed)
             runStep(*timer, dt);
