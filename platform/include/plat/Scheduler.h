@@ -61,23 +61,24 @@ private:
         bool removed = false;
     };
     struct Timer {
-        // What a pass reads of every timer comes first, in one cache line.
+        // What a pass and a removal read of every timer comes first, in one cache line.
         Ref* target = nullptr;
         // Set instead of the callback for a step timer: the node whose doUpdate it calls.
         Node* step = nullptr;
-        double elapsed = 0;
-        double interval = 0;
-        double delay = 0;
-        unsigned repeat = 0;
-        unsigned timesFired = 0;
-        bool removed = false;
-        bool firing = false; // its callback is running: it must outlive the call
-        Callback callback;
-        std::string key;
         // The target's live timers: a list through the timers themselves that starts in the target, so
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
+        double elapsed = 0;
+        double interval = 0;
+        unsigned repeat = 0;
+        unsigned timesFired = 0;
+        bool removed = false;
+        bool firing = false; // its callback is running: it must outlive the call
+        // Read only before the first firing.
+        double delay = 0;
+        Callback callback;
+        std::string key;
     };
     // Takes a timer for (target, key), replacing any other with that key; the caller sets what it calls.
     Timer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);

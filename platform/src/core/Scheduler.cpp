@@ -35,8 +35,8 @@ void Scheduler::retire(Timer& timer) {
     timer.removed = true;
     ++removedEntries_;
     // What the callback captured goes now, as it would with the timer; a running callback goes after its
-    // call.
-    if (!timer.firing) timer.callback = nullptr;
+    // call. A step timer has none.
+    if (!timer.step && !timer.firing) timer.callback = nullptr;
     timer.previousOfTarget = timer.nextOfTarget = nullptr;
 }
 
