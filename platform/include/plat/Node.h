@@ -162,9 +162,24 @@ protected:
     static void updateChild(Node* child, float dt);
     // Step 5 of the traversal: from last to first, every dead child exits, is cleaned up and removed.
     void removeDeadChildren();
-    // Asks the memory for the child at index i (if there is one) ahead of a walk reaching it.
+    // Asks the memory for the child at index i (if there is one) ahead of a walk reaching it: the first two
+    // cache lines, which hold what the update, the sweep and the transform read.
     void prefetchChild(size_t i) const {
-        if (i < children_.size()) __builtin_prefetch(children_[i]);
+        if (i >= children_.size()) return;
+        const char* const child = reinterpret_cast<const char*>(children_[i]);
+        __builtin_prefetch(child);
+        __builtin_prefetch(child + 64);
+    }
+    // The same for the first child of the child at index i (a shot's look), once the child itself has come:
+    // its child list and its own first three lines.
+    void prefetchGrandchild(size_t i) const {
+        if (i >= children_.size()) return;
+        const ChildList& below = children_[i]->children_;
+        if (below.empty()) return;
+        const char* const grandchild = reinterpret_cast<const char*>(below.front());
+        __builtin_prefetch(grandchild);
+        __builtin_prefetch(grandchild + 64);
+        __builtin_prefetch(grandchild + 128);
     }
     // A child marked leaving by the dead-child sweep and where it sat in the list.
     struct Leaving {

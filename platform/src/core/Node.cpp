@@ -329,11 +329,13 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         prefetchChild(i + kPrefetchAhead);
+        prefetchGrandchild(i + kPrefetchAhead / 2);
         children_[i]->visit(renderer, toWorld);
     }
     draw(renderer, toWorld);
     for (; i < children_.size(); ++i) {
         prefetchChild(i + kPrefetchAhead);
+        prefetchGrandchild(i + kPrefetchAhead / 2);
         children_[i]->visit(renderer, toWorld);
     }
 }
@@ -418,11 +420,13 @@ void Node::update(float dt) {
     updateCursor_ = 0;
     while (updateCursor_ < children_.size() && children_[updateCursor_]->getZOrder() < 0) {
         prefetchChild(updateCursor_ + kPrefetchAhead);
+        prefetchGrandchild(updateCursor_ + kPrefetchAhead / 2);
         updateChild(children_[updateCursor_++], dt);
     }
     doUpdate(dt);
     while (updateCursor_ < children_.size()) {
         prefetchChild(updateCursor_ + kPrefetchAhead);
+        prefetchGrandchild(updateCursor_ + kPrefetchAhead / 2);
         updateChild(children_[updateCursor_++], dt);
     }
     inUpdatePass_ = false;
