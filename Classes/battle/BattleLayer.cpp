@@ -42,6 +42,8 @@ namespace {
 // Enemy types 5 to 7 of the level tables are the battleship, the angel and the dragon.
 constexpr int kFirstBossType = 5;
 constexpr int kCoinBurstCount = 10;
+// How many entries ahead a walk over a shot list asks for the shot it will read.
+constexpr size_t kPrefetchAhead = 24;
 
 BattleLayer* runningLayer = nullptr;
 
@@ -373,6 +375,7 @@ void BattleLayer::checkEnemyBulletCollide() {
     const GapCloser closer(enemyShotList);
     for (size_t i = enemyShotList.size(); i-- > 0;) {
         if (i >= enemyShotList.size()) continue;
+        if (i >= kPrefetchAhead) __builtin_prefetch(enemyShotList[i - kPrefetchAhead].get());
         // The list's entry holds the shot while it is looked at; only a hit, which may burst it into more
         // shots, holds it on its own.
         ShotNode* const passing = enemyShotList[i].get();
@@ -416,6 +419,8 @@ void BattleLayer::checkPlayerBulletCollide() {
     const GapCloser closer(playerShotList);
     for (size_t i = playerShotList.size(); i-- > 0;) {
         if (i >= playerShotList.size()) continue;
+        // The shots lie all over the pool's memory: the one looked at a few steps on is fetched meanwhile.
+        if (i >= kPrefetchAhead) __builtin_prefetch(playerShotList[i - kPrefetchAhead].get());
         ShotNode* const passing = playerShotList[i].get();
         if (!passing || passing->getIsDead()) {
             playerShotList[i] = nullptr;

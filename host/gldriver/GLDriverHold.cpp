@@ -1,5 +1,13 @@
 #include "GLDriverHold.h"
 
+#ifdef __EMSCRIPTEN__
+
+// The browser's WebGL context has no driver library or display of its own to keep or to end.
+void GLDriverHold::take() {}
+void GLDriverHold::release() {}
+
+#else
+
 #include <SDL.h>
 
 #include <dlfcn.h>
@@ -40,3 +48,5 @@ void GLDriverHold::release() {
     terminate_(display_);
     display_ = nullptr;
 }
+
+#endif

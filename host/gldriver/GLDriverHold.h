@@ -5,7 +5,7 @@
 // while the driver's library is mapped. SDL unloads the driver when its last GL window closes, so a hold
 // is taken on the library. That hold also keeps SDL from ending the EGL display, which would leave the
 // driver's threads running through exit, where the leak checker has to stop every one of them; `release`
-// ends the display itself, after pinning every loaded library in memory.
+// ends the display itself, after pinning every loaded library in memory. In the browser both do nothing.
 
 class GLDriverHold {
 public:

@@ -162,6 +162,38 @@ protected:
     static void updateChild(Node* child, float dt);
     // Step 5 of the traversal: from last to first, every dead child exits, is cleaned up and removed.
     void removeDeadChildren();
+    // Asks the memory for the child at index i (if there is one) ahead of a walk reaching it: the first two
+    // cache lines, which hold what the update, the sweep and the transform read.
+    void prefetchChild(size_t i) const {
+        if (i >= children_.size()) return;
+        const char* const child = reinterpret_cast<const char*>(children_[i]);
+        __builtin_prefetch(child);
+        __builtin_prefetch(child + 64);
+    }
+    // The same for the first child of the child at index i (a shot's look), once the child itself has come:
+    // its child list and its own first three lines.
+    void prefetchGrandchild(size_t i) const {
+        if (i >= children_.size()) return;
+        const ChildList& below = children_[i]->children_;
+        if (below.empty()) return;
+        const char* const grandchild = reinterpret_cast<const char*>(below.front());
+        __builtin_prefetch(grandchild);
+        __builtin_prefetch(grandchild + 64);
+        __builtin_prefetch(grandchild + 128);
+    }
+    // A child marked leaving by the dead-child sweep and where it sat in the list.
+    struct Leaving {
+        Node* child;
+        size_t index;
+    };
+    // The room of the sweep's list, kept between sweeps so that a frame's sweep allocates nothing.
+    static std::vector<Leaving> spareLeaving_;
+    // True when every noted child still sits, leaving, where it was noted.
+    bool stillInPlace(const std::vector<Leaving>& leaving) const;
+    // Notes again, last first, every child marked leaving.
+    void findLeaving(std::vector<Leaving>& leaving) const;
+    // Takes the noted children (in falling order of place) out of the list, keeping the others' order.
+    void closeOver(const std::vector<Leaving>& leaving);
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
     // Puts every field below back to its first value, for a node taken out of a free list to start as a new

@@ -61,27 +61,30 @@ private:
         bool removed = false;
     };
     struct Timer {
-        // What a pass reads of every timer comes first, in one cache line.
+        // What a pass and a removal read of every timer comes first, in one cache line.
         Ref* target = nullptr;
         // Set instead of the callback for a step timer: the node whose doUpdate it calls.
         Node* step = nullptr;
-        double elapsed = 0;
-        double interval = 0;
-        double delay = 0;
-        unsigned repeat = 0;
-        unsigned timesFired = 0;
-        bool removed = false;
-        bool firing = false; // its callback is running: it must outlive the call
-        Callback callback;
-        std::string key;
         // The target's live timers: a list through the timers themselves that starts in the target, so
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
+        double elapsed = 0;
+        double interval = 0;
+        unsigned repeat = 0;
+        unsigned timesFired = 0;
+        bool removed = false;
+        bool firing = false; // its callback is running: it must outlive the call
+        // Read only before the first firing.
+        double delay = 0;
+        Callback callback;
+        std::string key;
     };
     // Takes a timer for (target, key), replacing any other with that key; the caller sets what it calls.
     Timer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
     void runTimer(Timer& timer, float dt);
+    // Runs a step timer: one doUpdate of its node per pass.
+    void runStep(Timer& timer, float dt);
     void fire(Timer& timer, float dt);
     // Marks a timer finished without touching its target; markRemoved also takes it out of its target's list.
     void retire(Timer& timer);
@@ -94,6 +97,8 @@ private:
     // one timer never costs a scan of all of them.
     void compact(bool force);
     std::unique_ptr<Timer> newTimer();
+    // Keeps a finished timer for reuse, or frees it when enough are kept.
+    void recycle(std::unique_ptr<Timer> timer);
 
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;

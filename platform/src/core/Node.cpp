@@ -14,6 +14,10 @@ namespace plat {
 
 namespace {
 
+// How many children ahead a walk over a node's children asks for the child it will reach: they lie all over
+// the block pool's memory, and the fetch of one overlaps the work on the others.
+constexpr size_t kPrefetchAhead = 24;
+
 // Insertion counter shared by all nodes: ties of z are drawn in the order children were added or reordered.
 uint32_t nextOrderOfArrival = 1;
 
@@ -25,6 +29,8 @@ ActionManager& actions() {
 }
 
 } // namespace
+
+std::vector<Node::Leaving> Node::spareLeaving_;
 
 Node* Node::create() {
     return makeAutoreleased<Node>();
@@ -321,11 +327,17 @@ void Node::visit(Renderer& renderer, const Affine& parentToWorld) {
     sortChildrenIfNeeded();
     const Affine toWorld = parentToWorld * getNodeToParentTransform();
     size_t i = 0;
-    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i)
+    for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
+        prefetchChild(i + kPrefetchAhead);
+        prefetchGrandchild(i + kPrefetchAhead / 2);
         children_[i]->visit(renderer, toWorld);
+    }
     draw(renderer, toWorld);
-    for (; i < children_.size(); ++i)
+    for (; i < children_.size(); ++i) {
+        prefetchChild(i + kPrefetchAhead);
+        prefetchGrandchild(i + kPrefetchAhead / 2);
         children_[i]->visit(renderer, toWorld);
+    }
 }
 
 // --- scheduler ---
@@ -406,11 +418,17 @@ void Node::update(float dt) {
     // The size is read again at every step, so children appended during the pass are updated in it; the
     // cursor lives in the node so that a child removed meanwhile does not make its next sibling skip a turn.
     updateCursor_ = 0;
-    while (updateCursor_ < children_.size() && children_[updateCursor_]->getZOrder() < 0)
+    while (updateCursor_ < children_.size() && children_[updateCursor_]->getZOrder() < 0) {
+        prefetchChild(updateCursor_ + kPrefetchAhead);
+        prefetchGrandchild(updateCursor_ + kPrefetchAhead / 2);
         updateChild(children_[updateCursor_++], dt);
+    }
     doUpdate(dt);
-    while (updateCursor_ < children_.size())
+    while (updateCursor_ < children_.size()) {
+        prefetchChild(updateCursor_ + kPrefetchAhead);
+        prefetchGrandchild(updateCursor_ + kPrefetchAhead / 2);
         updateChild(children_[updateCursor_++], dt);
+    }
     inUpdatePass_ = false;
     if (!children_.empty()) removeDeadChildren();
 }
@@ -418,44 +436,76 @@ void Node::update(float dt) {
 void Node::removeDeadChildren() {
     // Dead children leave in one sweep at the end, so a frame in which many shots die costs one pass over
     // the children instead of a search and an erase for each of them.
-    size_t leaving = 0;
+    // Where each leaving child sat, last first: the list is then closed over those places alone, without
+    // reading the children that stay a second time.
+    // A shot's look is the only child of its shot, and alive nearly every frame: the list for the leaving
+    // is taken only once a dead child is found.
+    std::vector<Leaving> leaving;
+    bool found = false;
     for (size_t j = children_.size(); j-- > 0;) {
         if (j >= children_.size()) continue;
+        if (j >= kPrefetchAhead) prefetchChild(j - kPrefetchAhead);
         Node* child = children_[j];
         if (child->leaving_ || !child->getIsDead()) continue;
+        if (!found) {
+            leaving.swap(spareLeaving_);
+            found = true;
+        }
         child->retain();
         if (child->running_) child->onExit();
         child->cleanup();
         if (j < children_.size() && children_[j] == child) {
             child->leaving_ = true;
-            ++leaving;
+            leaving.push_back(Leaving{child, j});
         } else {
             // Its exit moved the children around: take it out the ordinary way.
             detachChild(child);
         }
         child->release();
     }
-    if (leaving == 0) return;
-    static std::vector<Node*> spare;
-    std::vector<Node*> gone;
-    gone.swap(spare);
-    size_t kept = 0;
-    for (Node* child : children_) {
-        if (child->leaving_) {
-            child->leaving_ = false;
-            child->parent_ = nullptr;
-            gone.push_back(child);
-        } else {
-            children_[kept++] = child;
-        }
+    if (!found) return;
+    if (!leaving.empty()) {
+        if (!stillInPlace(leaving)) findLeaving(leaving);
+        closeOver(leaving);
+        // Released only once the list is whole again (a destructor may look at this node's children), last
+        // first as they left.
+        for (const Leaving& gone : leaving)
+            gone.child->release();
+    }
+    leaving.clear();
+    if (leaving.capacity() > spareLeaving_.capacity()) spareLeaving_.swap(leaving);
+}
+
+bool Node::stillInPlace(const std::vector<Leaving>& leaving) const {
+    // Nothing is read through a noted child unless it still sits where it was noted: an exit may have
+    // dropped it meanwhile.
+    for (const Leaving& noted : leaving)
+        if (noted.index >= children_.size() || children_[noted.index] != noted.child ||
+            !noted.child->leaving_)
+            return false;
+    return true;
+}
+
+void Node::findLeaving(std::vector<Leaving>& leaving) const {
+    // Some exit moved the children: the leaving ones are found by their flag, last first.
+    leaving.clear();
+    for (size_t j = children_.size(); j-- > 0;)
+        if (children_[j]->leaving_) leaving.push_back(Leaving{children_[j], j});
+}
+
+void Node::closeOver(const std::vector<Leaving>& leaving) {
+    // The places are in falling order; the children between two of them move down as one block.
+    size_t kept = leaving.back().index;
+    for (size_t k = leaving.size(); k-- > 0;) {
+        Node* const child = leaving[k].child;
+        child->leaving_ = false;
+        child->parent_ = nullptr;
+        const size_t from = leaving[k].index + 1;
+        const size_t to = k > 0 ? leaving[k - 1].index : children_.size();
+        std::copy(children_.begin() + from, children_.begin() + to, children_.begin() + kept);
+        kept += to - from;
     }
     children_.resize(kept);
-    // Released only once the list is whole again (a destructor may look at this node's children), last first
-    // as they left.
-    for (auto it = gone.rbegin(); it != gone.rend(); ++it)
-        (*it)->release();
-    gone.clear();
-    if (gone.capacity() > spare.capacity()) spare.swap(gone);
 }
 
 } // namespace plat

@@ -13,6 +13,8 @@ namespace {
 constexpr size_t kMaxSpareTimers = 16384;
 // Removed entries tolerated outside a pass before the lists are compacted.
 constexpr size_t kCompactSlack = 64;
+// How many timers ahead a pass asks for the timer it will reach.
+constexpr size_t kPrefetchAhead = 32;
 } // namespace
 
 std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
@@ -33,8 +35,8 @@ void Scheduler::retire(Timer& timer) {
     timer.removed = true;
     ++removedEntries_;
     // What the callback captured goes now, as it would with the timer; a running callback goes after its
-    // call.
-    if (!timer.firing) timer.callback = nullptr;
+    // call. A step timer has none.
+    if (!timer.step && !timer.firing) timer.callback = nullptr;
     timer.previousOfTarget = timer.nextOfTarget = nullptr;
 }
 
@@ -101,12 +103,14 @@ void Scheduler::scheduleStep(Node* target, const std::string& key) {
 
 Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
                                       const std::string& key) {
-    if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
+    if (firstTimerOf(target))
+        if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
     std::unique_ptr<Timer> timer = newTimer();
     timer->callback = nullptr;
     timer->step = nullptr;
     timer->target = target;
-    timer->key = key;
+    // A kept timer mostly served the same key before (a shot look's step): compared, not copied again.
+    if (timer->key != key) timer->key = key;
     timer->interval = std::max(0.0f, interval);
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
@@ -119,7 +123,7 @@ Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repe
     target->schedulerTimers_ = timer.get();
     Timer& added = *timer;
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
-    if (!updating_) compact(false);
+    if (!updating_ && removedEntries_ != 0) compact(false);
     return added;
 }
 
@@ -143,9 +147,10 @@ void Scheduler::unscheduleAllForTarget(const Ref* target) {
 }
 
 void Scheduler::unscheduleAll() {
+    // During a pass the timers behind its cursor have moved down, leaving empty places.
     for (auto* list : {&timers_, &pendingTimers_})
         for (auto& timer : *list)
-            markRemoved(*timer);
+            if (timer) markRemoved(*timer);
     for (auto* list : {&updates_, &pendingUpdates_})
         for (UpdateEntry& entry : *list)
             if (!entry.removed) {
@@ -172,10 +177,33 @@ void Scheduler::update(float dt) {
         target->update(dt);
         target->release();
     }
-    for (size_t i = 0; i < timers_.size(); ++i)
-        if (!timers_[i]->removed) runTimer(*timers_[i], dt);
+    // The same pass closes the list over the finished timers it meets, so that the thousands a battle drops
+    // each frame cost no second walk; a timer finished behind the cursor waits for the compaction below.
+    size_t kept = 0;
+    for (size_t i = 0; i < timers_.size(); ++i) {
+        // Timers and their targets lie all over the heap: both are asked for a few timers ahead.
+        if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
+        if (i + kPrefetchAhead / 2 < timers_.size())
+            __builtin_prefetch(timers_[i + kPrefetchAhead / 2]->target);
+        std::unique_ptr<Timer>& timer = timers_[i];
+        if (timer->step && !timer->removed)
+            runStep(*timer, dt);
+        else if (!timer->removed)
+            runTimer(*timer, dt);
+        if (timer->removed) {
+            --removedEntries_;
+            recycle(std::move(timer));
+        } else if (kept++ != i) {
+            timers_[kept - 1] = std::move(timer);
+        }
+    }
+    timers_.resize(kept);
     updating_ = false;
     compact(true);
+}
+
+void Scheduler::recycle(std::unique_ptr<Timer> timer) {
+    if (spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(timer));
 }
 
 void Scheduler::runTimer(Timer& timer, float dt) {
@@ -194,6 +222,18 @@ void Scheduler::runTimer(Timer& timer, float dt) {
         fire(timer, float(due));
         firedThisFrame = true;
     }
+}
+
+void Scheduler::runStep(Timer& timer, float dt) {
+    // What runTimer and fire do for an every-frame timer that never ends, without their general cases.
+    timer.elapsed = 0;
+    ++timer.timesFired;
+    timer.firing = true;
+    Node* const target = timer.step;
+    target->retain();
+    target->doUpdate(dt);
+    timer.firing = false;
+    target->release();
 }
 
 void Scheduler::fire(Timer& timer, float dt) {
@@ -231,11 +271,10 @@ void Scheduler::compact(bool force) {
     for (auto* list : {&timers_, &pendingTimers_}) {
         size_t kept = 0;
         for (std::unique_ptr<Timer>& timer : *list) {
-            if (!timer->removed) {
+            if (!timer->removed)
                 (*list)[kept++] = std::move(timer);
-                continue;
-            }
-            if (spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(timer));
+            else
+                recycle(std::move(timer));
         }
         list->resize(kept);
     }

@@ -106,6 +106,30 @@ TEST_F(SchedulerTest, TimerMayUnscheduleItselfAndOthersFromItsCallback) {
     EXPECT_FALSE(scheduler.isScheduled("self", target.get()));
 }
 
+TEST_F(SchedulerTest, ACallbackMayStopEveryTimerMidPassAndLaterOnesStartAfresh) {
+    std::vector<std::string> order;
+    auto note = [&order](const char* name) { return [&order, name](float) { order.push_back(name); }; };
+    RefPtr<Node> other(Node::create());
+    // Finished at its one firing in frame 2, just before the timers after it run.
+    scheduler.schedule(note("once"), target.get(), 0, 0, 1.5f * DT, "once");
+    scheduler.schedule(note("a"), target.get(), 0, FOREVER, 0, "a");
+    scheduler.schedule(
+        [&](float) {
+            order.push_back("b");
+            if (frame == 2) scheduler.unscheduleAll();
+        },
+        other.get(), 0, FOREVER, 0, "b");
+    scheduler.schedule(note("c"), target.get(), 0, FOREVER, 0, "c");
+    run(3);
+    // Frame 2 stops the timer already run (a), the one running (b) and the one still to come (c).
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "once", "a", "b"}));
+    EXPECT_FALSE(scheduler.isScheduled("a", target.get()));
+    scheduler.schedule(note("d"), target.get(), 0, FOREVER, 0, "d");
+    order.clear();
+    run(2);
+    EXPECT_EQ(order, (std::vector<std::string>{"d", "d"}));
+}
+
 TEST_F(SchedulerTest, TimerScheduledFromACallbackStartsWithTheNextPass) {
     scheduler.scheduleUpdate(target.get());
     scheduler.schedule(
