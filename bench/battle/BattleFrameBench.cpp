@@ -9,6 +9,7 @@
 //     heaviest frame threaded: cpu_ms=X draws=N gl_draws=M
 
 #include "BenchGame.h"
+#include "BenchPresent.h"
 
 #include "app/script/GameScriptBindings.h"
 #include "base/Global.h"
@@ -78,21 +79,6 @@ Split splitFrame(plat::Scene* scene) {
     return {logic - start, submitted - logic, drawn - submitted};
 }
 
-// The swap on the render thread, then the wait for the frame before it through a fence, as the host's window
-// does.
-struct Present : plat::GLThread::Job {
-    SDL_Window* window = nullptr;
-    GLsync previous = nullptr;
-    void execute() override {
-        SDL_GL_SwapWindow(window);
-        if (previous) {
-            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-            glDeleteSync(previous);
-        }
-        previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    }
-};
-
 double medianOf(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
@@ -141,7 +127,7 @@ BattleLayer* buildBattle() {
 
 // The frames of kRuns heavy moments, sorted by CPU time; `present` swaps each one (on the render thread
 // when one runs).
-std::vector<Frame> measureFrames(Present& present) {
+std::vector<Frame> measureFrames(BenchPresent& present) {
     std::vector<Frame> frames;
     for (int run = 0; run < kRuns; ++run) {
         BattleLayer* battle = buildBattle();
@@ -167,7 +153,7 @@ int main() {
     SDL_Window* window = game.window;
     srand48(7);
 
-    Present inlinePresent;
+    BenchPresent inlinePresent;
     inlinePresent.window = window;
     const std::vector<Frame> frames = measureFrames(inlinePresent);
     std::vector<double> logic, submit, gl;
@@ -201,7 +187,7 @@ int main() {
         std::fprintf(stderr, "bench_battle_frame: no render thread\n");
         return 1;
     }
-    Present present;
+    BenchPresent present;
     present.window = window;
     const std::vector<Frame> threaded = measureFrames(present);
     const Frame& threadedMedian = threaded[threaded.size() / 2];

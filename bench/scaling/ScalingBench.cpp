@@ -8,6 +8,7 @@
 //     scaling: kind=standing|churning shots=N ours_ms=X anchor_ms=Y ratio=R
 // With arguments KIND N it runs that one case only (for profiling).
 #include "BenchGame.h"
+#include "BenchPresent.h"
 
 #include "app/script/GameScriptBindings.h"
 #include "battle/BattleLayer.h"
@@ -180,21 +181,6 @@ double runAnchor(Anchor& anchor, int n) {
     return median(frames);
 }
 
-// Our frame's swap on the render thread, then the wait for the frame before it, through a fence, as the
-// host's window does.
-struct Present : plat::GLThread::Job {
-    SDL_Window* window = nullptr;
-    GLsync previous = nullptr;
-    void execute() override {
-        SDL_GL_SwapWindow(window);
-        if (previous) {
-            glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
-            glDeleteSync(previous);
-        }
-        previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
-    }
-};
-
 // Where a frame of ours goes, as medians: making the shots, the scheduler's step (updates, removal of the
 // dead, autorelease drain), visiting the scene into the batches, and the GL backend's recording of the draws
 // and the hand-over of the frame (its upload and draws run on the render thread).
@@ -202,7 +188,7 @@ struct OursSplit {
     std::vector<double> make, step, visit, gl;
 };
 
-double runOurs(Present& present, int n, bool churning, OursSplit& split) {
+double runOurs(BenchPresent& present, int n, bool churning, OursSplit& split) {
     plat::Director& director = plat::Director::getInstance();
     plat::Scene* scene = plat::Scene::create();
     director.replaceScene(scene);
@@ -258,7 +244,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_scaling: no render thread\n");
         return 1;
     }
-    Present present;
+    BenchPresent present;
     present.window = window;
 
     Anchor anchor;

@@ -82,27 +82,24 @@ public:
     int pointSpritesThisFrame() const { return pointSprites_; }
 
 private:
-    // One draw as drawTriangles took it: GL names and state, and where its vertices sit in the frame's.
-    struct Command {
+    // The GL names and state a draw is made with, as drawTriangles took them.
+    struct DrawNames {
         uint32_t program = 0;
         int mvpLocation = -1, samplerLocation = -1;
         uint32_t texture = 0;
         BlendFunc blend;
         bool hasScissor = false;
         Rect scissor;
+    };
+    // One draw: its names and state, and where its vertices sit in the frame's.
+    struct Command : DrawNames {
         int first = 0, vertices = 0;     // in the frame's vertices
         int firstIndex = 0, indices = 0; // in the frame's indices
         int base = 0;                    // the vertex its indices count from, set when it is drawn
         bool points = false;             // drawn as points: firstIndex and indices count the frame's points
     };
-    // One drawTriangles call as recorded: GL names and state, and where its vertices sit in the frame's.
-    struct Batch {
-        uint32_t program = 0;
-        int mvpLocation = -1, samplerLocation = -1;
-        uint32_t texture = 0;
-        BlendFunc blend;
-        bool hasScissor = false;
-        Rect scissor;
+    // One drawTriangles call as recorded: its names and state, and where its vertices sit in the frame's.
+    struct Batch : DrawNames {
         int first = 0, count = 0;
         bool points = false;  // its runs of small quads may become points
         bool counted = false; // counts in the frame's figures (the points' warm-up does not)

@@ -258,13 +258,7 @@ void GLBackend::stage(Frame& frame, const Batch& batch) {
     const Vertex* vertices = frame.raw.data() + batch.first;
     const int count = batch.count;
     Command command;
-    command.program = batch.program;
-    command.mvpLocation = batch.mvpLocation;
-    command.samplerLocation = batch.samplerLocation;
-    command.texture = batch.texture;
-    command.blend = batch.blend;
-    command.hasScissor = batch.hasScissor;
-    command.scissor = batch.scissor;
+    static_cast<DrawNames&>(command) = batch;
     const int counted = batch.counted ? 1 : 0;
     const auto open = [&] {
         command.first = int(staged.size());

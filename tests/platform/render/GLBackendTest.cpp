@@ -2,6 +2,7 @@
 #include "FileContents.h"
 #include "LogCapture.h"
 #include "OffscreenGL.h"
+#include "TestVertex.h"
 
 #include "plat/GLBackend.h"
 #include "plat/Log.h"
@@ -22,15 +23,7 @@ namespace {
 
 constexpr int W = 480, H = 857;
 
-Vertex at(float x, float y, Color4B color, float u = 0, float v = 0) {
-    Vertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.color = color;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
+using test::at;
 
 // Two triangles covering the canvas rectangle, texture v = 0 at the top.
 void quad(Renderer& renderer, const DrawState& state, const Rect& r, Color4B color) {
@@ -156,14 +149,9 @@ TEST_F(GLBackendTest, ScissorLimitsDrawingInCanvasUnitsOnAScaledViewport) {
 }
 
 TEST_F(GLBackendTest, CustomProgramsGetTheCanvasProjection) {
-    RefPtr<ShaderProgram> program = ShaderProgram::create();
-    const char* vs = "attribute vec4 a_position; uniform mat4 u_MVPMatrix;"
-                     "void main() { gl_Position = u_MVPMatrix * a_position; }";
-    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
-    ASSERT_TRUE(program->initWithByteArrays(vs, fs));
-    program->bindStandardAttributes();
-    ASSERT_TRUE(program->link()) << program->getLog();
-    program->updateUniforms();
+    std::string error;
+    const RefPtr<ShaderProgram> program = test::blueProgram(error);
+    ASSERT_TRUE(program) << error;
     DrawState state;
     state.program = program.get();
     renderer.beginFrame(W, H);

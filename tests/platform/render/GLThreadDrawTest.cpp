@@ -3,6 +3,7 @@
 // drawn while the test goes on, so what follows endFrame (a texture deleted and its name reused, a region
 // replaced, a shader compiled, a read-back, the shutdown) must come after the frame's draws.
 #include "OffscreenGL.h"
+#include "TestVertex.h"
 
 #include "plat/GLBackend.h"
 #include "plat/GLThread.h"
@@ -23,15 +24,7 @@ constexpr int W = 480, H = 857;
 const Color4B kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255}, kWhite{255, 255, 255, 255},
     kBlack{0, 0, 0, 255};
 
-Vertex at(float x, float y, Color4B color, float u, float v) {
-    Vertex vertex;
-    vertex.x = x;
-    vertex.y = y;
-    vertex.color = color;
-    vertex.u = u;
-    vertex.v = v;
-    return vertex;
-}
+using test::at;
 
 void quad(Renderer& renderer, const DrawState& state, const Rect& r, Color4B color = kWhite) {
     const Vertex v[6] = {
@@ -181,14 +174,9 @@ TEST_P(GLThreadDrawTest, AShaderCompiledWhileAFrameIsInFlightLeavesThatFrameAndD
         quad(renderer, DrawState(), Rect(float(i % 16) * 30, float(i / 16) * 30, 20, 20), kRed);
     quad(renderer, DrawState(), Rect(0, 600, 100, 100), kGreen);
     renderer.endFrame();
-    RefPtr<ShaderProgram> program(ShaderProgram::create());
-    const char* vs = "attribute vec4 a_position; uniform mat4 u_MVPMatrix;"
-                     "void main() { gl_Position = u_MVPMatrix * a_position; }";
-    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
-    ASSERT_TRUE(program->initWithByteArrays(vs, fs));
-    program->bindStandardAttributes();
-    ASSERT_TRUE(program->link()) << program->getLog();
-    program->updateUniforms();
+    std::string error;
+    const RefPtr<ShaderProgram> program = test::blueProgram(error);
+    ASSERT_TRUE(program) << error;
     EXPECT_GE(program->getMvpLocation(), 0);
     EXPECT_EQ(pixel(10, 10), kRed);
     EXPECT_EQ(pixel(25, 25), kBlack);

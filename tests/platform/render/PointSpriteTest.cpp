@@ -3,6 +3,7 @@
 // path off and on, and the read-back canvases compared.
 #include "LogCapture.h"
 #include "OffscreenGL.h"
+#include "TestVertex.h"
 
 #include "plat/GLBackend.h"
 #include "plat/Renderer.h"
@@ -315,14 +316,9 @@ TEST_F(PointSpriteTest, BigQuadsBetweenRunsKeepTheirPlaceInTheFrame) {
 }
 
 TEST_F(PointSpriteTest, QuadsOfAnotherProgramStayTriangles) {
-    RefPtr<ShaderProgram> program = ShaderProgram::create();
-    const char* vs = "attribute vec4 a_position; uniform mat4 u_MVPMatrix;"
-                     "void main() { gl_Position = u_MVPMatrix * a_position; }";
-    const char* fs = "precision mediump float; void main() { gl_FragColor = vec4(0.0, 0.0, 1.0, 1.0); }";
-    ASSERT_TRUE(program->initWithByteArrays(vs, fs));
-    program->bindStandardAttributes();
-    ASSERT_TRUE(program->link()) << program->getLog();
-    program->updateUniforms();
+    std::string error;
+    const RefPtr<ShaderProgram> program = test::blueProgram(error);
+    ASSERT_TRUE(program) << error;
     state.program = program.get();
     int points = -1;
     draw(grid(0, 1, 1, 0, 14, 10), true, &points);
