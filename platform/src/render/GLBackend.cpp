@@ -252,18 +252,15 @@ void GLBackend::drawTriangles(const DrawState& state, const Rect* scissor, const
 }
 
 void GLBackend::stage(Frame& frame, const Batch& batch) {
-    std::vector<Vertex>& staged = staged_;
-    std::vector<uint16_t>& stagedIndices = stagedIndices_;
-    std::vector<PointSprite>& stagedPoints = stagedPoints_;
     const Vertex* vertices = frame.raw.data() + batch.first;
     const int count = batch.count;
     Command command;
     static_cast<DrawNames&>(command) = batch;
     const int counted = batch.counted ? 1 : 0;
     const auto open = [&] {
-        command.first = int(staged.size());
+        command.first = int(staged_.size());
         command.vertices = 0;
-        command.firstIndex = int(stagedIndices.size());
+        command.firstIndex = int(stagedIndices_.size());
         command.indices = 0;
     };
     const auto close = [&] {
@@ -280,15 +277,15 @@ void GLBackend::stage(Frame& frame, const Batch& batch) {
         const uint16_t at = uint16_t(command.vertices);
         if (quad) {
             const Vertex corners[4] = {v[0], v[1], v[2], v[5]};
-            staged.insert(staged.end(), corners, corners + 4);
+            staged_.insert(staged_.end(), corners, corners + 4);
             const uint16_t order[6] = {
                 at, uint16_t(at + 1), uint16_t(at + 2), uint16_t(at + 2), uint16_t(at + 1), uint16_t(at + 3)};
-            stagedIndices.insert(stagedIndices.end(), order, order + 6);
+            stagedIndices_.insert(stagedIndices_.end(), order, order + 6);
             command.indices += 6;
         } else {
             for (int k = 0; k < take; ++k) {
-                staged.push_back(v[k]);
-                stagedIndices.push_back(uint16_t(at + k));
+                staged_.push_back(v[k]);
+                stagedIndices_.push_back(uint16_t(at + k));
             }
             command.indices += take;
         }
@@ -305,9 +302,9 @@ void GLBackend::stage(Frame& frame, const Batch& batch) {
             continue;
         }
         int run = 0;
-        const int before = int(stagedPoints.size());
+        const int before = int(stagedPoints_.size());
         while (points && i + (run + 1) * 6 <= count && isQuad(vertices + i + run * 6) &&
-               points_->append(vertices + i + run * 6, stagedPoints))
+               points_->append(vertices + i + run * 6, stagedPoints_))
             ++run;
         if (run >= POINT_RUN) {
             // The run becomes a draw of its own between the triangles before and after it.
@@ -323,7 +320,7 @@ void GLBackend::stage(Frame& frame, const Batch& batch) {
             i += run * 6;
             continue;
         }
-        if (points) stagedPoints.resize(size_t(before));
+        if (points) stagedPoints_.resize(size_t(before));
         for (const int end = i + std::max(run, 1) * 6; i < end; i += 6)
             stageVertices(vertices + i, true, 4);
     }
@@ -358,40 +355,37 @@ void GLBackend::execute(Frame& frame) {
         stage(frame, batch);
     frame.batches.clear();
     frame.raw.clear();
-    std::vector<Command>& commands = commands_;
-    std::vector<Vertex>& staged = staged_;
-    std::vector<uint16_t>& stagedIndices = stagedIndices_;
-    if (!commands.empty()) {
+    if (!commands_.empty()) {
         // A shader made between two parts of a frame may have changed the current program.
         boundProgram_ = 0;
         // Indices count from the base of a window of at most 65536 vertices; a draw past it starts a new one.
         int base = 0;
-        for (Command& command : commands) {
+        for (Command& command : commands_) {
             if (command.points) continue;
             if (command.first + command.vertices - base > MAX_WINDOW_VERTICES + 1) base = command.first;
             command.base = base;
             const uint16_t shift = uint16_t(command.first - base);
             if (shift == 0) continue;
             for (int k = 0; k < command.indices; ++k)
-                stagedIndices[size_t(command.firstIndex + k)] =
-                    uint16_t(stagedIndices[size_t(command.firstIndex + k)] + shift);
+                stagedIndices_[size_t(command.firstIndex + k)] =
+                    uint16_t(stagedIndices_[size_t(command.firstIndex + k)] + shift);
         }
         // The frame's vertices, indices and points go up in one upload each.
         points_->upload(stagedPoints_);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-        const int total = int(staged.size());
+        const int total = int(staged_.size());
         if (bufferUsed_ + total > bufferVertices_) orphanBuffer(total);
-        const int indexTotal = int(stagedIndices.size());
+        const int indexTotal = int(stagedIndices_.size());
         if (indicesUsed_ + indexTotal > indexCapacity_) orphanIndices(indexTotal);
         glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bufferUsed_) * VERTEX_BYTES,
-                        GLsizeiptr(total) * VERTEX_BYTES, staged.data());
+                        GLsizeiptr(total) * VERTEX_BYTES, staged_.data());
         const GLintptr indexOffset = GLintptr(indicesUsed_) * GLintptr(sizeof(uint16_t));
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, indexOffset,
-                        GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices.data());
+                        GLsizeiptr(indexTotal) * GLsizeiptr(sizeof(uint16_t)), stagedIndices_.data());
         int pointedAt = -1;
         bool pointsBound = false;
-        for (const Command& command : commands) {
+        for (const Command& command : commands_) {
             if (command.points != pointsBound) {
                 if (command.points) {
                     points_->bind(frame.viewport);
@@ -417,9 +411,9 @@ void GLBackend::execute(Frame& frame) {
         bufferUsed_ += total;
         indicesUsed_ += indexTotal;
     }
-    commands.clear();
-    staged.clear();
-    stagedIndices.clear();
+    commands_.clear();
+    staged_.clear();
+    stagedIndices_.clear();
     stagedPoints_.clear();
     if (frame.ends) {
         glDisable(GL_SCISSOR_TEST);

@@ -2,6 +2,7 @@
 // where it is nearest, blends between texels where it is linear, kept across a new backend and honoured for
 // what was drawn before a switch in the same frame.
 #include "OffscreenGL.h"
+#include "TestVertex.h"
 
 #include "plat/FileUtils.h"
 #include "plat/Renderer.h"
@@ -23,17 +24,9 @@ const uint8_t kBlackWhite[8] = {0, 0, 0, 255, 255, 255, 255, 255};
 // The 2 x 1 texture stretched over (x, 0, 200, 100): texel 0 on the left half, texel 1 on the right.
 void stretched(Texture2D* texture, float x) {
     const Color4B white{255, 255, 255, 255};
-    auto at = [&](float px, float py, float u, float v) {
-        Vertex vertex;
-        vertex.x = px;
-        vertex.y = py;
-        vertex.color = white;
-        vertex.u = u;
-        vertex.v = v;
-        return vertex;
-    };
-    const Vertex v[6] = {at(x, 0, 0, 1),   at(x + 200, 0, 1, 1), at(x, 100, 0, 0),
-                         at(x, 100, 0, 0), at(x + 200, 0, 1, 1), at(x + 200, 100, 1, 0)};
+    const Vertex v[6] = {test::at(x, 0, white, 0, 1),       test::at(x + 200, 0, white, 1, 1),
+                         test::at(x, 100, white, 0, 0),     test::at(x, 100, white, 0, 0),
+                         test::at(x + 200, 0, white, 1, 1), test::at(x + 200, 100, white, 1, 0)};
     DrawState state;
     state.texture = texture;
     Renderer::getInstance().submit(state, Affine::identity(), v, 6);
