@@ -6,7 +6,8 @@
 // its GL context, takes each recorded frame, draws, swaps and waits for the frame before; the anchor draws on
 // the main thread as it is. Prints one line per case with the median main-thread CPU time of a frame:
 //     scaling: kind=standing|churning shots=N ours_ms=X anchor_ms=Y ratio=R
-// With arguments KIND N it runs that one case only (for profiling).
+// With arguments KIND N it runs that one case only, and with KIND N FRAMES over that many measured frames
+// (for profiling).
 #include "BenchGame.h"
 #include "BenchPresent.h"
 
@@ -45,7 +46,7 @@ namespace {
 
 constexpr float kDt = 1.0f / 60;
 constexpr int kWarmUpFrames = 10;
-constexpr int kMeasuredFrames = 40;
+int measuredFrames = 40;
 constexpr int kCanvasW = 480, kCanvasH = 857;
 constexpr float kLookScale = 0.6f;
 const char* const kLook = "700002";
@@ -174,7 +175,7 @@ double anchorFrame(Anchor& anchor, int n, int frameNumber, std::vector<SDL_Verte
 double runAnchor(Anchor& anchor, int n) {
     std::vector<SDL_Vertex> scratch;
     std::vector<double> frames;
-    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+    for (int i = 0; i < kWarmUpFrames + measuredFrames; ++i) {
         const double cpu = anchorFrame(anchor, n, i, scratch);
         if (i >= kWarmUpFrames) frames.push_back(cpu);
     }
@@ -204,7 +205,7 @@ double runOurs(BenchPresent& present, int n, bool churning, OursSplit& split) {
     };
     addShots();
     std::vector<double> frames;
-    for (int i = 0; i < kWarmUpFrames + kMeasuredFrames; ++i) {
+    for (int i = 0; i < kWarmUpFrames + measuredFrames; ++i) {
         plat::Renderer& renderer = plat::Renderer::getInstance();
         const double start = threadMs();
         // A churning frame makes its N shots first, as the guns do in the frame's traversal.
@@ -254,6 +255,8 @@ int main(int argc, char** argv) {
     }
     const std::string onlyKind = argc > 2 ? argv[1] : "";
     const int onlyCount = argc > 2 ? std::atoi(argv[2]) : 0;
+    if (argc > 3) measuredFrames = std::max(1, std::atoi(argv[3]));
+    if (argc > 3) measuredFrames = std::max(1, std::atoi(argv[3]));
     for (const bool churning : {false, true}) {
         for (const int n : {100, 300, 1000, 3000, 10000}) {
             if (onlyCount && (n != onlyCount || onlyKind != (churning ? "churning" : "standing"))) continue;

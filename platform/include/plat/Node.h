@@ -2,7 +2,7 @@
 // The scene-graph node: drawing order, transform, visibility, entering and leaving, clean-up, scheduling and
 // actions, and the game's per-node frame update (dead flag, pause flag, doUpdate and the update traversal).
 
-#include "plat/PoolAllocator.h"
+#include "plat/ChildVector.h"
 #include "plat/Ref.h"
 #include "plat/ShaderProgram.h"
 #include "plat/Types.h"
@@ -21,9 +21,9 @@ class Renderer;
 
 class Node : public Ref {
 public:
-    // A node's children; their room comes from the block pool, as a shot and its look are made and dropped
-    // by the thousand.
-    using ChildList = std::vector<Node*, PoolAllocator<Node*>>;
+    // A node's children: the first in the node itself, more in the block pool, as a shot and its look are
+    // made and dropped by the thousand.
+    using ChildList = ChildVector<Node>;
 
     static Node* create();
     virtual bool init() { return true; }
@@ -170,8 +170,8 @@ protected:
         __builtin_prefetch(child);
         __builtin_prefetch(child + 64);
     }
-    // The same for the first child of the child at index i (a shot's look), once the child itself has come:
-    // its child list and its own first three lines.
+    // The same for the first child of the child at index i (a shot's look), once the child itself has come
+    // (the child holds its first child's address): the grandchild's first three lines.
     void prefetchGrandchild(size_t i) const {
         if (i >= children_.size()) return;
         const ChildList& below = children_[i]->children_;
