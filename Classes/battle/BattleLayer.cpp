@@ -94,6 +94,17 @@ template <class List> void dropDead(List& list) {
     std::erase_if(list, [](const auto& entry) { return !entry || entry->getIsDead(); });
 }
 
+// A dead shot's entry is the last reference to it, and dropping it destroys the shot and hands its look back
+// to the pool: both are asked for a few steps ahead (the shot's first line has come by then and holds the
+// look's address), so that the walk does not wait for them.
+void prefetchRelease(const ShotNode* shot) {
+    if (!shot || !shot->getIsDead()) return;
+    const char* const bytes = reinterpret_cast<const char*>(shot);
+    for (std::size_t offset = 64; offset < sizeof(ShotNode); offset += 64)
+        __builtin_prefetch(bytes + offset, 1);
+    if (shot->getChildrenCount() > 0) __builtin_prefetch(shot->getChildren().front(), 1);
+}
+
 // Closes the gaps a walk left where it dropped dead shots, however the walk ends: one pass instead of an
 // erase for each of them.
 template <class List> class GapCloser {
@@ -376,6 +387,7 @@ void BattleLayer::checkEnemyBulletCollide() {
     for (size_t i = enemyShotList.size(); i-- > 0;) {
         if (i >= enemyShotList.size()) continue;
         if (i >= kPrefetchAhead) __builtin_prefetch(enemyShotList[i - kPrefetchAhead].get());
+        if (i >= kPrefetchAhead / 2) prefetchRelease(enemyShotList[i - kPrefetchAhead / 2].get());
         // The list's entry holds the shot while it is looked at; only a hit, which may burst it into more
         // shots, holds it on its own.
         ShotNode* const passing = enemyShotList[i].get();
@@ -421,6 +433,7 @@ void BattleLayer::checkPlayerBulletCollide() {
         if (i >= playerShotList.size()) continue;
         // The shots lie all over the pool's memory: the one looked at a few steps on is fetched meanwhile.
         if (i >= kPrefetchAhead) __builtin_prefetch(playerShotList[i - kPrefetchAhead].get());
+        if (i >= kPrefetchAhead / 2) prefetchRelease(playerShotList[i - kPrefetchAhead / 2].get());
         ShotNode* const passing = playerShotList[i].get();
         if (!passing || passing->getIsDead()) {
             playerShotList[i] = nullptr;

@@ -181,6 +181,13 @@ protected:
         __builtin_prefetch(grandchild + 64);
         __builtin_prefetch(grandchild + 128);
     }
+    // For the sweep: the timers of the first child of the child at index i (a dying shot's look), which its
+    // clean-up retires.
+    void prefetchGrandchildTimers(size_t i) const {
+        if (i >= children_.size()) return;
+        const ChildList& below = children_[i]->children_;
+        if (!below.empty()) below.front()->prefetchTimers();
+    }
     // A child marked leaving by the dead-child sweep and where it sat in the list.
     struct Leaving {
         Node* child;
@@ -188,11 +195,12 @@ protected:
     };
     // The room of the sweep's list, kept between sweeps so that a frame's sweep allocates nothing.
     static std::vector<Leaving> spareLeaving_;
-    // True when every noted child still sits, leaving, where it was noted.
+    // True when every noted child still sits, leaving, where it was noted (asked only when the list moved).
     bool stillInPlace(const std::vector<Leaving>& leaving) const;
     // Notes again, last first, every child marked leaving.
     void findLeaving(std::vector<Leaving>& leaving) const;
-    // Takes the noted children (in falling order of place) out of the list, keeping the others' order.
+    // Takes the noted children (in falling order of place) out of the list, keeping the others' order; the
+    // children themselves are not read.
     void closeOver(const std::vector<Leaving>& leaving);
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
@@ -219,6 +227,9 @@ private:
     bool leaving_ = false;
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
+    // Set whenever the child list gains, loses or reorders an entry: the sweep trusts the places it noted
+    // while nothing set it meanwhile.
+    mutable bool childrenMoved_ = false;
 
 protected:
     // The second 64 bytes: what drawing reads to place the node.

@@ -53,6 +53,10 @@ protected:
     // action for it: clean-up then asks neither of them.
     bool mayBeScheduled() const { return schedulerTimers_ || (registeredIn_ & IN_UPDATES); }
     bool mayHaveActions() const { return registeredIn_ & IN_ACTIONS; }
+    // Asks the memory for the first of this object's timers ahead of a clean-up that will reach it.
+    void prefetchTimers() const {
+        if (schedulerTimers_) __builtin_prefetch(schedulerTimers_, 1);
+    }
 
 private:
     // The release of the last reference (or of one too many).

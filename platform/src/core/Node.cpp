@@ -88,6 +88,7 @@ void Node::insertChild(Node* child, int zOrder) {
     child->orderOfArrival_ = nextOrderOfArrival++;
     if (!children_.empty() && children_.back()->zOrder_ > zOrder) reorderDirty_ = true;
     children_.push_back(child);
+    childrenMoved_ = true;
 }
 
 void Node::sortChildrenIfNeeded() const {
@@ -96,6 +97,7 @@ void Node::sortChildrenIfNeeded() const {
         return a->zOrder_ != b->zOrder_ ? a->zOrder_ < b->zOrder_ : a->orderOfArrival_ < b->orderOfArrival_;
     });
     reorderDirty_ = false;
+    childrenMoved_ = true;
 }
 
 void Node::reorderChild(Node* child, int zOrder) {
@@ -152,6 +154,7 @@ void Node::detachChild(Node* child) {
     if (it == children_.end()) return;
     if (inUpdatePass_ && size_t(it - children_.begin()) < updateCursor_) --updateCursor_;
     children_.erase(it);
+    childrenMoved_ = true;
     child->parent_ = nullptr;
     child->release();
 }
@@ -191,6 +194,7 @@ void Node::removeAllChildren() {
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     ChildList leaving;
     leaving.swap(children_);
+    childrenMoved_ = true;
     reorderDirty_ = false;
     updateCursor_ = 0;
     for (Node* child : leaving) {
@@ -442,9 +446,12 @@ void Node::removeDeadChildren() {
     // is taken only once a dead child is found.
     std::vector<Leaving> leaving;
     bool found = false;
+    childrenMoved_ = false;
     for (size_t j = children_.size(); j-- > 0;) {
         if (j >= children_.size()) continue;
         if (j >= kPrefetchAhead) prefetchChild(j - kPrefetchAhead);
+        if (j >= kPrefetchAhead / 2) prefetchGrandchild(j - kPrefetchAhead / 2);
+        if (j >= kPrefetchAhead / 4) prefetchGrandchildTimers(j - kPrefetchAhead / 4);
         Node* child = children_[j];
         if (child->leaving_ || !child->getIsDead()) continue;
         if (!found) {
@@ -465,8 +472,12 @@ void Node::removeDeadChildren() {
     }
     if (!found) return;
     if (!leaving.empty()) {
-        if (!stillInPlace(leaving)) findLeaving(leaving);
+        if (childrenMoved_ && !stillInPlace(leaving)) findLeaving(leaving);
         closeOver(leaving);
+        for (const Leaving& gone : leaving) {
+            gone.child->leaving_ = false;
+            gone.child->parent_ = nullptr;
+        }
         // Released only once the list is whole again (a destructor may look at this node's children), last
         // first as they left.
         for (const Leaving& gone : leaving)
@@ -497,9 +508,6 @@ void Node::closeOver(const std::vector<Leaving>& leaving) {
     // The places are in falling order; the children between two of them move down as one block.
     size_t kept = leaving.back().index;
     for (size_t k = leaving.size(); k-- > 0;) {
-        Node* const child = leaving[k].child;
-        child->leaving_ = false;
-        child->parent_ = nullptr;
         const size_t from = leaving[k].index + 1;
         const size_t to = k > 0 ? leaving[k - 1].index : children_.size();
         std::copy(children_.begin() + from, children_.begin() + to, children_.begin() + kept);

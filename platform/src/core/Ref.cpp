@@ -48,8 +48,12 @@ void AutoreleasePool::drain() {
     std::vector<Ref*> draining = std::move(objects_);
     objects_ = std::move(spare_);
     objects_.clear();
-    for (Ref* object : draining)
-        object->release();
+    for (size_t i = 0; i < draining.size(); ++i) {
+        // Objects made in a frame lie all over the pools' memory: the one released a few steps on is fetched
+        // meanwhile.
+        if (i + 16 < draining.size()) __builtin_prefetch(draining[i + 16], 1);
+        draining[i]->release();
+    }
     draining.clear();
     spare_ = std::move(draining);
 }

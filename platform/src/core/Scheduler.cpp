@@ -21,6 +21,12 @@ std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
     if (spareTimers_.empty()) return std::make_unique<Timer>();
     std::unique_ptr<Timer> timer = std::move(spareTimers_.back());
     spareTimers_.pop_back();
+    // Shots are made in bursts: the timer to be taken next is fetched while this one is filled in.
+    if (!spareTimers_.empty()) {
+        const char* const next = reinterpret_cast<const char*>(spareTimers_.back().get());
+        for (size_t offset = 0; offset < sizeof(Timer); offset += 64)
+            __builtin_prefetch(next + offset, 1);
+    }
     return timer;
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 using namespace plat;
 
@@ -261,5 +262,56 @@ TEST_F(FrameUpdateTest, ADeadChildWhoseExitRemovesSiblingsLeavesTheRestWhole) {
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "gone c"), 1);
     parent->onExit();
 }
+
+// A dying child's exit that moves the list under the sweep: the children noted as leaving earlier must still
+// be the ones taken out, wherever they now sit.
+struct ListMove {
+    const char* name;
+    // What b's exit does to the list of a b c d (c and b dead, c noted first).
+    std::function<void(Node& parent, Node& a, Node& c)> move;
+    const char* living;
+};
+
+class MovedDuringTheSweep : public FrameUpdateTest, public ::testing::WithParamInterface<ListMove> {};
+
+TEST_P(MovedDuringTheSweep, TakesOutTheDeadAndOnlyThem) {
+    parent->onEnter();
+    ProbeNode* a = add("a", 0);
+    ProbeNode* b = add("b", 0);
+    ProbeNode* c = add("c", 0);
+    add("d", 0);
+    c->setIsDead(true);
+    b->setIsDead(true);
+    b->onLeave = [this, a, c] { GetParam().move(*parent, *a, *c); };
+    AutoreleasePool::getInstance().drain();
+    parent->update(DT);
+    std::string living;
+    for (const Node* child : parent->getChildren())
+        living += child->getName();
+    EXPECT_EQ(living, GetParam().living);
+    for (const char* line : {"exit b", "exit c", "gone b", "gone c"})
+        EXPECT_EQ(std::count(journal.begin(), journal.end(), line), 1) << line;
+    parent->onExit();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sweep, MovedDuringTheSweep,
+    ::testing::Values(ListMove{"RemovesAnEarlierSibling",
+                               [](Node& parent, Node& a, Node&) { parent.removeChild(&a, true); }, "d"},
+                      ListMove{"ReordersTheList",
+                               [](Node& parent, Node&, Node& c) {
+                                   // b stays where it was; c, noted already, moves behind d.
+                                   c.setZOrder(1);
+                                   (void)parent.getChildren();
+                               },
+                               "ad"},
+                      ListMove{"AppendsAChild",
+                               [](Node& parent, Node&, Node&) {
+                                   Node* f = Node::create();
+                                   f->setName("f");
+                                   parent.addChild(f);
+                               },
+                               "adf"}),
+    [](const ::testing::TestParamInfo<ListMove>& info) { return std::string(info.param.name); });
 
 } // namespace
