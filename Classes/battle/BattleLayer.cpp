@@ -102,7 +102,11 @@ void prefetchRelease(const ShotNode* shot) {
     const char* const bytes = reinterpret_cast<const char*>(shot);
     for (std::size_t offset = 64; offset < sizeof(ShotNode); offset += 64)
         __builtin_prefetch(bytes + offset, 1);
-    if (shot->getChildrenCount() > 0) __builtin_prefetch(shot->getChildren().front(), 1);
+    if (shot->getChildrenCount() == 0) return;
+    // The look's first two lines: its count and clean-up state, and the parent it is taken from.
+    const char* const look = reinterpret_cast<const char*>(shot->getChildren().front());
+    __builtin_prefetch(look, 1);
+    __builtin_prefetch(look + 64, 1);
 }
 
 // Closes the gaps a walk left where it dropped dead shots, however the walk ends: one pass instead of an

@@ -204,6 +204,8 @@ protected:
     void closeOver(const std::vector<Leaving>& leaving);
     // Takes a child out of the list and drops the list's reference to it.
     void detachChild(Node* child);
+    // Drops the node's name, if it has one.
+    void forgetName();
     // Puts every field below back to its first value, for a node taken out of a free list to start as a new
     // one does; the shader program is left to the caller. Only for a node with no parent and no children,
     // cleaned up (nothing scheduled or running).
@@ -223,15 +225,20 @@ protected:
     bool running_ = false;
 
 private:
-    // Set between a dead child's clean-up and the sweep that takes it out of its parent's list.
-    bool leaving_ = false;
     bool isDead_ = false;
     bool isPauseUpdate_ = false;
+    // Set between a dead child's clean-up and the sweep that takes it out of its parent's list.
+    bool leaving_ : 1 = false;
     // Set whenever the child list gains, loses or reorders an entry: the sweep trusts the places it noted
     // while nothing set it meanwhile.
-    mutable bool childrenMoved_ = false;
+    mutable bool childrenMoved_ : 1 = false;
+    // Most nodes have no name: the few names are kept aside, by node.
+    bool named_ : 1 = false;
 
 protected:
+    // The program a draw uses, in the first line with the rest that a draw reads of every node.
+    RefPtr<ShaderProgram> shaderProgram_;
+
     // The second 64 bytes: what drawing reads to place the node.
     Vec2 position_;
     Vec2 anchor_;
@@ -245,10 +252,6 @@ protected:
     Color3B color_;
     uint8_t opacity_ = 255;
     Node* parent_ = nullptr;
-
-    // Most nodes have no name, and hold none.
-    std::unique_ptr<std::string> name_;
-    RefPtr<ShaderProgram> shaderProgram_;
 };
 
 } // namespace plat

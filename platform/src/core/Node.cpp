@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 namespace plat {
 
@@ -28,6 +29,12 @@ ActionManager& actions() {
     return Director::getInstance().getActionManager();
 }
 
+// The names of the nodes that have one.
+std::unordered_map<const Node*, std::string>& names() {
+    static std::unordered_map<const Node*, std::string> byNode;
+    return byNode;
+}
+
 } // namespace
 
 std::vector<Node::Leaving> Node::spareLeaving_;
@@ -37,6 +44,7 @@ Node* Node::create() {
 }
 
 Node::~Node() {
+    forgetName();
     for (Node* child : children_) {
         child->parent_ = nullptr;
         child->release();
@@ -112,14 +120,18 @@ void Node::reorderChild(Node* child, int zOrder) {
 
 const std::string& Node::getName() const {
     static const std::string none;
-    return name_ ? *name_ : none;
+    return named_ ? names().at(this) : none;
 }
 
 void Node::setName(const std::string& name) {
-    if (name_)
-        *name_ = name;
-    else
-        name_ = std::make_unique<std::string>(name);
+    names()[this] = name;
+    named_ = true;
+}
+
+void Node::forgetName() {
+    if (!named_) return;
+    names().erase(this);
+    named_ = false;
 }
 
 void Node::setZOrder(int z) {
@@ -166,7 +178,7 @@ void Node::resetForReuse() {
     zOrder_ = 0;
     orderOfArrival_ = 0;
     tag_ = -1;
-    name_.reset();
+    forgetName();
     position_ = Vec2();
     anchor_ = Vec2();
     contentSize_ = Size();
