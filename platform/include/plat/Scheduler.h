@@ -60,32 +60,48 @@ private:
         Node* target = nullptr;
         bool removed = false;
     };
+    // What every timer has: a step timer (a shot look's second step, thousands of them) is only this, and
+    // takes its room from the block pool; a timed one adds its timing and callback (TimedTimer).
     struct Timer {
-        // What a pass and a removal read of every timer comes first, in one cache line.
+        // What a pass and a removal read of every timer comes first.
         Ref* target = nullptr;
-        // Set instead of the callback for a step timer: the node whose doUpdate it calls.
+        // Set for a step timer: the node whose doUpdate it calls.
         Node* step = nullptr;
         // The target's live timers: a list through the timers themselves that starts in the target, so
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
+        bool removed = false;
+        bool timed = false; // this is a TimedTimer
+        std::string key;
+
+        static void* operator new(std::size_t size);
+        static void operator delete(void* pointer, std::size_t size) noexcept;
+    };
+    struct TimedTimer : Timer {
+        unsigned timesFired = 0;
+        bool firing = false; // its callback is running: it must outlive the call
         double elapsed = 0;
         double interval = 0;
-        unsigned repeat = 0;
-        unsigned timesFired = 0;
-        bool removed = false;
-        bool firing = false; // its callback is running: it must outlive the call
         // Read only before the first firing.
         double delay = 0;
+        unsigned repeat = 0;
         Callback callback;
-        std::string key;
     };
-    // Takes a timer for (target, key), replacing any other with that key; the caller sets what it calls.
-    Timer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
-    void runTimer(Timer& timer, float dt);
+    // Frees a timer as the kind it was made.
+    struct TimerDeleter {
+        void operator()(Timer* timer) const noexcept;
+    };
+    using TimerPtr = std::unique_ptr<Timer, TimerDeleter>;
+    // Takes a timer of the kind for (target, key), replacing any other with that key, and links it to the
+    // target; the caller sets what it calls.
+    TimedTimer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
+    Timer& addStepTimer(Node* target, const std::string& key);
+    void link(TimerPtr timer, Ref* target, const std::string& key);
+    void runTimer(TimedTimer& timer, float dt);
     // Runs a step timer: one doUpdate of its node per pass.
     void runStep(Timer& timer, float dt);
-    void fire(Timer& timer, float dt);
+    void fire(TimedTimer& timer, float dt);
     // Marks a timer finished without touching its target; markRemoved also takes it out of its target's list.
     void retire(Timer& timer);
     void markRemoved(Timer& timer);
@@ -96,16 +112,18 @@ private:
     // Drops removed entries once enough of them have piled up (or always, when forced), so that removing
     // one timer never costs a scan of all of them.
     void compact(bool force);
-    std::unique_ptr<Timer> newTimer();
+    // A kept timer of the kind, or a new one.
+    TimerPtr newTimer(bool timed);
     // Keeps a finished timer for reuse, or frees it when enough are kept.
-    void recycle(std::unique_ptr<Timer> timer);
+    void recycle(TimerPtr timer);
 
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
-    std::vector<std::unique_ptr<Timer>> timers_;
-    std::vector<std::unique_ptr<Timer>> pendingTimers_;
-    // Finished timers kept for reuse, so that churning shots do not allocate a timer each.
-    std::vector<std::unique_ptr<Timer>> spareTimers_;
+    std::vector<TimerPtr> timers_;
+    std::vector<TimerPtr> pendingTimers_;
+    // Finished timers kept for reuse, by kind, so that churning shots do not allocate a timer each.
+    std::vector<TimerPtr> spareTimed_;
+    std::vector<TimerPtr> spareSteps_;
     size_t removedEntries_ = 0;
     bool updating_ = false;
 };

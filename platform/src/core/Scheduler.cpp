@@ -1,5 +1,6 @@
 #include "plat/Scheduler.h"
 
+#include "plat/BlockPool.h"
 #include "plat/Log.h"
 #include "plat/Node.h"
 
@@ -17,14 +18,34 @@ constexpr size_t kCompactSlack = 64;
 constexpr size_t kPrefetchAhead = 32;
 } // namespace
 
-std::unique_ptr<Scheduler::Timer> Scheduler::newTimer() {
-    if (spareTimers_.empty()) return std::make_unique<Timer>();
-    std::unique_ptr<Timer> timer = std::move(spareTimers_.back());
-    spareTimers_.pop_back();
+void* Scheduler::Timer::operator new(std::size_t size) {
+    return BlockPool::allocate(size);
+}
+
+void Scheduler::Timer::operator delete(void* pointer, std::size_t size) noexcept {
+    BlockPool::deallocate(pointer, size);
+}
+
+void Scheduler::TimerDeleter::operator()(Timer* timer) const noexcept {
+    if (timer->timed)
+        delete static_cast<TimedTimer*>(timer);
+    else
+        delete timer;
+}
+
+Scheduler::TimerPtr Scheduler::newTimer(bool timed) {
+    std::vector<TimerPtr>& spare = timed ? spareTimed_ : spareSteps_;
+    if (spare.empty()) {
+        TimerPtr timer(timed ? new TimedTimer() : new Timer());
+        timer->timed = timed;
+        return timer;
+    }
+    TimerPtr timer = std::move(spare.back());
+    spare.pop_back();
     // Shots are made in bursts: the timer to be taken next is fetched while this one is filled in.
-    if (!spareTimers_.empty()) {
-        const char* const next = reinterpret_cast<const char*>(spareTimers_.back().get());
-        for (size_t offset = 0; offset < sizeof(Timer); offset += 64)
+    if (!spare.empty()) {
+        const char* const next = reinterpret_cast<const char*>(spare.back().get());
+        for (size_t offset = 0; offset < (timed ? sizeof(TimedTimer) : sizeof(Timer)); offset += 64)
             __builtin_prefetch(next + offset, 1);
     }
     return timer;
@@ -42,7 +63,10 @@ void Scheduler::retire(Timer& timer) {
     ++removedEntries_;
     // What the callback captured goes now, as it would with the timer; a running callback goes after its
     // call. A step timer has none.
-    if (!timer.step && !timer.firing) timer.callback = nullptr;
+    if (timer.timed) {
+        auto& timed = static_cast<TimedTimer&>(timer);
+        if (!timed.firing) timed.callback = nullptr;
+    }
     timer.previousOfTarget = timer.nextOfTarget = nullptr;
 }
 
@@ -104,33 +128,44 @@ void Scheduler::scheduleStep(Node* target, const std::string& key) {
         log("Scheduler::scheduleStep ~~ step \"%s\" has no target", key.c_str());
         return;
     }
-    addTimer(target, 0, REPEAT_FOREVER, 0, key).step = target;
+    addStepTimer(target, key);
 }
 
-Scheduler::Timer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
-                                      const std::string& key) {
+Scheduler::TimedTimer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
+                                           const std::string& key) {
+    TimerPtr timer = newTimer(true);
+    auto& timed = static_cast<TimedTimer&>(*timer);
+    timed.callback = nullptr;
+    timed.interval = std::max(0.0f, interval);
+    timed.delay = std::max(0.0f, delay);
+    timed.repeat = repeat;
+    timed.elapsed = 0;
+    timed.timesFired = 0;
+    link(std::move(timer), target, key);
+    return timed;
+}
+
+Scheduler::Timer& Scheduler::addStepTimer(Node* target, const std::string& key) {
+    TimerPtr timer = newTimer(false);
+    Timer& step = *timer;
+    step.step = target;
+    link(std::move(timer), target, key);
+    return step;
+}
+
+void Scheduler::link(TimerPtr timer, Ref* target, const std::string& key) {
     if (firstTimerOf(target))
         if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
-    std::unique_ptr<Timer> timer = newTimer();
-    timer->callback = nullptr;
-    timer->step = nullptr;
     timer->target = target;
     // A kept timer mostly served the same key before (a shot look's step): compared, not copied again.
     if (timer->key != key) timer->key = key;
-    timer->interval = std::max(0.0f, interval);
-    timer->delay = std::max(0.0f, delay);
-    timer->repeat = repeat;
-    timer->timesFired = 0;
-    timer->elapsed = 0;
     timer->removed = false;
     timer->previousOfTarget = nullptr;
     timer->nextOfTarget = firstTimerOf(target);
     if (timer->nextOfTarget) timer->nextOfTarget->previousOfTarget = timer.get();
     target->schedulerTimers_ = timer.get();
-    Timer& added = *timer;
     (updating_ ? pendingTimers_ : timers_).push_back(std::move(timer));
     if (!updating_ && removedEntries_ != 0) compact(false);
-    return added;
 }
 
 void Scheduler::unschedule(const std::string& key, const Ref* target) {
@@ -191,11 +226,13 @@ void Scheduler::update(float dt) {
         if (i + kPrefetchAhead < timers_.size()) __builtin_prefetch(timers_[i + kPrefetchAhead].get());
         if (i + kPrefetchAhead / 2 < timers_.size())
             __builtin_prefetch(timers_[i + kPrefetchAhead / 2]->target);
-        std::unique_ptr<Timer>& timer = timers_[i];
-        if (timer->step && !timer->removed)
-            runStep(*timer, dt);
-        else if (!timer->removed)
-            runTimer(*timer, dt);
+        TimerPtr& timer = timers_[i];
+        if (!timer->removed) {
+            if (timer->timed)
+                runTimer(static_cast<TimedTimer&>(*timer), dt);
+            else
+                runStep(*timer, dt);
+        }
         if (timer->removed) {
             --removedEntries_;
             recycle(std::move(timer));
@@ -208,11 +245,12 @@ void Scheduler::update(float dt) {
     compact(true);
 }
 
-void Scheduler::recycle(std::unique_ptr<Timer> timer) {
-    if (spareTimers_.size() < kMaxSpareTimers) spareTimers_.push_back(std::move(timer));
+void Scheduler::recycle(TimerPtr timer) {
+    std::vector<TimerPtr>& spare = timer->timed ? spareTimed_ : spareSteps_;
+    if (spare.size() < kMaxSpareTimers) spare.push_back(std::move(timer));
 }
 
-void Scheduler::runTimer(Timer& timer, float dt) {
+void Scheduler::runTimer(TimedTimer& timer, float dt) {
     timer.elapsed += dt;
     bool firedThisFrame = false;
     while (!timer.removed) {
@@ -231,28 +269,22 @@ void Scheduler::runTimer(Timer& timer, float dt) {
 }
 
 void Scheduler::runStep(Timer& timer, float dt) {
-    // What runTimer and fire do for an every-frame timer that never ends, without their general cases.
-    timer.elapsed = 0;
-    ++timer.timesFired;
-    timer.firing = true;
+    // What runTimer and fire do for an every-frame timer that never ends, without their general cases (a
+    // step has no callback to keep alive through its call).
     Node* const target = timer.step;
     target->retain();
     target->doUpdate(dt);
-    timer.firing = false;
     target->release();
 }
 
-void Scheduler::fire(Timer& timer, float dt) {
+void Scheduler::fire(TimedTimer& timer, float dt) {
     ++timer.timesFired;
     timer.firing = true;
     // The last firing marks the timer finished first, so the callback may schedule the same key again.
     if (timer.repeat != REPEAT_FOREVER && timer.timesFired > timer.repeat) markRemoved(timer);
     Ref* target = timer.target;
     target->retain();
-    if (timer.step)
-        timer.step->doUpdate(dt);
-    else
-        timer.callback(dt);
+    timer.callback(dt);
     timer.firing = false;
     if (timer.removed) timer.callback = nullptr;
     target->release();
@@ -276,7 +308,7 @@ void Scheduler::compact(bool force) {
     std::erase_if(pendingUpdates_, [](const UpdateEntry& e) { return e.removed; });
     for (auto* list : {&timers_, &pendingTimers_}) {
         size_t kept = 0;
-        for (std::unique_ptr<Timer>& timer : *list) {
+        for (TimerPtr& timer : *list) {
             if (!timer->removed)
                 (*list)[kept++] = std::move(timer);
             else
