@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -56,6 +58,8 @@ public:
     void update(float dt);
 
 private:
+    // A key as the timers hold it: kept once however many timers use it, with the count of those that do.
+    using KeyEntry = std::pair<const std::string, unsigned>;
     struct UpdateEntry {
         Node* target = nullptr;
         bool removed = false;
@@ -71,9 +75,10 @@ private:
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
         Timer* nextOfTarget = nullptr;
+        // Null while the timer is kept for reuse: a new timer's key is written, never read.
+        KeyEntry* key = nullptr;
         bool removed = false;
         bool timed = false; // this is a TimedTimer
-        std::string key;
 
         static void* operator new(std::size_t size);
         static void operator delete(void* pointer, std::size_t size) noexcept;
@@ -114,9 +119,16 @@ private:
     void compact(bool force);
     // A kept timer of the kind, or a new one.
     TimerPtr newTimer(bool timed);
+    // The shared entry for a key, counted as used once more; entries no timer uses are dropped once many
+    // have piled up.
+    KeyEntry* useKey(const std::string& key);
     // Keeps a finished timer for reuse, or frees it when enough are kept.
     void recycle(TimerPtr timer);
 
+    std::unordered_map<std::string, unsigned> keys_;
+    // The entry asked for last: shots ask for the same key thousands of times a frame.
+    KeyEntry* lastKey_ = nullptr;
+    size_t pruneKeysAt_ = 1024;
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerPtr> timers_;

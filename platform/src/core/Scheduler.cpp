@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kMaxSpareTimers = 16384;
 // Removed entries tolerated outside a pass before the lists are compacted.
 constexpr size_t kCompactSlack = 64;
+// How many keys are kept before those that no timer uses are dropped.
+constexpr size_t kKeysBeforePruning = 1024;
 // How many timers ahead a pass asks for the timer it will reach.
 constexpr size_t kPrefetchAhead = 32;
 } // namespace
@@ -54,7 +56,7 @@ Scheduler::TimerPtr Scheduler::newTimer(bool timed) {
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const Ref* target) const {
     if (!target) return nullptr;
     for (Timer* timer = firstTimerOf(target); timer; timer = timer->nextOfTarget)
-        if (timer->key == key) return timer;
+        if (timer->key && timer->key->first == key) return timer;
     return nullptr;
 }
 
@@ -157,8 +159,7 @@ void Scheduler::link(TimerPtr timer, Ref* target, const std::string& key) {
     if (firstTimerOf(target))
         if (Timer* existing = findTimer(key, target)) markRemoved(*existing);
     timer->target = target;
-    // A kept timer mostly served the same key before (a shot look's step): compared, not copied again.
-    if (timer->key != key) timer->key = key;
+    timer->key = useKey(key);
     timer->removed = false;
     timer->previousOfTarget = nullptr;
     timer->nextOfTarget = firstTimerOf(target);
@@ -245,7 +246,22 @@ void Scheduler::update(float dt) {
     compact(true);
 }
 
+Scheduler::KeyEntry* Scheduler::useKey(const std::string& key) {
+    if (!lastKey_ || lastKey_->first != key) {
+        if (keys_.size() >= pruneKeysAt_) {
+            std::erase_if(keys_, [](const KeyEntry& entry) { return entry.second == 0; });
+            // Many keys in use at once are not scanned again until as many more have come.
+            pruneKeysAt_ = std::max(kKeysBeforePruning, 2 * keys_.size());
+        }
+        lastKey_ = &*keys_.try_emplace(key, 0).first;
+    }
+    ++lastKey_->second;
+    return lastKey_;
+}
+
 void Scheduler::recycle(TimerPtr timer) {
+    if (timer->key) --timer->key->second;
+    timer->key = nullptr;
     std::vector<TimerPtr>& spare = timer->timed ? spareTimed_ : spareSteps_;
     if (spare.size() < kMaxSpareTimers) spare.push_back(std::move(timer));
 }

@@ -317,4 +317,28 @@ TEST_F(SchedulerTest, ManyTargetsKeepTheirOwnTimersThroughRemovalsAndReplacement
     }
 }
 
+TEST_F(SchedulerTest, KeysInUseOutliveThousandsOfOthersThatComeAndGo) {
+    // Two timers keep their keys while thousands of other keys are used once and dropped, so that the
+    // scheduler clears away the keys no timer holds any more, many times over.
+    scheduler.schedule(recorder(), target.get(), 0, FOREVER, 0, "kept");
+    RefPtr<Node> other(Node::create());
+    other->scheduleStep("kept step");
+    for (int i = 0; i < 5000; ++i) {
+        const std::string key = "passing " + std::to_string(i);
+        scheduler.schedule([](float) {}, target.get(), 0, FOREVER, 0, key);
+        scheduler.update(DT);
+        scheduler.unschedule(key, target.get());
+        ASSERT_FALSE(scheduler.isScheduled(key, target.get())) << key;
+    }
+    EXPECT_TRUE(scheduler.isScheduled("kept", target.get()));
+    EXPECT_TRUE(scheduler.isScheduled("kept step", other.get()));
+    EXPECT_EQ(fired.size(), 5000u);
+    // A key dropped long ago works as a new one.
+    scheduler.schedule([](float) {}, target.get(), 0, FOREVER, 0, "passing 7");
+    EXPECT_TRUE(scheduler.isScheduled("passing 7", target.get()));
+    scheduler.unschedule("kept", target.get());
+    EXPECT_FALSE(scheduler.isScheduled("kept", target.get()));
+    EXPECT_TRUE(scheduler.isScheduled("passing 7", target.get()));
+}
+
 } // namespace
