@@ -18,6 +18,7 @@
 #include "module/bone2d/node/BonySprite.h"
 #include "plat/Director.h"
 #include "plat/Log.h"
+#include "plat/Prefetch.h"
 #include "player/PlayerPlane.h"
 #include "save/EventKeys.h"
 #include "save/VkEventSaver.h"
@@ -99,14 +100,9 @@ template <class List> void dropDead(List& list) {
 // look's address), so that the walk does not wait for them.
 void prefetchRelease(const ShotNode* shot) {
     if (!shot || !shot->getIsDead()) return;
-    const char* const bytes = reinterpret_cast<const char*>(shot);
-    for (std::size_t offset = 64; offset < sizeof(ShotNode); offset += 64)
-        __builtin_prefetch(bytes + offset, 1);
-    if (shot->getChildrenCount() == 0) return;
+    plat::prefetchForWrite(shot, sizeof(ShotNode));
     // The look's first two lines: its count and clean-up state, and the parent it is taken from.
-    const char* const look = reinterpret_cast<const char*>(shot->getChildren().front());
-    __builtin_prefetch(look, 1);
-    __builtin_prefetch(look + 64, 1);
+    if (shot->getChildrenCount() > 0) plat::prefetchForWrite(shot->getChildren().front(), 128);
 }
 
 // Closes the gaps a walk left where it dropped dead shots, however the walk ends: one pass instead of an

@@ -2,6 +2,7 @@
 
 #include "engine/resource/ResourcesManager.h"
 #include "engine/spritex/VkSpriteX.h"
+#include "plat/Prefetch.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define SHOT_POOL_POISONS 1
@@ -36,13 +37,6 @@ void unpoison(void* memory, std::size_t size) {
 #endif
 }
 
-// Asks the memory for every cache line of an object about to be written.
-void prefetchLines(const void* object, std::size_t size) {
-    const char* const bytes = static_cast<const char*>(object);
-    for (std::size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch(bytes + offset, 1);
-}
-
 } // namespace
 
 void ShotPool::take(void* memory, plat::RefPtr<VkSpriteX> look) {
@@ -72,8 +66,8 @@ ShotPool::Kept ShotPool::reuse() {
     unpoison(kept.memory, blockSize_);
     // Guns fire in bursts: the shot and look to be rebuilt next are fetched while this one is built.
     if (!free_.empty()) {
-        prefetchLines(free_.back().memory, blockSize_);
-        if (free_.back().look) prefetchLines(free_.back().look.get(), sizeof(VkSpriteX));
+        plat::prefetchForWrite(free_.back().memory, blockSize_);
+        if (free_.back().look) plat::prefetchForWrite(free_.back().look.get(), sizeof(VkSpriteX));
     }
     return kept;
 }

@@ -3,6 +3,7 @@
 #include "plat/BlockPool.h"
 #include "plat/Log.h"
 #include "plat/Node.h"
+#include "plat/Prefetch.h"
 
 #include <algorithm>
 #include <utility>
@@ -45,11 +46,7 @@ Scheduler::TimerPtr Scheduler::newTimer(bool timed) {
     TimerPtr timer = std::move(spare.back());
     spare.pop_back();
     // Shots are made in bursts: the timer to be taken next is fetched while this one is filled in.
-    if (!spare.empty()) {
-        const char* const next = reinterpret_cast<const char*>(spare.back().get());
-        for (size_t offset = 0; offset < (timed ? sizeof(TimedTimer) : sizeof(Timer)); offset += 64)
-            __builtin_prefetch(next + offset, 1);
-    }
+    if (!spare.empty()) prefetchForWrite(spare.back().get(), timed ? sizeof(TimedTimer) : sizeof(Timer));
     return timer;
 }
 
