@@ -1,7 +1,8 @@
 #pragma once
 // Small blocks from per-size free lists, for what a battle makes and drops by the thousand each second
 // (nodes, their child lists): reusing the memory just freed keeps each one's cost flat however many there
-// are. Blocks up to LARGEST bytes are pooled per thread in classes 16 bytes apart; anything larger, and every
+// are. Blocks up to LARGEST bytes are pooled per thread in classes 16 bytes apart (a block of whole cache
+// lines starts on a line, so that a two-line node spans two lines, not three); anything larger, and every
 // block under the address sanitizer (which must see each allocation), comes from the global heap. A block
 // may be freed on another thread than the one that took it; it then joins that thread's lists.
 

@@ -1,5 +1,6 @@
 #include "plat/BlockPool.h"
 
+#include <cstdint>
 #include <new>
 
 namespace plat {
@@ -19,7 +20,7 @@ constexpr bool kPooled = true;
 #endif
 
 // Blocks are carved from 64 KB chunks that live as long as the thread.
-constexpr std::size_t kGranule = 16, kChunkBytes = 64 * 1024;
+constexpr std::size_t kGranule = 16, kChunkBytes = 64 * 1024, kLine = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -48,9 +49,17 @@ void* BlockPool::allocate(std::size_t size) {
         return block;
     }
     const std::size_t bytes = (index + 1) * kGranule;
+    // A block of whole cache lines starts on a line, so that a node of two lines spans two, not three.
+    if (bytes % kLine == 0) {
+        const std::size_t skip = (kLine - reinterpret_cast<std::uintptr_t>(pool.chunk) % kLine) % kLine;
+        if (pool.chunkLeft >= skip + bytes) {
+            pool.chunk += skip;
+            pool.chunkLeft -= skip;
+        }
+    }
     if (pool.chunkLeft < bytes) {
         // The rest of the old chunk is given up; chunks are never returned.
-        pool.chunk = static_cast<char*>(::operator new(kChunkBytes));
+        pool.chunk = static_cast<char*>(::operator new(kChunkBytes, std::align_val_t(kLine)));
         pool.chunkLeft = kChunkBytes;
     }
     void* block = pool.chunk;
