@@ -3,6 +3,7 @@
 // actions, and the game's per-node frame update (dead flag, pause flag, doUpdate and the update traversal).
 
 #include "plat/ChildVector.h"
+#include "plat/Prefetch.h"
 #include "plat/Ref.h"
 #include "plat/ShaderProgram.h"
 #include "plat/Types.h"
@@ -165,21 +166,14 @@ protected:
     // Asks the memory for the child at index i (if there is one) ahead of a walk reaching it: the first two
     // cache lines, which hold what the update, the sweep and the transform read.
     void prefetchChild(size_t i) const {
-        if (i >= children_.size()) return;
-        const char* const child = reinterpret_cast<const char*>(children_[i]);
-        __builtin_prefetch(child);
-        __builtin_prefetch(child + 64);
+        if (i < children_.size()) prefetchForRead(children_[i], 128);
     }
     // The same for the first child of the child at index i (a shot's look), once the child itself has come
     // (the child holds its first child's address): the grandchild's first three lines.
     void prefetchGrandchild(size_t i) const {
         if (i >= children_.size()) return;
         const ChildList& below = children_[i]->children_;
-        if (below.empty()) return;
-        const char* const grandchild = reinterpret_cast<const char*>(below.front());
-        __builtin_prefetch(grandchild);
-        __builtin_prefetch(grandchild + 64);
-        __builtin_prefetch(grandchild + 128);
+        if (!below.empty()) prefetchForRead(below.front(), 192);
     }
     // For the sweep: the timers of the first child of the child at index i (a dying shot's look), which its
     // clean-up retires.

@@ -67,10 +67,9 @@ private:
     // What every timer has: a step timer (a shot look's second step, thousands of them) is only this, and
     // takes its room from the block pool; a timed one adds its timing and callback (TimedTimer).
     struct Timer {
-        // What a pass and a removal read of every timer comes first.
+        // What a pass and a removal read of every timer comes first. A step timer's target is the node whose
+        // doUpdate it calls.
         Ref* target = nullptr;
-        // Set for a step timer: the node whose doUpdate it calls.
-        Node* step = nullptr;
         // The target's live timers: a list through the timers themselves that starts in the target, so
         // scheduling, finding and removing a shot's timer costs no allocation, no search and no index.
         Timer* previousOfTarget = nullptr;
@@ -98,10 +97,9 @@ private:
         void operator()(Timer* timer) const noexcept;
     };
     using TimerPtr = std::unique_ptr<Timer, TimerDeleter>;
-    // Takes a timer of the kind for (target, key), replacing any other with that key, and links it to the
-    // target; the caller sets what it calls.
+    // Takes a timed timer for (target, key) with its timing; the caller sets its callback.
     TimedTimer& addTimer(Ref* target, float interval, unsigned repeat, float delay, const std::string& key);
-    Timer& addStepTimer(Node* target, const std::string& key);
+    // Puts a timer in place for (target, key), replacing any other with that key, in the target's list.
     void link(TimerPtr timer, Ref* target, const std::string& key);
     void runTimer(TimedTimer& timer, float dt);
     // Runs a step timer: one doUpdate of its node per pass.
@@ -128,7 +126,9 @@ private:
     std::unordered_map<std::string, unsigned> keys_;
     // The entry asked for last: shots ask for the same key thousands of times a frame.
     KeyEntry* lastKey_ = nullptr;
-    size_t pruneKeysAt_ = 1024;
+    // How many keys are kept before those that no timer uses are dropped.
+    static constexpr size_t KEYS_BEFORE_PRUNING = 1024;
+    size_t pruneKeysAt_ = KEYS_BEFORE_PRUNING;
     std::vector<UpdateEntry> updates_;
     std::vector<UpdateEntry> pendingUpdates_;
     std::vector<TimerPtr> timers_;

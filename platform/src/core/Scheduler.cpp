@@ -15,8 +15,6 @@ namespace {
 constexpr size_t kMaxSpareTimers = 16384;
 // Removed entries tolerated outside a pass before the lists are compacted.
 constexpr size_t kCompactSlack = 64;
-// How many keys are kept before those that no timer uses are dropped.
-constexpr size_t kKeysBeforePruning = 1024;
 // How many timers ahead a pass asks for the timer it will reach.
 constexpr size_t kPrefetchAhead = 32;
 } // namespace
@@ -127,7 +125,7 @@ void Scheduler::scheduleStep(Node* target, const std::string& key) {
         log("Scheduler::scheduleStep ~~ step \"%s\" has no target", key.c_str());
         return;
     }
-    addStepTimer(target, key);
+    link(newTimer(false), target, key);
 }
 
 Scheduler::TimedTimer& Scheduler::addTimer(Ref* target, float interval, unsigned repeat, float delay,
@@ -142,14 +140,6 @@ Scheduler::TimedTimer& Scheduler::addTimer(Ref* target, float interval, unsigned
     timed.timesFired = 0;
     link(std::move(timer), target, key);
     return timed;
-}
-
-Scheduler::Timer& Scheduler::addStepTimer(Node* target, const std::string& key) {
-    TimerPtr timer = newTimer(false);
-    Timer& step = *timer;
-    step.step = target;
-    link(std::move(timer), target, key);
-    return step;
 }
 
 void Scheduler::link(TimerPtr timer, Ref* target, const std::string& key) {
@@ -248,7 +238,7 @@ Scheduler::KeyEntry* Scheduler::useKey(const std::string& key) {
         if (keys_.size() >= pruneKeysAt_) {
             std::erase_if(keys_, [](const KeyEntry& entry) { return entry.second == 0; });
             // Many keys in use at once are not scanned again until as many more have come.
-            pruneKeysAt_ = std::max(kKeysBeforePruning, 2 * keys_.size());
+            pruneKeysAt_ = std::max(KEYS_BEFORE_PRUNING, 2 * keys_.size());
         }
         lastKey_ = &*keys_.try_emplace(key, 0).first;
     }
@@ -284,7 +274,7 @@ void Scheduler::runTimer(TimedTimer& timer, float dt) {
 void Scheduler::runStep(Timer& timer, float dt) {
     // What runTimer and fire do for an every-frame timer that never ends, without their general cases (a
     // step has no callback to keep alive through its call).
-    Node* const target = timer.step;
+    Node* const target = static_cast<Node*>(timer.target);
     target->retain();
     target->doUpdate(dt);
     target->release();
