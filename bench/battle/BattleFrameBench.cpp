@@ -30,7 +30,6 @@
 #include "weapon/DispersonEmitter.h"
 #include "weapon/MomChildBullet.h"
 
-#include <GLES3/gl3.h>
 #include <SDL.h>
 
 #include <algorithm>
@@ -178,9 +177,7 @@ int main() {
     // The same moments with the context on a render thread, as the host runs the game.
     SDL_GLContext context = game.context;
     plat::GLThread& thread = plat::GLThread::instance();
-    thread.run([&] {
-        if (inlinePresent.previous) glDeleteSync(inlinePresent.previous);
-    });
+    thread.run([&] { inlinePresent.dropFence(); });
     SDL_GL_MakeCurrent(window, nullptr);
     if (!thread.start([=] { SDL_GL_MakeCurrent(window, context); },
                       [=] { SDL_GL_MakeCurrent(window, nullptr); })) {
@@ -194,9 +191,7 @@ int main() {
     std::printf("heaviest frame threaded: cpu_ms=%.3f draws=%d gl_draws=%d\n", threadedMedian.cpuMs,
                 threadedMedian.draws, threadedMedian.glDraws);
     thread.finish();
-    thread.run([&] {
-        if (present.previous) glDeleteSync(present.previous);
-    });
+    thread.run([&] { present.dropFence(); });
     thread.stop();
 
     closeBenchGame(game);

@@ -278,9 +278,7 @@ int main(int argc, char** argv) {
     SDL_DestroyWindow(anchor.window);
     plat::GLThread& thread = plat::GLThread::instance();
     thread.finish();
-    thread.run([&] {
-        if (present.previous) glDeleteSync(present.previous);
-    });
+    thread.run([&] { present.dropFence(); });
     thread.stop();
     closeBenchGame(game);
     return 0;

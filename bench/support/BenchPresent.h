@@ -18,4 +18,9 @@ struct BenchPresent : plat::GLThread::Job {
         }
         previous = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
+    // Deletes the last frame's fence, where the context is current, once the benchmark is done swapping.
+    void dropFence() {
+        if (previous) glDeleteSync(previous);
+        previous = nullptr;
+    }
 };
